@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target kolvane
+exec ./build/release/src/app/kolvane "$@"

@@ -1,0 +1,309 @@
+#include "tauftragmain.h"
+
+#include "errors.h"
+#include "files.h"
+#include "globals.h"
+#include "makerinfo.h"
+#include "messages.h"
+#include "numbers.h"
+#include "paths.h"
+#include "settingsfile.h"
+#include "taboutbox.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TAuftragMain *AuftragMain = nullptr;
+
+namespace {
+// The "Bearbeiten" items that bring a page to the front.
+QString tabOfItem(const QString &item)
+{
+    static const QHash<QString, QString> tabs = {
+        {"mnAuftrag", "tabAuftrag"}, {"mnArticle", "tabArticle"}, {"mnAdresse", "tabAdresse"},
+        {"mnMwst", "tabMwst"},       {"mnFirma", "tabFirma"},     {"mnLayout", "tabLay"},
+    };
+    return tabs.value(item);
+}
+} // namespace
+
+TAuftragMain::TAuftragMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName("TAuftragMain");
+    buildClientArea();
+    buildMenu();
+    FormCreate();
+}
+
+void TAuftragMain::buildClientArea()
+{
+    auto *client = new QWidget(this);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    lPgTitle = new QLabel(client);
+    lPgTitle->setObjectName("lPgTitle");
+    QFont f = lPgTitle->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    lPgTitle->setFont(f);
+    lPgTitle->setContentsMargins(10, 6, 10, 6);
+    layout->addWidget(lPgTitle);
+
+    pClose = new QWidget(client);
+    pClose->setObjectName("pClose");
+    auto *closeLayout = new QHBoxLayout(pClose);
+    closeLayout->setContentsMargins(20, 20, 20, 20);
+    closeLayout->setSpacing(12);
+    closeLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(pClose, 1);
+
+    pOpen = new QWidget(client);
+    pOpen->setObjectName("pOpen");
+    new QHBoxLayout(pOpen);
+    layout->addWidget(pOpen);
+
+    // The template of the start buttons; never shown itself.
+    btDf = new QPushButton(client);
+    btDf->setObjectName("btDf");
+    btDf->setMinimumSize(170, 60);
+    btDf->hide();
+
+    PageControl1 = new QTabWidget(client);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->tabBar()->setMouseTracking(true); // hot-tracking
+    addTab("tabAuftrag", "Auftrag", "pAuftrag");
+    addTab("tabArticle", "Artikel (Datenbank)", "pArticle");
+    addTab("tabAdresse", "Adresse (Datenbank)", "pAdr");
+    addTab("tabMwst", "MwSt", "pMwst");
+    addTab("tabFirma", "Firma", "pFirma");
+    addTab("tabLay", "Layout", "pLay");
+    addTab("tabText", "Texte", "pText");
+    addTab("tabSettings", "Einstellung", "pSettings");
+    layout->addWidget(PageControl1, 1);
+
+    setCentralWidget(client);
+}
+
+QWidget *TAuftragMain::addTab(const QString &tabName, const QString &caption,
+                              const QString &panelName)
+{
+    auto *tab = new QWidget(PageControl1);
+    tab->setObjectName(tabName);
+    auto *tabLayout = new QVBoxLayout(tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    auto *panel = new QWidget(tab);
+    panel->setObjectName(panelName);
+    tabLayout->addWidget(panel);
+    PageControl1->addTab(tab, caption);
+    m_tabs.insert(tabName, tab);
+    return tab;
+}
+
+QAction *TAuftragMain::addItem(QMenu *menu, const QString &name, const QString &caption,
+                               bool enabled)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, [this, a] { RunGuarded([&] { acExec(a); }); });
+    menu->addAction(a);
+    m_actions.insert(name, a);
+    return a;
+}
+
+void TAuftragMain::buildMenu()
+{
+    auto addMenu = [this](const QString &name, const QString &caption) {
+        QMenu *m = menuBar()->addMenu(caption);
+        m->setObjectName(name);
+        m_menus.insert(name, m);
+        return m;
+    };
+    // Items whose work is not in the program yet stay disabled.
+    QMenu *datei = addMenu("mnDatei", "&Datei");
+    addItem(datei, "acNew", "&Neu...", false);
+    addItem(datei, "acOpen", "&Öffnen...", false);
+    addItem(datei, "acClose", "DB &schliessen", false);
+    addItem(datei, "mnBackup", "Backup Datenbank...", false);
+    addItem(datei, "mnRestore", "Restore Datenbank...", false);
+    addItem(datei, "mnReorg", "Datenbank reorganisieren", false);
+    datei->addSeparator();
+    addItem(datei, "mnColor", "Farbe wählen...", false);
+    addItem(datei, "mnPortable", "Portable Version erstellen", false);
+    addItem(datei, "mnPrinterSetup", "&Drucker einrichten...", false);
+    datei->addSeparator();
+    addItem(datei, "acExit", "&Beenden");
+
+    QMenu *edit = addMenu("mnBearbeiten", "Bearbeiten");
+    addItem(edit, "mnAuftrag", "Auftrag");
+    addItem(edit, "mnSearch", "Auftrag suchen", false);
+    addItem(edit, "mnArticle", "Artikel");
+    addItem(edit, "mnAdresse", "Adresse");
+    addItem(edit, "mnMwst", "MwSt");
+    addItem(edit, "mnFirma", "Firma");
+    addItem(edit, "mnLayout", "Layout");
+    addItem(edit, "mnParameter", "Parameter", false);
+    addItem(edit, "mnIni", "Ini", false);
+    addItem(edit, "mnEditSettings", "Einstellung", false);
+    addItem(edit, "mnTexte", "Texte", false);
+
+    QMenu *output = addMenu("mnAusgabe", "Ausgabe");
+    addItem(output, "mnPreview", "Auftrag Vorschau", false);
+    addItem(output, "mnPrint", "Auftrag drucken", false);
+    addItem(output, "mnPdf", "PDF erstellen", false);
+    addItem(output, "mnAuftragsliste", "Auftragsliste (gefiltert)", false);
+    addItem(output, "mnDebitoren", "Debitorenliste", false);
+    addItem(output, "mnAllePos", "alle Positionen", false);
+    addItem(output, "mnStatJahr", "Statistik (Jahr)...", false);
+    addItem(output, "mnStatMonat", "Statistik (Jahr, Monat)...", false);
+
+    QMenu *extras = addMenu("mnExtras", "&Extras");
+    addItem(extras, "mnOptions", "Einstellung...", false);
+
+    QMenu *help = addMenu("mnHilfe", "&Hilfe");
+    addItem(help, "mnHomepage", "Home&page");
+    addItem(help, "mnSupport", "&Support");
+    addItem(help, "mnUpdate", "Update überprüfen...", false);
+    addItem(help, "mnInfo", "&Info...");
+}
+
+void TAuftragMain::FormCreate()
+{
+    resize(800, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+
+    // Automatic invoice numbering; the data module takes it over when it opens a database.
+    setProperty("RechNr", IsYes(IniRead({}, "RechNr", "0")));
+
+    setWindowTitle(AppTitle());
+    lPgTitle->setText(windowTitle());
+
+    for (const char *hidden : {"mnAuftragsliste", "mnDebitoren", "mnAllePos", "mnStatJahr",
+                               "mnStatMonat", "acNew", "mnParameter", "mnIni", "mnEditSettings",
+                               "mnTexte"})
+        m_actions.value(hidden)->setVisible(false);
+    PageControl1->setTabVisible(PageControl1->indexOf(m_tabs.value("tabSettings")), false);
+    PageControl1->setTabVisible(PageControl1->indexOf(m_tabs.value("tabText")), false);
+
+    m_actions.value("mnAuftrag")->setText("Rechnung");
+    m_actions.value("mnSearch")->setText("Rechnung suchen");
+    m_actions.value("mnPreview")->setText("Rechnung Vorschau");
+    m_actions.value("mnPrint")->setText("Rechnung drucken");
+    PageControl1->setTabText(PageControl1->indexOf(m_tabs.value("tabAuftrag")), "Rechnung");
+    PageControl1->setCurrentWidget(m_tabs.value("tabAuftrag"));
+}
+
+void TAuftragMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TAuftragMain::FormShow()
+{
+    ShowPanel();
+    CreaButtons();
+}
+
+void TAuftragMain::CreaButtons()
+{
+    if (pClose->findChild<QPushButton *>("btOpen"))
+        return;
+    struct StartButton {
+        const char *name;
+        const char *caption;
+        bool enabled;
+    };
+    // "Datenbank öffnen" comes alive with the data module.
+    for (const StartButton &b : {StartButton{"btOpen", "Datenbank öffnen", false},
+                                 StartButton{"btInfo", "Info", true},
+                                 StartButton{"btExit", "Beenden", true}}) {
+        auto *button = new QPushButton(QString::fromUtf8(b.caption), pClose);
+        button->setObjectName(b.name);
+        button->setMinimumSize(btDf->minimumSize());
+        button->setEnabled(b.enabled);
+        const QString name = button->objectName();
+        connect(button, &QPushButton::clicked, this, [this, name] {
+            RunGuarded([&] { btClick(name); });
+        });
+        pClose->layout()->addWidget(button);
+    }
+}
+
+void TAuftragMain::btClick(const QString &buttonName)
+{
+    if (buttonName == "btOpen")
+        DbOpen();
+    else if (buttonName == "btInfo")
+        AboutBox->execute();
+    else if (buttonName == "btExit")
+        close();
+}
+
+void TAuftragMain::DbOpen()
+{
+    ShowPanel();
+}
+
+bool TAuftragMain::isConnected() const
+{
+    return false;
+}
+
+void TAuftragMain::ShowPanel()
+{
+    const bool connected = isConnected();
+    pClose->setVisible(!connected);
+    pOpen->setVisible(connected);
+    PageControl1->setVisible(connected);
+    setWindowTitle(AppTitle());
+    lPgTitle->setText(windowTitle());
+    for (const char *name : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
+        m_menus.value(name)->setEnabled(connected);
+    m_actions.value("mnReorg")->setEnabled(false);
+}
+
+void TAuftragMain::acExec(QAction *sender)
+{
+    const QString name = sender->objectName();
+    if (name == "acExit") {
+        close();
+    } else if (name == "mnInfo") {
+        AboutBox->execute();
+    } else if (name == "mnHomepage") {
+        ShellOpen(MakerHomePage());
+    } else if (name == "mnSupport") {
+        ShellOpen(MakerSupportPage());
+    } else if (const QString tabName = tabOfItem(name); !tabName.isEmpty()) {
+        PageControl1->setCurrentWidget(m_tabs.value(tabName));
+    }
+}
+
+QAction *TAuftragMain::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+QMenu *TAuftragMain::menu(const QString &name) const
+{
+    return m_menus.value(name);
+}
+
+QWidget *TAuftragMain::tab(const QString &name) const
+{
+    return m_tabs.value(name);
+}

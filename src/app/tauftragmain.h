@@ -1,0 +1,53 @@
+#pragma once
+// The main window: title line, start panel while no database is open, the page tabs, and the
+// menu. Menu items and actions are dispatched by acExec.
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+class TAuftragMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TAuftragMain(QWidget *parent = nullptr);
+
+    void FormCreate();
+    void FormShow();
+    void ShowPanel();
+    void CreaButtons();
+    void DbOpen();
+    bool isConnected() const;
+
+    // The menu command behind an action, by the action's name.
+    void acExec(QAction *sender);
+    QAction *action(const QString &name) const;
+    QMenu *menu(const QString &name) const;
+    QWidget *tab(const QString &name) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildClientArea();
+    void buildMenu();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     bool enabled = true);
+    QWidget *addTab(const QString &tabName, const QString &caption, const QString &panelName);
+    void btClick(const QString &buttonName);
+
+    QLabel *lPgTitle = nullptr;
+    QWidget *pClose = nullptr;
+    QWidget *pOpen = nullptr;
+    QPushButton *btDf = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QWidget *> m_tabs;
+    bool m_shownOnce = false;
+};

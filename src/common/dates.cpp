@@ -1,0 +1,160 @@
+#include "dates.h"
+
+#include "numbers.h"
+#include "textfields.h"
+#include "userformats.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+const QDate kDateZero(1899, 12, 30);
+
+// Two-digit years fall within fifty years around today.
+int expandYear(int year, qsizetype digits)
+{
+    if (digits > 2 || year >= 100)
+        return year;
+    const int now = Today().year();
+    int y = (now / 100) * 100 + year;
+    if (y > now + 50)
+        y -= 100;
+    return y;
+}
+
+// Reads a date in the order and with the separator of the user's short date format, leniently
+// (one-digit parts, two-digit years); the whole text must be the date.
+QDate readUserDate(const QString &text)
+{
+    const QString fmt = userFormats().shortDateFormat;
+    QString order;
+    QChar sep;
+    for (const QChar c : fmt) {
+        const QChar l = c.toLower();
+        if (l == 'd' || l == 'm' || l == 'y') {
+            if (!order.contains(l))
+                order += l;
+        } else if (sep.isNull()) {
+            sep = c;
+        }
+    }
+    if (order.size() != 3 || sep.isNull())
+        return {};
+    const QStringList parts = text.trimmed().split(sep);
+    if (parts.size() != 3)
+        return {};
+    int d = 0, m = 0, y = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString &p = parts[i];
+        if (p.isEmpty() || p.size() > 4 || !std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); }))
+            return {};
+        const int v = p.toInt();
+        switch (order[i].unicode()) {
+        case 'd': d = v; break;
+        case 'm': m = v; break;
+        default: y = expandYear(v, p.size()); break;
+        }
+    }
+    return QDate(y, m, d);
+}
+
+QTime readTime(const QString &text)
+{
+    static const QRegularExpression re(
+        R"(^\s*(\d{1,2})[:.](\d{1,2})(?:[:.](\d{1,2}))?(?:[.,](\d{1,3}))?\s*$)");
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                 m.captured(4).isEmpty() ? 0 : m.captured(4).leftJustified(3, '0').toInt());
+}
+} // namespace
+
+QDate ParseDate(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QDate user = readUserDate(text);
+    if (user.isValid())
+        return user;
+
+    int y = 0, m = 0, d = 0;
+    QString rest = text;
+    auto third = [](const QString &r) { return ParseInt(r.section(' ', 0, 0)); };
+    if (text.contains('/')) {
+        m = ParseInt(CutField(rest, "/"));
+        d = ParseInt(CutField(rest, "/"));
+        y = third(rest);
+    } else if (text.contains('-')) {
+        y = ParseInt(CutField(rest, "-"));
+        m = ParseInt(CutField(rest, "-"));
+        d = third(rest);
+    } else if (text.contains('.')) {
+        d = ParseInt(CutField(rest, "."));
+        m = ParseInt(CutField(rest, "."));
+        y = third(rest);
+    }
+    if (y == 0 || m == 0 || d == 0)
+        return {};
+    return QDate(y, m, d); // invalid for an impossible date
+}
+
+QTime ParseTime(const QString &text)
+{
+    QTime t = QTime::fromString(text.trimmed(), userFormats().timeFormat);
+    if (!t.isValid())
+        t = readTime(text);
+    if (!t.isValid())
+        t = readTime(GetField(text.trimmed(), " ", 2));
+    return t;
+}
+
+QDateTime ParseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const QString fmt = userFormats().shortDateFormat + " " + userFormats().timeFormat;
+    QDateTime dt = QDateTime::fromString(t, fmt);
+    if (dt.isValid())
+        return dt;
+    QString rest = t;
+    const QDate date = ParseDate(CutField(rest, " "));
+    if (!date.isValid())
+        return {};
+    rest = rest.trimmed();
+    if (rest.isEmpty())
+        return QDateTime(date, QTime(0, 0));
+    const QTime time = ParseTime(rest);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QDateTime BuildDate()
+{
+    const QString exe = QCoreApplication::applicationFilePath();
+    const QDateTime built = QFileInfo(exe).lastModified();
+    // seconds / 86400 + 25569 as a date number
+    return NumberToDateTime(double(built.toSecsSinceEpoch()) / 86400.0 + 25569.0);
+}
+
+double DateTimeToNumber(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    const double days = double(kDateZero.daysTo(dt.date()));
+    const double frac = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return days >= 0 ? days + frac : days - frac;
+}
+
+QDateTime NumberToDateTime(double number)
+{
+    const double whole = std::trunc(number);
+    const double frac = std::fabs(number - whole);
+    const QDate date = kDateZero.addDays(qint64(whole));
+    const int ms = int(std::llround(frac * 86400000.0));
+    return QDateTime(date, QTime(0, 0).addMSecs(std::min(ms, 86399999)));
+}

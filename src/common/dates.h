@@ -1,0 +1,21 @@
+#pragma once
+// Reading dates and times leniently. An unreadable text gives an invalid (null) value, which
+// stands for the date number 0 of stored data.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// The user's short date format first; failing that "m/d/y", "y-m-d" or "d.m.y" by the first
+// separator found (a time after the date is ignored). Impossible dates give an invalid date.
+QDate ParseDate(const QString &text);
+QTime ParseTime(const QString &text);
+QDateTime ParseDateTime(const QString &text);
+// When the program file was built (its modification time).
+QDateTime BuildDate();
+
+// Date numbers as older data exchange formats keep them: days since 30 December 1899 plus the
+// fraction of the day.
+double DateTimeToNumber(const QDateTime &dt);
+QDateTime NumberToDateTime(double number);

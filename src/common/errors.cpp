@@ -1,0 +1,21 @@
+#include "errors.h"
+
+#include "messages.h"
+
+void RaiseError(const QString &message)
+{
+    throw Error(message);
+}
+
+bool RunGuarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const Error &e) {
+        ShowError(e.message());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}

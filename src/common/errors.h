@@ -1,0 +1,34 @@
+#pragma once
+// The exceptions of the program. Everything the user may see carries a German text.
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// The program's general error: raised by business rules and helpers that must stop an action.
+class Error : public std::exception {
+public:
+    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A file could not be opened, read or written.
+class IoError : public Error {
+public:
+    using Error::Error;
+};
+
+// Raises the general error with that message.
+[[noreturn]] void RaiseError(const QString &message);
+
+#include <functional>
+
+// The application's error handler: every entry point from the user interface runs its work
+// through here, so that no exception travels through the event loop. A raised error is shown
+// in the error box; returns false when the work failed.
+bool RunGuarded(const std::function<void()> &work);

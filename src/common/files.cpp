@@ -1,0 +1,228 @@
+#include "files.h"
+
+#include "codepages.h"
+#include "errors.h"
+#include "folders.h"
+#include "lzexpand.h"
+#include "messages.h"
+#include "paths.h"
+#include "texts.h"
+#include "textfields.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+struct Signature {
+    QByteArray bytes;
+    const char *kind;
+};
+
+std::function<void(const QString &)> &shellHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+} // namespace
+
+QString FileKindOf(const QByteArray &bytes)
+{
+    static const Signature signatures[] = {
+        {QByteArray("BM"), "bmp"},
+        {QByteArray("\xFF\xD8\xFF", 3), "jpg"},
+        {QByteArray("\x89PNG", 4), "png"},
+        {QByteArray("\xD7\xCD\xC6\x9A", 4), "wmf"},
+        {QByteArray("\x00\x00\x01\x00\x01\x00\x20\x20\x04", 9), "ico"},
+        {QByteArray("GIF89a"), "gif"},
+        {QByteArray("%PDF-"), "pdf"},
+        {QByteArray("MZP"), "exe"},
+        {QByteArray("{\\rtf1\\"), "rtf"},
+        {QByteArray("ABS0LUTEDATA"), "abs"},
+        {QByteArray("\x81\x75\xE4\x39\x01\x00", 6), "tdbd"},
+        {QByteArray("\x96\x19\xE0\xBD\x01\x00", 6), "cds"},
+        {QByteArray("\x00\x01\x00\x00Standard", 12), "mdb"},
+        {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9), "doc"},
+    };
+    for (const Signature &s : signatures)
+        if (bytes.startsWith(s.bytes))
+            return QString::fromLatin1(s.kind);
+    return {};
+}
+
+QString LoadTextFile(const QString &fileName)
+{
+    QFile f(NativeSeparators(fileName));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return FromWestern(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+static QString resourcePath(const QString &name)
+{
+    return ":/rc/" + QString(name).replace('.', '_');
+}
+
+QByteArray LoadResourceText(const QString &name, const QString &type)
+{
+    Q_UNUSED(type);
+    QFile f(resourcePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool SaveResourceToFile(const QString &name, const QString &fileName, const QString &type)
+{
+    const QByteArray data = LoadResourceText(name, type);
+    if (data.isEmpty())
+        return false;
+    const QString target = ExpandFilePath(fileName.isEmpty() ? name : fileName);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile f(target);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(data);
+    return f.commit();
+}
+
+bool CopyFileLZ(const QString &source, const QString &target)
+{
+    if (source.compare(target, Qt::CaseInsensitive) == 0)
+        return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw IoError(QString("Fehler beim Öffnen der Quelldatei \"%1\"").arg(source));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw IoError(QString("Fehler beim Öffnen der Zeildatei \"%1\"").arg(target));
+    const QByteArray data = in.readAll();
+    const bool readFailed = in.error() != QFile::NoError;
+    QByteArray content = data;
+    bool expandFailed = false;
+    if (IsLzCompressed(data)) {
+        const auto expanded = LzExpand(data);
+        expandFailed = !expanded;
+        if (expanded)
+            content = *expanded;
+    }
+    if (readFailed || expandFailed || out.write(content) != content.size() || !out.commit()) {
+        out.cancelWriting();
+        throw IoError(QString("Fehler beim Kopieren der Datei \"%1\"").arg(source));
+    }
+    return true;
+}
+
+bool ForceFolder(const QString &folder, int mode)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return true;
+    if (mode == 0)
+        return false;
+    if (mode == 2 && !Confirm("Ordner neu erstellen (" + folder + ")?"))
+        return false;
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        ShowError("Der Ordner (" + folder + ") kann nicht erstellt werden!");
+        return false;
+    }
+    return true;
+}
+
+int FindFiles(StrArray &list, const QString &mask, int depth, int attributes,
+              const QString &extensions)
+{
+    const QString m = NativeSeparators(mask);
+    const qsizetype sep = m.lastIndexOf(PathSep());
+    const QString folder = sep >= 0 ? m.left(sep + 1) : QString();
+    const QString pattern = sep >= 0 ? m.mid(sep + 1) : m;
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+
+    QDir::Filters filters;
+    if (attributes & faFiles)
+        filters |= QDir::Files;
+    if (attributes & faFolders)
+        filters |= QDir::Dirs | QDir::NoDotAndDotDot;
+    if (attributes & faHidden)
+        filters |= QDir::Hidden;
+    int added = 0;
+    const QStringList names = dir.entryList({pattern.isEmpty() ? "*" : pattern}, filters, QDir::Name);
+    for (const QString &name : names) {
+        if (!extensions.isEmpty() && !InList(QFileInfo(name).suffix().toLower(), extensions))
+            continue;
+        list.append(folder + name);
+        ++added;
+    }
+    if (depth > 0) {
+        const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &sub : subs)
+            added += FindFiles(list, folder + sub + PathSep() + pattern, depth - 1, faFiles,
+                               extensions);
+    }
+    return added;
+}
+
+void ShellOpen(const QString &target, const QString &parameters)
+{
+    Q_UNUSED(parameters);
+    if (target.isEmpty())
+        return;
+    const QString t = target == "@" ? ProgramFile() : target;
+    if (shellHandler()) {
+        shellHandler()(t);
+        return;
+    }
+    const QUrl url = t.contains("://") || t.startsWith("mailto:", Qt::CaseInsensitive)
+                         ? QUrl(t)
+                         : QUrl::fromLocalFile(t);
+    QDesktopServices::openUrl(url); // failures are the desktop's to report
+}
+
+void setShellOpenHandler(std::function<void(const QString &)> handler)
+{
+    shellHandler() = std::move(handler);
+}
+
+QString FileVersion(const QString &fileName)
+{
+    if (fileName.isEmpty() || QFileInfo(fileName) == QFileInfo(ProgramFile()))
+        return AppVersion();
+    return {};
+}
+
+void AddRecent(const QString &entry, StrArray &list, const QString &file, int max, int position)
+{
+    if (entry.isEmpty())
+        return;
+    const int found = int(list.indexOf(entry));
+    if (found > 0 && position != 0)
+        return;
+    if (found > 0) {
+        list.move(found, 0);
+    } else if (found < 0) {
+        if (position < 0)
+            list.append(entry);
+        else
+            list.insert(std::min<qsizetype>(position, list.size()), entry);
+    }
+    if (max > 0)
+        while (list.size() > max)
+            list.removeLast();
+    if (file.isEmpty())
+        return;
+    QSaveFile f(ExpandFilePath(file));
+    if (!f.open(QIODevice::WriteOnly) || f.write((list.join("\r\n") + "\r\n").toUtf8()) < 0 ||
+        !f.commit())
+        ShowError(Tr("e_save_file", "Datei kann nicht gesichert werden!"));
+}

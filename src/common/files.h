@@ -1,0 +1,38 @@
+#pragma once
+// File helpers: recognising a file's kind, reading texts and built-in resources, copying,
+// creating folders with the user's consent, finding files, opening documents with the desktop.
+
+#include "strarray.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// The kind word of the data's signature ("bmp", "jpg", "png", "gif", "pdf", ...), or empty.
+QString FileKindOf(const QByteArray &bytes);
+// The file as text: UTF-8 when its bytes are valid UTF-8, otherwise the Western code page.
+QString LoadTextFile(const QString &fileName);
+// A resource built into the program (":/rc/<name>" with "." read as "_"); empty when missing.
+QByteArray LoadResourceText(const QString &name, const QString &type = {});
+bool SaveResourceToFile(const QString &name, const QString &fileName = {},
+                        const QString &type = {});
+// Copies source to target, expanding a file compressed in the old LZ format ("SZDD"). False
+// when both name the same file; throws IoError when a file cannot be opened or copied.
+bool CopyFileLZ(const QString &source, const QString &target);
+// Mode 0: only tests; 1: creates the folder; 2: asks the user first.
+bool ForceFolder(const QString &folder, int mode);
+
+enum FileAttr { faFiles = 1, faFolders = 2, faHidden = 4, faAnyFile = faFiles | faFolders | faHidden };
+// Appends the paths matching mask (folder part and wildcard file part); extensions is a comma
+// list without points. Returns how many were added, subfolders (depth levels) included.
+int FindFiles(StrArray &list, const QString &mask, int depth = 0, int attributes = faFiles,
+              const QString &extensions = {});
+// Opens a file, folder or address with the desktop's handler; "@" is the program file.
+void ShellOpen(const QString &target, const QString &parameters = {});
+// Test seam: receives what ShellOpen would open.
+void setShellOpenHandler(std::function<void(const QString &target)> handler);
+// "a.b.c.d" of the program file; other files carry no version here and give an empty text.
+QString FileVersion(const QString &fileName = {});
+
+// Recent-entry lists, newest first; saved to file (one entry a line) when a file is given.
+void AddRecent(const QString &entry, StrArray &list, const QString &file, int max, int position);

@@ -1,0 +1,33 @@
+#pragma once
+// Reading and writing numbers, amounts, yes/no values and colours the way the whole program
+// expects. Parsing never fails: unreadable input gives 0 (or false).
+
+#include <QString>
+#include <cstdint>
+
+// Longest readable prefix: blanks, sign, decimal digits or hexadecimal after "$", "x" or "0x".
+int ParseInt(const QString &text);
+// Accepts "," or "." as decimal mark; with a point present, commas are thousands separators.
+double ParseFloat(const QString &text);
+// Like ParseFloat, and the user's decimal separator counts as decimal mark too.
+double ParseFloatLocal(const QString &text);
+QString IntText(qint64 value);
+QString FloatText(double value);
+// "#,##0.00" with the user's separators ("0.00" when plain); zero empty unless showZero.
+QString AmountText(double value, bool showZero = true, bool plain = false);
+// Two decimals with a point, no thousands separators, whatever the user's formats.
+QString MoneyDot(double value);
+QString MoneyText(const QString &text);
+// Value rounded to a multiple of step, ties to even; a step of 0 counts as 0.01.
+double RoundStep(double step, double value);
+double RoundAway(double value);
+bool IsYes(const QString &text);
+QString BoolText(bool flag, const QString &wordPair = {});
+
+// Colours are numbers with red in the low byte, as stored in settings and parameters.
+int ColorOf(const QString &text);
+struct Rgb {
+    uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb &) const = default;
+};
+Rgb SplitColor(int colour);

@@ -1,0 +1,64 @@
+#include "userformats.h"
+
+namespace {
+UserFormats &current()
+{
+    static UserFormats formats = UserFormats::fromLocale(QLocale::system());
+    return formats;
+}
+
+std::function<QDateTime()> &clockFunction()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+} // namespace
+
+UserFormats UserFormats::fromLocale(const QLocale &locale)
+{
+    UserFormats f;
+    const QString dp = locale.decimalPoint();
+    const QString gs = locale.groupSeparator();
+    f.decimalSeparator = dp.isEmpty() ? QChar('.') : dp.front();
+    f.thousandSeparator = gs.isEmpty() ? QChar(',') : gs.front();
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains("yyyy"))
+        date.replace("yy", "yyyy");
+    f.shortDateFormat = date;
+    f.timeFormat = locale.timeFormat(QLocale::LongFormat).remove(" t").remove("t").trimmed();
+    if (f.timeFormat.isEmpty())
+        f.timeFormat = "HH:mm:ss";
+    f.currencySymbol.clear();
+    return f;
+}
+
+const UserFormats &userFormats()
+{
+    return current();
+}
+
+void setUserFormats(const UserFormats &formats)
+{
+    current() = formats;
+}
+
+void loadUserFormatsFromSystem()
+{
+    current() = UserFormats::fromLocale(QLocale::system());
+}
+
+QDateTime Now()
+{
+    const auto &clock = clockFunction();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+QDate Today()
+{
+    return Now().date();
+}
+
+void setClock(std::function<QDateTime()> clock)
+{
+    clockFunction() = std::move(clock);
+}

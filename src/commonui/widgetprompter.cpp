@@ -1,0 +1,137 @@
+#include "widgetprompter.h"
+
+#include "dialogdriver.h"
+#include "dlgboxdialog.h"
+#include "dlgboxspec.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+QPointer<QWidget> &mainWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+QMessageBox::Icon iconOf(const BoxRequest &r)
+{
+    if (r.kind == BoxRequest::Kind::System && r.type == DlgType::Custom)
+        return QMessageBox::NoIcon;
+    switch (r.type) {
+    case DlgType::Warning: return QMessageBox::Warning;
+    case DlgType::Error: return QMessageBox::Critical;
+    case DlgType::Information: return QMessageBox::Information;
+    case DlgType::Confirmation: return QMessageBox::Question;
+    case DlgType::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int modalResultOf(QMessageBox::StandardButton b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+    }
+}
+
+BoxAnswer askMessageBox(const BoxRequest &r)
+{
+    QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, DialogOwner());
+    QMessageBox::StandardButtons buttons;
+    if (r.buttons & mbYes)
+        buttons |= QMessageBox::Yes;
+    if (r.buttons & mbNo)
+        buttons |= QMessageBox::No;
+    if (r.buttons & mbOk)
+        buttons |= QMessageBox::Ok;
+    if (r.buttons & mbCancel)
+        buttons |= QMessageBox::Cancel;
+    box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    if (r.buttons & mbYes)
+        box.setDefaultButton(QMessageBox::Yes);
+    RunDialog(box);
+    BoxAnswer a;
+    QAbstractButton *clicked = box.clickedButton();
+    a.result = clicked ? modalResultOf(box.standardButton(clicked))
+                       : ((r.buttons & mbNo) ? mrNo : mrCancel);
+    return a;
+}
+
+BoxAnswer askBuiltDialog(const BoxRequest &r)
+{
+    const DlgBoxSpec spec = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
+    DlgBoxDialog dialog(r.text, spec, DialogOwner());
+    RunDialog(dialog);
+    BoxAnswer a;
+    a.text = dialog.resultText();
+    a.result = a.text == QString(QChar(27)) ? mrCancel : mrOk;
+    return a;
+}
+} // namespace
+
+QWidget *DialogOwner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return mainWindow();
+}
+
+void setMainWindow(QWidget *window)
+{
+    mainWindow() = window;
+}
+
+QString QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        if (!name.contains('('))
+            name += " (" + patterns + ")";
+        filters.append(name);
+    }
+    return filters.join(";;");
+}
+
+BoxAnswer WidgetPrompter::ask(const BoxRequest &request)
+{
+    if (request.kind == BoxRequest::Kind::Builder)
+        return askBuiltDialog(request);
+    return askMessageBox(request);
+}
+
+QString WidgetPrompter::askFile(const FileRequest &request)
+{
+    QFileDialog dialog(DialogOwner(), request.caption);
+    dialog.setNameFilter(QtFileFilter(request.filter));
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    switch (request.kind) {
+    case FileRequest::Kind::Open:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileRequest::Kind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileRequest::Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The prompter of the running program: real message boxes, DlgBox dialogs and file dialogs.
+
+#include "prompter.h"
+
+class QWidget;
+
+class WidgetPrompter : public Prompter {
+public:
+    BoxAnswer ask(const BoxRequest &request) override;
+    QString askFile(const FileRequest &request) override;
+};
+
+// The window that owns message boxes: the active window, else the main window.
+QWidget *DialogOwner();
+void setMainWindow(QWidget *window);
+// Turns "Auftrag (*.auf)|*.auf" into the form Qt's file dialogs take.
+QString QtFileFilter(const QString &filter);

@@ -1,0 +1,119 @@
+#include "scriptedprompter.h"
+
+#include <QQueue>
+
+class ScriptedPrompter::Impl : public Prompter {
+public:
+    struct Answer {
+        int result = mrNone;
+        QString text;
+    };
+    QQueue<Answer> answers;
+    QQueue<QString> files;
+    QList<BoxRequest> asked;
+    QList<FileRequest> filesAsked;
+    int unexpected = 0;
+
+    BoxAnswer ask(const BoxRequest &request) override
+    {
+        asked.append(request);
+        BoxAnswer a;
+        if (answers.isEmpty()) {
+            ++unexpected;
+            a.result = mrCancel;
+            a.text = QString(QChar(27));
+            return a;
+        }
+        const Answer next = answers.dequeue();
+        a.result = next.result;
+        if (request.kind == BoxRequest::Kind::Builder) {
+            const bool confirmed = next.result == mrOk || next.result == mrYes;
+            a.text = !confirmed ? QString(QChar(27)) : next.text.isNull() ? QStringLiteral("ok") : next.text;
+        }
+        return a;
+    }
+
+    QString askFile(const FileRequest &request) override
+    {
+        filesAsked.append(request);
+        if (files.isEmpty()) {
+            ++unexpected;
+            return {};
+        }
+        return files.dequeue();
+    }
+};
+
+ScriptedPrompter::ScriptedPrompter() : m_impl(std::make_shared<Impl>())
+{
+    m_previous = setPrompter(m_impl);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    setPrompter(m_previous);
+}
+
+ScriptedPrompter &ScriptedPrompter::yes()
+{
+    m_impl->answers.enqueue({mrYes, {}});
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::no()
+{
+    m_impl->answers.enqueue({mrNo, {}});
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::ok()
+{
+    m_impl->answers.enqueue({mrOk, {}});
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::cancel()
+{
+    m_impl->answers.enqueue({mrCancel, {}});
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::type(const QString &text)
+{
+    m_impl->answers.enqueue({mrOk, text.isNull() ? QString("") : text});
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::chooseFile(const QString &fileName)
+{
+    m_impl->files.enqueue(fileName);
+    return *this;
+}
+
+const QList<BoxRequest> &ScriptedPrompter::asked() const
+{
+    return m_impl->asked;
+}
+
+const QList<FileRequest> &ScriptedPrompter::filesAsked() const
+{
+    return m_impl->filesAsked;
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList out;
+    for (const BoxRequest &r : m_impl->asked)
+        out.append(r.text);
+    return out;
+}
+
+int ScriptedPrompter::unanswered() const
+{
+    return int(m_impl->answers.size() + m_impl->files.size());
+}
+
+int ScriptedPrompter::unexpected() const
+{
+    return m_impl->unexpected;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Answers message boxes, questions, input boxes and file dialogs from a script, and records
+// what was asked. Installed for the lifetime of the object.
+
+#include "prompter.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+class ScriptedPrompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter();
+
+    // The next question is answered yes / no; the next box with OK; an input box with text.
+    ScriptedPrompter &yes();
+    ScriptedPrompter &no();
+    ScriptedPrompter &ok();
+    ScriptedPrompter &cancel();
+    ScriptedPrompter &type(const QString &text);
+    ScriptedPrompter &chooseFile(const QString &fileName); // empty: the user cancels
+
+    const QList<BoxRequest> &asked() const;
+    const QList<FileRequest> &filesAsked() const;
+    QStringList texts() const;          // the texts of all boxes asked so far
+    int unanswered() const;             // scripted answers not used
+    int unexpected() const;             // boxes asked with no answer left in the script
+
+private:
+    class Impl;
+    std::shared_ptr<Impl> m_impl;
+    std::shared_ptr<Prompter> m_previous;
+};
