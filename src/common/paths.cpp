@@ -47,13 +47,19 @@ bool isAbsolute(const QString &path)
 // Removes leading "..<sep>" from path, taking one component off the folder for each.
 void climbParents(QString &path, QString &folder)
 {
+    // The root ("C:\" on Windows, "/" elsewhere) is never climbed out of.
+#ifdef Q_OS_WIN
+    constexpr int rootLength = 3;
+#else
+    constexpr int rootLength = 1;
+#endif
     const QString up = QString("..") + PathSep();
     while (path.startsWith(up)) {
         path.remove(0, 3);
-        if (folder.size() > 3 && folder.endsWith(PathSep()))
+        if (folder.size() > rootLength && folder.endsWith(PathSep()))
             folder.chop(1);
         const qsizetype last = folder.lastIndexOf(PathSep());
-        if (last > 1 || (last >= 0 && folder.startsWith(PathSep())))
+        if (last >= rootLength - 1)
             folder = folder.left(last + 1);
     }
 }

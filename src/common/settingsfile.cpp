@@ -6,7 +6,7 @@
 
 QString SettingsFileName(const QString &folder, const QString &file)
 {
-    const QString dir = folder.isEmpty() ? DataFolder() : ExpandFolderPath(folder, "**");
+    const QString dir = folder.isEmpty() ? DataFolder() : ExpandFolderPath({}, folder);
     const QString name = file.isEmpty() ? ProgramBaseName() + ".ini" : file;
     return ExpandFilePath(name, dir);
 }

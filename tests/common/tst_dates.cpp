@@ -1,4 +1,102 @@
+// Lenient date and time reading, date numbers.
+#include "dates.h"
+#include "sandbox.h"
+#include "userformats.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+class TstDates : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useGermanFormats(); setClock([] { return Sandbox::fixedNow(); }); }
+    void cleanup() { setClock({}); }
+    void parseDate_data();
+    void parseDate();
+    void parseDateUsFormat();
+    void parseTime_data();
+    void parseTime();
+    void parseDateTime();
+    void dateNumbers();
+    void buildDate();
+};
+
+void TstDates::parseDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("user format") << "08.06.2020" << QDate(2020, 6, 8);
+    QTest::newRow("one digit parts") << "8.6.2020" << QDate(2020, 6, 8);
+    QTest::newRow("two digit year") << "8.6.20" << QDate(2020, 6, 8);
+    QTest::newRow("two digit year last century") << "1.1.99" << QDate(1999, 1, 1);
+    QTest::newRow("year first") << "2020-06-08" << QDate(2020, 6, 8);
+    QTest::newRow("month first") << "06/08/2020" << QDate(2020, 6, 8);
+    QTest::newRow("time after date") << "08.06.2020 14:30" << QDate(2020, 6, 8);
+    QTest::newRow("31st of February") << "31.02.2020" << QDate();
+    QTest::newRow("zero part") << "00.06.2020" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("letters") << "gestern" << QDate();
+}
+
+void TstDates::parseDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(ParseDate(text), expected);
+}
+
+void TstDates::parseDateUsFormat()
+{
+    UserFormats f = userFormats();
+    f.shortDateFormat = "M/d/yyyy";
+    setUserFormats(f);
+    QCOMPARE(ParseDate("6/8/2020"), QDate(2020, 6, 8));
+    QCOMPARE(ParseDate("8.6.2020"), QDate(2020, 6, 8)); // the fallback reads day first
+}
+
+void TstDates::parseTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTime>("expected");
+    QTest::newRow("full") << "14:30:15" << QTime(14, 30, 15);
+    QTest::newRow("no seconds") << "9:05" << QTime(9, 5);
+    QTest::newRow("second field") << "08.06.2020 14:30" << QTime(14, 30);
+    QTest::newRow("unreadable") << "abc" << QTime();
+    QTest::newRow("impossible") << "25:00" << QTime();
+}
+
+void TstDates::parseTime()
+{
+    QFETCH(QString, text);
+    QFETCH(QTime, expected);
+    QCOMPARE(ParseTime(text), expected);
+}
+
+void TstDates::parseDateTime()
+{
+    QCOMPARE(ParseDateTime(" 08.06.2020 14:30:15 "), QDateTime(QDate(2020, 6, 8), QTime(14, 30, 15)));
+    QCOMPARE(ParseDateTime("2020-06-08 7:05"), QDateTime(QDate(2020, 6, 8), QTime(7, 5)));
+    QCOMPARE(ParseDateTime("08.06.2020"), QDateTime(QDate(2020, 6, 8), QTime(0, 0)));
+    QVERIFY(!ParseDateTime("").isValid());
+    QVERIFY(!ParseDateTime("08.06.2020 xx").isValid());
+    QVERIFY(!ParseDateTime("xx 14:00").isValid());
+}
+
+void TstDates::dateNumbers()
+{
+    QCOMPARE(DateTimeToNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    QCOMPARE(DateTimeToNumber(QDateTime(QDate(2020, 6, 8), QTime(12, 0))), 43990.5);
+    QCOMPARE(NumberToDateTime(43990.5), QDateTime(QDate(2020, 6, 8), QTime(12, 0)));
+    QCOMPARE(NumberToDateTime(25569.0).date(), QDate(1970, 1, 1));
+    QCOMPARE(DateTimeToNumber(QDateTime()), 0.0);
+}
+
+void TstDates::buildDate()
+{
+    const QDateTime built = BuildDate();
+    QVERIFY(built.isValid());
+    QVERIFY(built.date() > QDate(2020, 1, 1));
+    QVERIFY(built.date() <= QDate::currentDate().addDays(1));
+}
+
+QTEST_GUILESS_MAIN(TstDates)
 #include "tst_dates.moc"

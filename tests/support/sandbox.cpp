@@ -13,7 +13,9 @@ Sandbox::Sandbox(bool createFolders)
     QDir(m_dir.path()).mkpath("Documents");
     QDir(m_dir.path()).mkpath("AppData");
     QDir(m_dir.path()).mkpath("Programs/Kolvane");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/Config"));
+    // The per-user store lives below the home folder: each test gets its own.
+    m_oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
     setPortableFlag(-1);
     setDisplayTitle("Kolvane");
     setFolderBases(bases());
@@ -27,6 +29,7 @@ Sandbox::~Sandbox()
     setFolderBases({});
     setPortableFlag(-1);
     setClock({});
+    qputenv("HOME", m_oldHome);
     QDir::setCurrent(QDir::tempPath());
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_oldHome;
 };
 
 // Formats of a German and of a Swiss (apostrophe thousands) locale.

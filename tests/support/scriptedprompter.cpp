@@ -14,6 +14,17 @@ public:
     QList<FileRequest> filesAsked;
     int unexpected = 0;
 
+    static bool offers(const BoxRequest &r, int result)
+    {
+        switch (result) {
+        case mrYes: return r.buttons & mbYes;
+        case mrNo: return r.buttons & mbNo;
+        case mrOk: return r.buttons & mbOk;
+        case mrCancel: return r.buttons & mbCancel;
+        default: return false;
+        }
+    }
+
     BoxAnswer ask(const BoxRequest &request) override
     {
         asked.append(request);
@@ -26,6 +37,11 @@ public:
         }
         const Answer next = answers.dequeue();
         a.result = next.result;
+        if (request.kind != BoxRequest::Kind::Builder && !offers(request, next.result)) {
+            // A button the box does not have cannot be pressed: closed with Escape instead.
+            ++unexpected;
+            a.result = (request.buttons & mbNo) ? mrNo : (request.buttons & mbCancel) ? mrCancel : mrOk;
+        }
         if (request.kind == BoxRequest::Kind::Builder) {
             const bool confirmed = next.result == mrOk || next.result == mrYes;
             a.text = !confirmed ? QString(QChar(27)) : next.text.isNull() ? QStringLiteral("ok") : next.text;

@@ -25,7 +25,8 @@ public:
     const QList<FileRequest> &filesAsked() const;
     QStringList texts() const;          // the texts of all boxes asked so far
     int unanswered() const;             // scripted answers not used
-    int unexpected() const;             // boxes asked with no answer left in the script
+    // Boxes asked with no answer left in the script, or answered with a button they lack.
+    int unexpected() const;
 
 private:
     class Impl;
