@@ -2,14 +2,13 @@
 
 #include "folders.h"
 #include "globals.h"
+#include "platformtexts.h"
 #include "taboutbox.h"
 #include "tauftragmain.h"
 #include "tstart.h"
 #include "widgetprompter.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 void InitApplication(QApplication &app)
 {
@@ -17,11 +16,7 @@ void InitApplication(QApplication &app)
     app.setOrganizationName("Ostravik");
     StartupInit(true);
 
-    // The platform's own dialogs ("Ja", "Nein", "Abbrechen") speak German.
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    InstallGermanPlatformTexts();
 
     setPrompter(std::make_shared<WidgetPrompter>());
 }

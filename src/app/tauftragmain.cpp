@@ -241,6 +241,7 @@ void TAuftragMain::CreaButtons()
             RunGuarded([&] { btClick(name); });
         });
         pClose->layout()->addWidget(button);
+        button->show();
     }
 }
 

@@ -22,8 +22,8 @@ QObject *findIn(QObject *root, const QString &name)
     return nullptr;
 }
 
-// Puts the widget into the container so that it fills it, and nudges its size by one pixel so
-// that it lays itself out again.
+// Puts the widget into the container so that it fills it, and lays the container out at once
+// so that the widget arranges its own children for its new size.
 void fillContainer(QWidget *widget, QWidget *container)
 {
     QLayout *layout = container->layout();
@@ -35,7 +35,7 @@ void fillContainer(QWidget *widget, QWidget *container)
     widget->setParent(container);
     layout->addWidget(widget);
     widget->show();
-    widget->resize(widget->width() - 1, widget->height() - 1);
+    layout->activate();
 }
 
 int rowAt(QListWidget *list, const QPoint &point)

@@ -87,6 +87,9 @@ void DialogScript::handle(QDialog &dialog)
         seen.buttons.append(plain(b->text()));
     seen.picture = dialog.grab().toImage();
     m_seen.append(seen);
+    // To look at what the tests show: KOLVANE_SHOTS=<folder>
+    if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty())
+        seen.picture.save(QString("%1/%2_%3.png").arg(shots).arg(m_seen.size()).arg(seen.objectName));
 
     if (m_steps.isEmpty()) {
         dialog.reject(); // nothing scripted: closed as Escape would

@@ -1,0 +1,210 @@
+// Start-up, splash, about box and the main window in its closed state.
+#include "dialogscript.h"
+#include "files.h"
+#include "globals.h"
+#include "platformtexts.h"
+#include "sandbox.h"
+#include "settingsfile.h"
+#include "startup.h"
+#include "taboutbox.h"
+#include "tauftragmain.h"
+#include "tstart.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void closedState();
+    void menuBar_data();
+    void menuBar();
+    void hiddenItems();
+    void tabs();
+    void startButtons();
+    void aboutBox();
+    void helpLinks();
+    void splashClosesWhenMainIsVisible();
+    void automaticNumberingSetting();
+
+private:
+    std::unique_ptr<Sandbox> m_box;
+};
+
+void TstMainWindow::init()
+{
+    QCoreApplication::setApplicationName("Kolvane");
+    m_box = std::make_unique<Sandbox>();
+    CreateWindows();
+}
+
+void TstMainWindow::cleanup()
+{
+    delete AuftragMain;
+    AuftragMain = nullptr;
+    AboutBox = nullptr;
+    m_box.reset();
+}
+
+void TstMainWindow::closedState()
+{
+    AuftragMain->show();
+    QCOMPARE(AuftragMain->windowTitle(), QString("Kolvane"));
+    QCOMPARE(AuftragMain->findChild<QLabel *>("lPgTitle")->text(), QString("Kolvane"));
+    QCOMPARE(AuftragMain->size(), QSize(800, 600));
+    QVERIFY(AuftragMain->findChild<QWidget *>("pClose")->isVisible());
+    QVERIFY(!AuftragMain->findChild<QWidget *>("pOpen")->isVisible());
+    QVERIFY(!AuftragMain->findChild<QTabWidget *>("PageControl1")->isVisible());
+    QVERIFY(!AuftragMain->findChild<QWidget *>("btDf")->isVisible());
+    for (const char *m : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
+        QVERIFY2(!AuftragMain->menu(m)->isEnabled(), m);
+    QVERIFY(AuftragMain->menu("mnDatei")->isEnabled());
+    QVERIFY(AuftragMain->menu("mnHilfe")->isEnabled());
+    QVERIFY(!AuftragMain->action("mnReorg")->isEnabled());
+}
+
+void TstMainWindow::menuBar_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items"); // visible items in order, "-" a separator
+    QTest::newRow("Datei") << "mnDatei"
+                           << QStringList{"&Öffnen...", "DB &schliessen", "Backup Datenbank...",
+                                          "Restore Datenbank...", "Datenbank reorganisieren", "-",
+                                          "Farbe wählen...", "Portable Version erstellen",
+                                          "&Drucker einrichten...", "-", "&Beenden"};
+    QTest::newRow("Bearbeiten") << "mnBearbeiten"
+                                << QStringList{"Rechnung", "Rechnung suchen", "Artikel", "Adresse",
+                                               "MwSt", "Firma", "Layout"};
+    QTest::newRow("Ausgabe") << "mnAusgabe"
+                             << QStringList{"Rechnung Vorschau", "Rechnung drucken", "PDF erstellen"};
+    QTest::newRow("Extras") << "mnExtras" << QStringList{"Einstellung..."};
+    QTest::newRow("Hilfe") << "mnHilfe"
+                           << QStringList{"Home&page", "&Support", "Update überprüfen...", "&Info..."};
+}
+
+void TstMainWindow::menuBar()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    QStringList shown;
+    for (QAction *a : AuftragMain->menu(menu)->actions())
+        if (a->isVisible())
+            shown.append(a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(shown, items);
+    QStringList titles;
+    for (QAction *a : AuftragMain->menuBar()->actions())
+        titles.append(a->text());
+    QCOMPARE(titles, QStringList({"&Datei", "Bearbeiten", "Ausgabe", "&Extras", "&Hilfe"}));
+}
+
+void TstMainWindow::hiddenItems()
+{
+    for (const char *hidden : {"mnAuftragsliste", "mnDebitoren", "mnAllePos", "mnStatJahr",
+                               "mnStatMonat", "acNew", "mnParameter", "mnIni", "mnEditSettings",
+                               "mnTexte"})
+        QVERIFY2(!AuftragMain->action(hidden)->isVisible(), hidden);
+    QCOMPARE(AuftragMain->action("mnAuftragsliste")->text(), QString("Auftragsliste (gefiltert)"));
+}
+
+void TstMainWindow::tabs()
+{
+    auto *pages = AuftragMain->findChild<QTabWidget *>("PageControl1");
+    QStringList visible;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            visible.append(pages->tabText(i));
+    QCOMPARE(visible, QStringList({"Rechnung", "Artikel (Datenbank)", "Adresse (Datenbank)",
+                                   "MwSt", "Firma", "Layout"}));
+    QCOMPARE(pages->currentWidget(), AuftragMain->tab("tabAuftrag"));
+    for (const char *panel : {"pAuftrag", "pArticle", "pAdr", "pMwst", "pFirma", "pLay", "pText"})
+        QVERIFY2(AuftragMain->findChild<QWidget *>(panel), panel);
+    QVERIFY(!pages->isTabVisible(pages->indexOf(AuftragMain->tab("tabText"))));
+    QVERIFY(!pages->isTabVisible(pages->indexOf(AuftragMain->tab("tabSettings"))));
+}
+
+void TstMainWindow::startButtons()
+{
+    AuftragMain->show();
+    auto *pClose = AuftragMain->findChild<QWidget *>("pClose");
+    QStringList captions;
+    for (const char *name : {"btOpen", "btInfo", "btExit"}) {
+        auto *b = pClose->findChild<QPushButton *>(name);
+        QVERIFY2(b && b->isVisible(), name);
+        captions.append(b->text());
+    }
+    QCOMPARE(captions, QStringList({"Datenbank öffnen", "Info", "Beenden"}));
+
+    DialogScript script;
+    script.press("OK");
+    QTest::mouseClick(pClose->findChild<QPushButton *>("btInfo"), Qt::LeftButton);
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen()[0].objectName, QString("TAboutBox"));
+
+    QTest::mouseClick(pClose->findChild<QPushButton *>("btExit"), Qt::LeftButton);
+    QVERIFY(!AuftragMain->isVisible());
+}
+
+void TstMainWindow::aboutBox()
+{
+    DialogScript script;
+    script.press("OK");
+    AuftragMain->action("mnInfo")->trigger();
+    QCOMPARE(script.seen().size(), 1);
+    const SeenDialog &about = script.seen()[0];
+    QCOMPARE(about.caption, QString("Info"));
+    QVERIFY(about.labels.contains("Kolvane " + FileVersion()));
+    QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(FileVersion()).hasMatch());
+    bool hasBuildDate = false, hasLink = false;
+    for (const QString &l : about.labels) {
+        hasBuildDate |= QRegularExpression("\\d\\d\\.\\d\\d\\.\\d{4}").match(l).hasMatch();
+        hasLink |= l.contains("href=\"https://www.kolvane.example/\"");
+    }
+    QVERIFY(hasBuildDate);
+    QVERIFY(hasLink);
+}
+
+void TstMainWindow::helpLinks()
+{
+    IniWrite("Maker", "Support", "https://support.example/kolvane");
+    QStringList opened;
+    setShellOpenHandler([&](const QString &t) { opened.append(t); });
+    AuftragMain->action("mnHomepage")->trigger();
+    AuftragMain->action("mnSupport")->trigger();
+    setShellOpenHandler({});
+    QCOMPARE(opened, QStringList({"https://www.kolvane.example/", "https://support.example/kolvane"}));
+}
+
+void TstMainWindow::splashClosesWhenMainIsVisible()
+{
+    Start = new TStart();
+    Start->show();
+    QCOMPARE(Start->windowTitle(), QString(" Please wait..."));
+    QCOMPARE(Start->timer()->interval(), 100);
+    Start->Timer1Timer();
+    QCOMPARE(Start->progressBar()->value(), 5); // steps by 5 while the main window is hidden
+    QVERIFY(Start->isVisible());
+    AuftragMain->show();
+    QTRY_VERIFY(Start == nullptr); // closed and released by its timer
+}
+
+void TstMainWindow::automaticNumberingSetting()
+{
+    QCOMPARE(AuftragMain->property("RechNr").toBool(), false);
+    delete AuftragMain;
+    IniWrite({}, "RechNr", "1");
+    CreateWindows();
+    QCOMPARE(AuftragMain->property("RechNr").toBool(), true);
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,173 @@
+// The real boxes: DlgBox dialogs built from attribute strings and the standard message boxes,
+// answered by a dialog script.
+#include "dialogscript.h"
+#include "dlgboxdialog.h"
+#include "messages.h"
+#include "platformtexts.h"
+#include "widgetprompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+class TstDlgBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void question();
+    void inputBox();
+    void twoInputs();
+    void colours_data();
+    void colours();
+    void longMessagePushesRowsDown();
+    void manyButtonsFit();
+    void standardBoxes();
+    void escapeClosesQuestion();
+    void fileDialogCancelled();
+
+private:
+    std::shared_ptr<Prompter> m_previous;
+};
+
+void TstDlgBox::initTestCase()
+{
+    QCoreApplication::setApplicationName("Kolvane");
+    QVERIFY(InstallGermanPlatformTexts());
+    m_previous = setPrompter(std::make_shared<WidgetPrompter>());
+}
+
+void TstDlgBox::question()
+{
+    DialogScript script;
+    script.press("Ja").press("Nein");
+    QCOMPARE(DlgBox("Rechnung löschen?", "q"), QString("ok"));
+    QCOMPARE(DlgBox("Rechnung löschen?", "q"), DlgEscape());
+    QCOMPARE(script.seen().size(), 2);
+    QCOMPARE(script.seen()[0].buttons, QStringList({"Ja", "Nein"}));
+    QCOMPARE(script.seen()[0].caption, QString::fromUtf8("Bestätigen"));
+    QCOMPARE(script.seen()[0].objectName, QString("DlgBox"));
+}
+
+void TstDlgBox::inputBox()
+{
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        const auto edits = d.findChildren<QLineEdit *>();
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits[0]->text(), QString());
+        QTest::keyClicks(edits[0], "12");
+        QTest::keyClick(edits[0], Qt::Key_Return); // OK is the default button
+    });
+    QCOMPARE(DlgBox("Gehe zu Datensatz", "ed"), QString("12"));
+    QCOMPARE(script.seen()[0].buttons, QStringList({"OK", "Abbrechen"}));
+
+    script.fill({"7"}, "Abbrechen");
+    QCOMPARE(DlgBox("Gehe zu Datensatz", "ed"), DlgEscape());
+    script.press("OK");
+    QCOMPARE(DlgBox("Seite", "ed", "3"), QString("3")); // the default text fills the edit
+}
+
+void TstDlgBox::twoInputs()
+{
+    DialogScript script;
+    script.fill({"Meier", "Bern"}, "OK");
+    QCOMPARE(DlgBox("Adresse", "lb:Name;ed;lb:Ort;ed"), QString("Meier\r\nBern"));
+    QVERIFY(script.seen()[0].labels.contains("Name"));
+    QVERIFY(script.seen()[0].labels.contains("Ort"));
+
+    script.fill({"geheim"}, "OK");
+    QCOMPARE(DlgBox("Kennwort", "pw"), QString("geheim"));
+}
+
+void TstDlgBox::colours_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("e") << "e" << "Fehler" << QColor(Qt::red);
+    QTest::newRow("w") << "w" << "Warnung" << QColor(Qt::blue);
+    QTest::newRow("plain") << "" << "Kolvane" << QColor(0, 0, 128);
+}
+
+void TstDlgBox::colours()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, caption);
+    QFETCH(QColor, colour);
+    const DlgBoxSpec spec = ParseDlgAttributes(attributes, {}, "Kolvane");
+    DlgBoxDialog d("Meldung", spec, nullptr);
+    QCOMPARE(d.windowTitle(), caption);
+    QCOMPARE(d.messageLabel()->palette().color(QPalette::WindowText), colour);
+    QVERIFY(d.messageLabel()->font().bold());
+    QCOMPARE(d.messageLabel()->objectName(), QString("lbMsg"));
+}
+
+void TstDlgBox::longMessagePushesRowsDown()
+{
+    const DlgBoxSpec spec = ParseDlgAttributes("lb:Name;ed", {}, "T");
+    DlgBoxDialog shortBox("Kurz", spec, nullptr);
+    DlgBoxDialog longBox(QString("Ein sehr langer Text, der umbrechen muss. ").repeated(6), spec, nullptr);
+    const int shift = longBox.rows()[0]->y() - shortBox.rows()[0]->y();
+    QVERIFY(shift > 30);
+    QCOMPARE(longBox.rows()[1]->y() - shortBox.rows()[1]->y(), shift);
+    QCOMPARE(longBox.buttons()[0]->y() - shortBox.buttons()[0]->y(), shift);
+    QCOMPARE(longBox.height() - shortBox.height(), shift);
+    // Layout: rows at the margin, 3 pixels apart; buttons 6 below, 100 wide, side by side.
+    QCOMPARE(shortBox.rows()[0]->x(), 10);
+    QCOMPARE(shortBox.rows()[1]->y(), shortBox.rows()[0]->geometry().bottom() + 1 + 3);
+    QCOMPARE(shortBox.buttons()[0]->y(), shortBox.rows()[1]->geometry().bottom() + 1 + 6);
+    QCOMPARE(shortBox.buttons()[0]->x(), 12);
+    QCOMPARE(shortBox.buttons()[1]->x(), 112);
+    QCOMPARE(shortBox.width(), 260);
+    QCOMPARE(shortBox.height(), shortBox.buttons()[0]->geometry().bottom() + 1 + 10);
+}
+
+void TstDlgBox::manyButtonsFit()
+{
+    const DlgBoxSpec spec = ParseDlgAttributes("bt:yes,no,can", {}, "T");
+    DlgBoxDialog d("Speichern?", spec, nullptr);
+    QCOMPARE(d.buttons().size(), 3);
+    QVERIFY(d.buttons().last()->geometry().right() < d.width());
+}
+
+void TstDlgBox::standardBoxes()
+{
+    DialogScript script;
+    script.press("Ja").press("Nein").press("OK");
+    QVERIFY(Msg("Speichern?", "q"));
+    QVERIFY(!Msg("Speichern?", "q"));
+    QVERIFY(!Msg("Gespeichert", "i"));
+    QCOMPARE(script.seen()[0].caption, QString::fromUtf8("Bestätigen"));
+    QCOMPARE(script.seen()[0].buttons, QStringList({"Ja", "Nein"}));
+    QCOMPARE(script.seen()[2].caption, QString("Information"));
+
+    script.press("OK");
+    ShowDlg("Zeile 1/nZeile 2", DlgType::Warning, mbOk);
+    QVERIFY(script.seen()[3].labels.contains("Zeile 1\nZeile 2"));
+    QCOMPARE(script.seen()[3].caption, QString("Warnung"));
+}
+
+void TstDlgBox::escapeClosesQuestion()
+{
+    DialogScript script;
+    script.escape();
+    QVERIFY(!Confirm("Beenden?"));
+    script.escape();
+    QCOMPARE(DlgBox("Eingabe", "ed"), DlgEscape());
+}
+
+void TstDlgBox::fileDialogCancelled()
+{
+    DialogScript script;
+    script.escape();
+    FileRequest r;
+    r.filter = "Auftrag (*.auf)|*.auf";
+    QCOMPARE(AskFile(r), QString());
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(QtFileFilter("Auftrag (*.auf)|*.auf|Alle|*.*"), QString("Auftrag (*.auf);;Alle (*.*)"));
+}
+
+QTEST_MAIN(TstDlgBox)
+#include "tst_dlgbox.moc"
