@@ -18,6 +18,8 @@ private slots:
     void parseDateTime();
     void dateNumbers();
     void buildDate();
+    void formatsFromLocale_data();
+    void formatsFromLocale();
 };
 
 void TstDates::parseDate_data()
@@ -96,6 +98,32 @@ void TstDates::buildDate()
     QVERIFY(built.isValid());
     QVERIFY(built.date() > QDate(2020, 1, 1));
     QVERIFY(built.date() <= QDate::currentDate().addDays(1));
+}
+
+void TstDates::formatsFromLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QChar>("decimal");
+    QTest::addColumn<QChar>("thousands");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("German") << "de_DE" << QChar(',') << QChar('.') << "dd.MM.yyyy";
+    QTest::newRow("US") << "en_US" << QChar('.') << QChar(',') << "M/d/yyyy";
+}
+
+void TstDates::formatsFromLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QChar, decimal);
+    QFETCH(QChar, thousands);
+    QFETCH(QString, date);
+    const UserFormats f = UserFormats::fromLocale(QLocale(locale));
+    QCOMPARE(f.decimalSeparator, decimal);
+    QCOMPARE(f.thousandSeparator, thousands);
+    QCOMPARE(f.shortDateFormat, date); // four-digit years
+    QVERIFY(f.currencySymbol.isEmpty());
+    QVERIFY(f.timeFormat.contains("mm"));
+    setUserFormats(f);
+    QCOMPARE(ParseDate(QDate(2026, 12, 14).toString(date)), QDate(2026, 12, 14));
 }
 
 QTEST_GUILESS_MAIN(TstDates)
