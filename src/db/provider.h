@@ -1,0 +1,33 @@
+#pragma once
+// What fills a dataset and takes its posted changes: a table of the database.
+
+#include "field.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+using RowValues = QVector<QVariant>;
+
+class Provider {
+public:
+    virtual ~Provider() = default;
+    virtual QList<FieldDef> fieldDefs() = 0;
+    // The names of the fields that locate a row (empty: all fields do).
+    virtual QStringList keyFields() = 0;
+    // All rows, or only those whose fields (by index) equal the given values.
+    virtual std::vector<RowValues> load(const QList<QPair<int, QVariant>> &where) = 0;
+    // Writes a new row; puts the values the database assigned (the autoinc number, defaults)
+    // into values.
+    virtual void insertRow(RowValues &values) = 0;
+    // Writes a changed row, located by the original values; DbError when it is gone.
+    virtual void updateRow(const RowValues &original, const RowValues &values) = 0;
+    virtual void deleteRow(const RowValues &original) = 0;
+};
+
+} // namespace db

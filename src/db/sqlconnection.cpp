@@ -1,0 +1,119 @@
+#include "sqlconnection.h"
+
+#include "dberror.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+[[noreturn]] void sqlFail(const QString &what, const QSqlError &error)
+{
+    throw DbError(what + ": " + error.text());
+}
+} // namespace
+
+SqlConnection::SqlConnection(QString connectionName) : m_name(std::move(connectionName)) {}
+
+SqlConnection::~SqlConnection()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void SqlConnection::open(const QString &fileName, bool create)
+{
+    close();
+    if (!create && !QFileInfo(fileName).isFile())
+        throw DbError(QString("Die Datenbank \"%1\" wurde nicht gefunden.").arg(fileName));
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase("QSQLITE", m_name);
+    db.setDatabaseName(fileName);
+    db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs) +
+                         (create ? "" : ";QSQLITE_OPEN_READWRITE"));
+    if (!db.open())
+        sqlFail(QString("Die Datenbank \"%1\" kann nicht geöffnet werden").arg(fileName), db.lastError());
+    m_fileName = fileName;
+    QSqlQuery q(db);
+    q.exec("PRAGMA journal_mode=DELETE");
+    q.finish();
+}
+
+void SqlConnection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+    m_fileName.clear();
+}
+
+bool SqlConnection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase SqlConnection::database() const
+{
+    if (!isOpen())
+        throw DbError("Keine Datenbank geöffnet");
+    return QSqlDatabase::database(m_name, false);
+}
+
+void SqlConnection::runScript(const QString &script)
+{
+    QSqlDatabase db = database();
+    auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+    char *message = nullptr;
+    const int rc = sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw DbError("Fehler im SQL-Skript: " + text);
+    }
+}
+
+int SqlConnection::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        sqlFail("SQL-Fehler", q.lastError());
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        sqlFail("SQL-Fehler", q.lastError());
+    const int rows = q.numRowsAffected();
+    q.finish();
+    return rows;
+}
+
+QVariant SqlConnection::queryValue(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        sqlFail("SQL-Fehler", q.lastError());
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        sqlFail("SQL-Fehler", q.lastError());
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+bool SqlConnection::tableExists(const QString &table)
+{
+    return queryValue("select count(*) from sqlite_master where type='table' and name=? collate nocase",
+                      {table}).toInt() > 0;
+}
+
+} // namespace db

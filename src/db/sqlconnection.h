@@ -1,0 +1,42 @@
+#pragma once
+// A connection to one SQLite database file, shared by several program instances: a busy
+// timeout lets a second instance wait for a lock instead of failing, the rollback journal
+// works on network drives too. Statements take their values as bound parameters.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+class SqlConnection {
+public:
+    explicit SqlConnection(QString connectionName);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    // Opens the file (creating it when create is set); DbError with a German text otherwise.
+    void open(const QString &fileName, bool create = false);
+    void close();
+    bool isOpen() const;
+    const QString &fileName() const { return m_fileName; }
+    QSqlDatabase database() const;
+    const QString &connectionName() const { return m_name; }
+
+    // Runs a script of several statements in one go; DbError on the first failing one.
+    void runScript(const QString &script);
+    // Runs one statement; the number of rows it changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row, or an invalid variant when there is no row.
+    QVariant queryValue(const QString &sql, const QVariantList &params = {});
+    bool tableExists(const QString &table);
+
+    static constexpr int kBusyTimeoutMs = 10000;
+
+private:
+    QString m_name;
+    QString m_fileName;
+};
+
+} // namespace db

@@ -1,0 +1,45 @@
+#pragma once
+// A provider over one table of a SQLite connection. Rows are located for update and delete by
+// the table's key: its primary key, else a unique index, else SQLite's row id; or, when asked,
+// by all its columns. Column names are always quoted; values are always bound.
+
+#include "provider.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class SqlConnection;
+
+class TableProvider : public Provider {
+public:
+    enum class Locate { ByKey, ByAllFields };
+    TableProvider(SqlConnection &connection, QString table, Locate locate = Locate::ByKey);
+
+    QList<FieldDef> fieldDefs() override;
+    QStringList keyFields() override;
+    std::vector<RowValues> load(const QList<QPair<int, QVariant>> &where) override;
+    void insertRow(RowValues &values) override;
+    void updateRow(const RowValues &original, const RowValues &values) override;
+    void deleteRow(const RowValues &original) override;
+
+    const QString &table() const { return m_table; }
+
+private:
+    void readStructure();
+    QString whereClause(const RowValues &original, QVariantList &params) const;
+    QString selectList() const;
+
+    SqlConnection &m_connection;
+    QString m_table;
+    Locate m_locate;
+    bool m_read = false;
+    QList<FieldDef> m_defs;
+    QStringList m_keys;
+    bool m_rowIdKey = false; // located by row id, carried as a hidden last value
+};
+
+QString QuoteName(const QString &name);
+
+} // namespace db
