@@ -25,6 +25,16 @@ struct FieldDef {
     int precision = 0;
 };
 
+inline FieldDef fieldDef(const QString &name, FieldKind kind, int size = 0, bool required = false)
+{
+    FieldDef d;
+    d.name = name;
+    d.kind = kind;
+    d.size = size;
+    d.required = required;
+    return d;
+}
+
 class Field {
 public:
     Field(Dataset *dataset, int index, FieldDef def);
