@@ -1,0 +1,315 @@
+#include "tdbm.h"
+
+#include "dberror.h"
+#include "files.h"
+#include "folders.h"
+#include "messages.h"
+#include "numbers.h"
+#include "paths.h"
+#include "schema.h"
+#include "texts.h"
+#include "settingsfile.h"
+#include "tableprovider.h"
+#include "userstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+TDBM *DBM = nullptr;
+
+using db::Dataset;
+using db::DbError;
+using db::TableProvider;
+
+TDBM::TDBM()
+{
+    DataModuleCreate();
+    wireEvents();
+}
+
+TDBM::~TDBM()
+{
+    CloseDB();
+}
+
+void TDBM::DataModuleCreate()
+{
+    m_defaultFileName = ExpandFilePath("auftrag.auf", {});
+    m_fileName = m_defaultFileName;
+    QDir().mkpath(QFileInfo(m_defaultFileName).absolutePath());
+    for (Dataset *ds : cachedDatasets())
+        ds->setFilterCaseInsensitive(true);
+    aPos.setFetchByFilter(true); // only the positions of the current invoice are held
+    aPos.setFilter("AuftrNr=0");
+    aPos.setFiltered(true);
+    aPos.setIndexFieldNames("AuftrNr;SortNr");
+}
+
+QList<Dataset *> TDBM::cachedDatasets()
+{
+    return {&aAuftrag, &aPos, &aArtikel, &aMwst, &aAdresse, &aTitel, &aKontxt};
+}
+
+void TDBM::wireEvents()
+{
+    auto apply = [this](Dataset &ds) { ApplyUpdates(ds); };
+    // Direct tables are written at once; a refused write is taken back and reported.
+    auto applyDirect = [](Dataset &ds) {
+        if (ds.applyUpdates(0) > 0) {
+            const QString message = ds.lastApplyError();
+            ds.undoLastChange();
+            throw DbError(message);
+        }
+    };
+    aAuftrag.onNewRecord = [this](Dataset &ds) { aAuftragNewRecord(ds); };
+    aAuftrag.beforeDelete = [this](Dataset &ds) { aAuftragBeforeDelete(ds); };
+    aAuftrag.afterPost = apply;
+    aAuftrag.afterDelete = [this](Dataset &ds) { deleteInvoiceWithPositions(ds); };
+    aPos.beforeInsert = [this](Dataset &ds) { aPosBeforeInsert(ds); };
+    aPos.onNewRecord = [this](Dataset &ds) { aPosNewRecord(ds); };
+    aPos.beforePost = [this](Dataset &ds) { aPosBeforePost(ds); };
+    aPos.afterPost = [this](Dataset &ds) { aPosAfterPost(ds); };
+    aPos.afterDelete = [this](Dataset &ds) { aPosAfterPost(ds); };
+    for (Dataset *ds : {&aArtikel, &aMwst, &aAdresse, &aTitel, &aKontxt}) {
+        ds->afterPost = apply;
+        ds->afterDelete = apply;
+    }
+    aAdresse.onNewRecord = [this](Dataset &ds) { aAdresseNewRecord(ds); };
+    for (Dataset *ds : {&aFirma, &aIni}) {
+        ds->afterPost = applyDirect;
+        ds->afterDelete = applyDirect;
+    }
+    dbAuftrag.onDataChange = [this](db::Field *) {
+        const auto state = aAuftrag.state();
+        if ((state == db::DatasetState::Browse || state == db::DatasetState::Insert) && aPos.active())
+            PosRefresh();
+    };
+}
+
+bool TDBM::SetActive()
+{
+    CloseDB();
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        MsgBox("Der Ordner (" + folder + ") kann nicht erstellt werden!", "e");
+        return false;
+    }
+    if (!QFileInfo(m_fileName).isFile()) {
+        if (!Msg("Datenbank neu erstellen", "q"))
+            return false;
+        if (!CreaDB())
+            return false;
+    }
+    CloseDB();
+    try {
+        ABSDatabase1.open(m_fileName);
+        checkFileIsOurs();
+        UpdateDB();
+        aIni.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Ini"));
+        aFirma.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Firma"));
+        aAuftrag.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Auftrag"));
+        aPos.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "AufPos"));
+        aMwst.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "MwSt"));
+        aTitel.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Titel", TableProvider::Locate::ByAllFields));
+        aArtikel.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Artikel"));
+        aAdresse.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Adresse"));
+        aKontxt.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Kontxt"));
+        aAuftrag.setIndexFieldNames("AuftrNr");
+        for (Dataset *ds : {&aIni, &aFirma, &aAuftrag, &aPos, &aMwst, &aTitel, &aArtikel, &aAdresse})
+            ds->open();
+        aAuftrag.last();
+    } catch (const Error &e) {
+        const QString detail = e.message();
+        CloseDB();
+        throw DbError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. Sie ist beschädigt oder "
+                              "keine Datenbank dieses Programms.\n\n%2")
+                          .arg(QDir::toNativeSeparators(m_fileName), detail));
+    }
+    openExternalAddressBook();
+    LoadParam();
+    dbAdresse.setDataset(ADOAdresse.active() ? &ADOAdresse : &aAdresse);
+    return Connected();
+}
+
+void TDBM::checkFileIsOurs()
+{
+    // An empty file or another program's database must not be changed by the upgrade.
+    for (const char *table : {"Auftrag", "AufPos", "Artikel", "Adresse", "MwSt", "Firma"})
+        if (!ABSDatabase1.tableExists(table))
+            throw DbError(QString("Die Tabelle %1 fehlt.").arg(table));
+}
+
+void TDBM::openExternalAddressBook()
+{
+    ADOAdresse.close();
+    m_external.reset();
+    if (!IsYes(IniRead({}, "AdrDB")))
+        return;
+    const QString path = RegRead({}, "AdrDB");
+    if (path.isEmpty())
+        return;
+    // Another database of this kind can stand in for the address book; anything else (an
+    // Access file without a driver for it) is ignored, as is any failure here.
+    try {
+        auto conn = std::make_unique<db::SqlConnection>("External");
+        conn->open(ExpandFilePath(path));
+        if (!conn->tableExists("Adresse"))
+            return;
+        ADOAdresse.setProvider(std::make_shared<TableProvider>(*conn, "Adresse"));
+        ADOAdresse.afterPost = [this](Dataset &ds) { ApplyUpdates(ds); };
+        ADOAdresse.afterDelete = [this](Dataset &ds) { ApplyUpdates(ds); };
+        ADOAdresse.setFilterCaseInsensitive(true);
+        ADOAdresse.open();
+        m_external = std::move(conn);
+    } catch (const Error &) {
+        ADOAdresse.close();
+    }
+}
+
+bool TDBM::CreaDB()
+{
+    const QString file = m_fileName;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!ForceFolder(folder, 2))
+        return false;
+    // Built beside the target and renamed at the end, so that a failure leaves no half file.
+    const QString building = file + ".neu";
+    QFile::remove(building);
+    try {
+        ABSDatabase1.open(building, true);
+        ABSDatabase1.runScript("BEGIN;\n" + SchemaScript() + "\nCOMMIT;");
+        aFirma.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Firma"));
+        aFirma.open();
+        LoadParam();
+        SaveParam();
+        CloseDB();
+    } catch (...) {
+        CloseDB();
+        QFile::remove(building);
+        throw;
+    }
+    QFile::remove(file);
+    if (!QFile::rename(building, file))
+        throw DbError(QString("Die Datenbank \"%1\" kann nicht angelegt werden.").arg(file));
+    return true;
+}
+
+void TDBM::UpdateDB()
+{
+    QString version;
+    if (ABSDatabase1.tableExists("Ini"))
+        version = ABSDatabase1.queryValue("select Value from Ini where Name = ? collate nocase", {"Version"}).toString();
+    if (NeedsUpgrade(version)) {
+        aIni.close();
+        ABSDatabase1.runScript("BEGIN;\n" + UpgradeScript() + "\nCOMMIT;");
+    }
+}
+
+void TDBM::CloseDB()
+{
+    for (Dataset *ds : cachedDatasets())
+        ds->close();
+    aFirma.close();
+    aIni.close();
+    ADOAdresse.close();
+    m_external.reset();
+    ABSDatabase1.close();
+    dbAdresse.setDataset(&aAdresse);
+    m_posFilterNr = 0;
+    aPos.setFilter("AuftrNr=0");
+}
+
+int TDBM::exec(const QString &sql)
+{
+    return ABSDatabase1.exec(sql);
+}
+
+void TDBM::ApplyUpdates(Dataset &dataset)
+{
+    const auto here = dataset.bookmark();
+    if (dataset.applyUpdates(0) > 0) {
+        ShowError(Tr("e_update", "Fehler update"));
+        dataset.undoLastChange();
+        return;
+    }
+    if (here && dataset.bookmarkValid(here))
+        dataset.gotoBookmark(here);
+}
+
+void TDBM::setAufFilter(const QString &)
+{
+    if (!aAuftrag.filtered())
+        return;
+    const auto here = aAuftrag.bookmark();
+    aAuftrag.setFiltered(false);
+    if (here)
+        aAuftrag.gotoBookmark(here);
+}
+
+void TDBM::LoadParam()
+{
+    VarForm.LoadParam(aFirma.active() ? aFirma.fieldByName("Param")->asString() : QString());
+}
+
+void TDBM::SaveParam()
+{
+    const QString text = VarForm.SaveParam();
+    if (!aFirma.active())
+        return;
+    if (!aFirma.isEmpty() && aFirma.fieldByName("Param")->asString() == text)
+        return;
+    if (aFirma.isEmpty())
+        aFirma.append();
+    else
+        aFirma.edit();
+    aFirma.fieldByName("Param")->setValue(text);
+    aFirma.post();
+}
+
+// ---- the fixed statements ----------------------------------------------------------------
+
+int TDBM::maxRechnung()
+{
+    return Connected() ? ABSDatabase1.queryValue("select max(Rechnung) as Ct from Auftrag").toInt() : 0;
+}
+
+int TDBM::countAuftrag()
+{
+    return Connected() ? ABSDatabase1.queryValue("select count(*) as Ct from Auftrag").toInt() : 0;
+}
+
+double TDBM::sumPositions(qlonglong auftrNr)
+{
+    if (!Connected())
+        return 0;
+    const double sum = ABSDatabase1.queryValue("select sum(Total) as Total from AufPos where AuftrNr=?", {auftrNr}).toDouble();
+    return std::round(sum * 10000.0) / 10000.0; // a fixed-point amount with four decimals
+}
+
+int TDBM::maxSortNr(qlonglong auftrNr)
+{
+    return Connected() ? ABSDatabase1.queryValue("select max(SortNr) as Nr from AufPos where AuftrNr=?", {auftrNr}).toInt() : 0;
+}
+
+QList<VatLine> TDBM::vatSummary(qlonglong auftrNr)
+{
+    QList<VatLine> lines;
+    if (!Connected())
+        return lines;
+    QSqlQuery q(ABSDatabase1.database());
+    q.setForwardOnly(true);
+    q.prepare("select m.MwStC, m.Satz, m.MwStText, sum(p.Total) as Total from AufPos p, MwSt m\n"
+              "where p.AuftrNr = :Nr and p.MwStC = m.MwStC\n"
+              "group by m.MwStC, m.Satz, m.MwStText;");
+    q.bindValue(":Nr", auftrNr);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    while (q.next())
+        lines.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toString(), q.value(3).toDouble()});
+    q.finish();
+    return lines;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The data module: the connection to "auftrag.auf", a cached dataset per edited table with its
+// data source, the direct tables Firma and Ini, and the invoice and position rules that run in
+// the datasets' events.
+
+#include "dataset.h"
+#include "datasource.h"
+#include "paramtext.h"
+#include "sqlconnection.h"
+
+#include <QString>
+#include <memory>
+
+struct VatLine {
+    QString code;
+    double rate = 0;
+    QString text;
+    double total = 0;
+};
+
+class TDBM {
+public:
+    TDBM();
+    ~TDBM();
+
+    // The connection and the file it opens.
+    db::SqlConnection ABSDatabase1{"Database"};
+    QString DefaultFileName() const { return m_defaultFileName; }
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    bool Connected() const { return ABSDatabase1.isOpen(); }
+
+    // Cached datasets (write-back after every post and delete).
+    db::Dataset aAuftrag{"aAuftrag"}, aPos{"aPos"}, aArtikel{"aArtikel"}, aMwst{"aMwst"},
+        aAdresse{"aAdresse"}, aTitel{"aTitel"}, aKontxt{"aKontxt"};
+    // Direct tables (written at once).
+    db::Dataset aFirma{"aFirma"}, aIni{"aIni"};
+    // The external address book, when one is configured and can be opened.
+    db::Dataset ADOAdresse{"ADOAdresse"};
+
+    db::DataSource dbAuftrag{&aAuftrag}, dbPos{&aPos}, dbArtikel{&aArtikel}, dbAdresse{&aAdresse},
+        dbMwSt{&aMwst}, dbFirma{&aFirma}, dbTitel{&aTitel}, dbKontxt{&aKontxt};
+
+    // The invoice parameters of Firma.Param.
+    TVarForm VarForm;
+
+    // VAT summary lines of the current invoice (getMwst), one line per code.
+    QString MwstCx, MwstSx, MwstNx, MwstBx, Mwstx;
+
+    // Operations of the module
+    bool SetActive();
+    bool CreaDB();
+    void UpdateDB();
+    void CloseDB();
+    int exec(const QString &sql);
+    void ApplyUpdates(db::Dataset &dataset);
+    void setAufFilter(const QString &f = {});
+    void LoadParam();
+    void SaveParam();
+
+    // Single values of the fixed statements; 0 without a connection.
+    int maxRechnung();
+    int countAuftrag();
+    double sumPositions(qlonglong auftrNr);
+    int maxSortNr(qlonglong auftrNr);
+    QList<VatLine> vatSummary(qlonglong auftrNr);
+
+    // Invoice and position rules
+    bool autoNumber = false; // the setting RechNr
+    bool inclusiveMode();
+    double positionStep();
+    int nextInvoiceNumber();
+    void PosRefresh();
+    void recomputeHeader();
+    double vatTotal();
+    void getMwst();
+    int movePosition(const QString &t);
+    qlonglong currentAuftrNr() const;
+    // The company's settings as the company page shows them (an unsaved change counts).
+    std::function<bool()> companyRound05;
+    std::function<int()> companyVatMode;
+
+    // The dataset events of the rules
+    void aAuftragNewRecord(db::Dataset &ds);
+    void aAuftragBeforeDelete(db::Dataset &ds);
+    void aPosBeforeInsert(db::Dataset &ds);
+    void aPosNewRecord(db::Dataset &ds);
+    void aPosBeforePost(db::Dataset &ds);
+    void aPosAfterPost(db::Dataset &ds);
+    void aAdresseNewRecord(db::Dataset &ds);
+    // After an invoice header was deleted in the cache: the header and its positions go from
+    // the table in one transaction.
+    void deleteInvoiceWithPositions(db::Dataset &ds);
+
+private:
+    void DataModuleCreate();
+    void wireEvents();
+    void checkFileIsOurs();
+    void openExternalAddressBook();
+    QList<db::Dataset *> cachedDatasets();
+
+    QString m_defaultFileName;
+    QString m_fileName;
+    qlonglong m_posFilterNr = 0;
+    qlonglong m_deletingNr = 0;
+    std::unique_ptr<db::SqlConnection> m_external;
+};
+
+extern TDBM *DBM;
