@@ -518,21 +518,35 @@ void Dataset::placeRowAfterPost(Row *row, bool orderChanged)
         notify(DatasetEvent::RecordChanged);
         return;
     }
-    if (orderChanged && !m_orderFields.isEmpty()) {
-        m_view.erase(m_view.begin() + pos);
-        const auto at = std::upper_bound(m_view.begin(), m_view.end(), row,
-                                         [this](const Row *a, const Row *b) { return lessInOrder(a, b); });
-        const int newPos = int(at - m_view.begin());
-        m_view.insert(at, row);
-        if (newPos != pos) {
-            notify(DatasetEvent::RowRemoved, nullptr, pos);
-            notify(DatasetEvent::RowInserted, nullptr, newPos);
-        }
-        pos = newPos;
-    }
     m_cursor = pos;
+    if (orderChanged)
+        reposition(row); // the cursor follows the row
+    pos = m_cursor;
     notify(DatasetEvent::RowChanged, nullptr, pos);
     notify(DatasetEvent::RecordChanged);
+}
+
+void Dataset::reposition(Row *row)
+{
+    const int pos = viewIndexOf(row);
+    if (pos < 0 || m_orderFields.isEmpty())
+        return;
+    const bool wasCurrent = pos == m_cursor;
+    m_view.erase(m_view.begin() + pos);
+    const auto at = std::upper_bound(m_view.begin(), m_view.end(), row,
+                                     [this](const Row *a, const Row *b) { return lessInOrder(a, b); });
+    const int newPos = int(at - m_view.begin());
+    m_view.insert(at, row);
+    if (newPos == pos)
+        return;
+    if (wasCurrent)
+        m_cursor = newPos;
+    else if (pos < m_cursor && newPos >= m_cursor)
+        --m_cursor;
+    else if (pos > m_cursor && newPos <= m_cursor)
+        ++m_cursor;
+    notify(DatasetEvent::RowRemoved, nullptr, pos);
+    notify(DatasetEvent::RowInserted, nullptr, newPos);
 }
 
 void Dataset::cancel()
@@ -653,7 +667,17 @@ int Dataset::applyUpdates(int maxErrors)
         Change &c = m_log[i];
         try {
             switch (c.kind) {
-            case Change::Insert: m_provider->insertRow(c.row->values); break;
+            case Change::Insert: {
+                const QVector<QVariant> before = c.row->values;
+                m_provider->insertRow(c.row->values);
+                // The engine's number may decide the row's place in the order.
+                for (int f : m_orderFields)
+                    if (CompareValues(before.value(f), c.row->values.value(f), m_fields[f]->kind(), false) != 0) {
+                        reposition(c.row.get());
+                        break;
+                    }
+                break;
+            }
             case Change::Modify: m_provider->updateRow(c.original, c.row->values); break;
             case Change::Delete: m_provider->deleteRow(c.original); break;
             }

@@ -167,6 +167,7 @@ private:
     QList<int> fieldIndexes(const QString &names) const;
     void startInsert(bool atEnd);
     void placeRowAfterPost(Row *row, bool orderChanged);
+    void reposition(Row *row); // moves a row to its place in the order
     void requireActive() const;
 
     QString m_name;
