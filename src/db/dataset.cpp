@@ -733,6 +733,19 @@ bool Dataset::undoLastChange()
     return true;
 }
 
+void Dataset::emptyDataset()
+{
+    if (active() && m_state != DatasetState::Browse)
+        cancel();
+    m_rows.clear();
+    m_view.clear();
+    m_log.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    notify(DatasetEvent::LayoutChanged);
+    notify(DatasetEvent::RecordChanged);
+}
+
 void Dataset::cancelUpdates()
 {
     while (undoLastChange()) {

@@ -136,6 +136,8 @@ public:
     // Takes the newest pending change back in the cache; the cursor follows that row.
     bool undoLastChange();
     void cancelUpdates(); // all pending changes taken back
+    // Empties a dataset that keeps its rows in memory only (no provider).
+    void emptyDataset();
 
     // The value of a field of the row at a view position (no cursor move).
     QVariant valueAt(int row, int fieldIndex) const;

@@ -61,8 +61,7 @@ int TVarForm::intValue(const QString &name) const
 
 void TVarForm::fillLayout(const QList<LayoutColumn> &cols)
 {
-    aLayout.close();
-    aLayout.open();
+    aLayout.emptyDataset();
     for (const LayoutColumn &c : cols) {
         aLayout.append();
         aLayout.fieldByName("Id")->setValue(c.id);
