@@ -1,0 +1,232 @@
+#include "dbact.h"
+
+#include "errors.h"
+#include "messages.h"
+#include "texts.h"
+
+using db::Dataset;
+using db::DatasetState;
+
+namespace {
+const QString kAfterPost = QStringLiteral("refreshx");
+const QString kNewRecordMode = QStringLiteral("app");
+
+bool editing(const Dataset &ds)
+{
+    return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
+}
+
+bool hasPending(const Dataset &ds)
+{
+    return editing(ds) || ds.changeCount() > 0;
+}
+
+// The work of one command; the answer, or an exception.
+bool run(Dataset &ds, QString cmd)
+{
+    if (cmd == "open") {
+        ds.open();
+        return ds.active();
+    }
+    if (cmd == "reopen") {
+        ds.close();
+        ds.open();
+        return ds.active();
+    }
+    if (cmd == "reopenx") {
+        Dataset::BookmarkPtr here;
+        if (ds.active()) {
+            here = ds.bookmark();
+            ds.close();
+        }
+        ds.open();
+        try {
+            if (here)
+                ds.gotoBookmark(here);
+        } catch (const Error &) {
+        }
+        return ds.active();
+    }
+    if (!ds.active())
+        return false;
+    if (cmd == "can" || cmd == "cancel") {
+        ds.cancel();
+        return true;
+    }
+    if (cmd == "refresh" || cmd == "refreshx") {
+        ds.refresh();
+        return ds.active();
+    }
+    if (cmd == "first") {
+        if (ds.bof())
+            return false;
+        ds.first();
+        return true;
+    }
+    if (cmd == "prior") {
+        if (ds.bof())
+            return false;
+        ds.prior();
+        return !ds.bof();
+    }
+    if (cmd == "next") {
+        if (ds.eof())
+            return false;
+        ds.next();
+        return !ds.eof();
+    }
+    if (cmd == "last") {
+        if (ds.eof())
+            return false;
+        ds.last();
+        return true;
+    }
+    if (cmd == "edit" || cmd == "update" || cmd == "editadd" || cmd == "editnew") {
+        if (!ds.canModify())
+            return false;
+        if (editing(ds))
+            return true;
+        if (!ds.isEmpty()) {
+            ds.edit();
+            return true;
+        }
+        if (cmd == "edit" || cmd == "update")
+            return false;
+        cmd = kNewRecordMode;
+    }
+    if (cmd == "new")
+        cmd = kNewRecordMode;
+    if (cmd == "ins" || cmd == "insert") {
+        if (!ds.canModify())
+            return false;
+        ds.insert();
+        return true;
+    }
+    if (cmd == "add" || cmd == "app" || cmd == "append" || cmd == "neu" || cmd == "editadd") {
+        if (!ds.canModify())
+            return false;
+        ds.append();
+        return true;
+    }
+    if (cmd == "pos" || cmd == "post") {
+        if (editing(ds))
+            ds.post();
+        return !editing(ds);
+    }
+    if (cmd == "postx") {
+        const bool posts = ds.state() == DatasetState::Edit || (ds.state() == DatasetState::Insert && ds.modified());
+        if (!posts)
+            return false;
+        ds.post();
+        return true;
+    }
+    if (cmd == "del" || cmd == "del1") {
+        if (!ds.canModify() || ds.isEmpty())
+            return false;
+        if (cmd == "del" && DlgBox(Tr("dbMod.q_del_rec", "Datensatz löschen?"), "q") != "ok")
+            return false;
+        ds.del();
+        return true;
+    }
+    return false;
+}
+
+const QStringList &knownWords()
+{
+    static const QStringList words = {"open", "reopen", "reopenx", "can", "cancel", "refresh", "refreshx",
+                                      "first", "prior", "next", "last", "edit", "update", "editadd", "editnew",
+                                      "new", "ins", "insert", "add", "app", "append", "neu", "pos", "post",
+                                      "postx", "del", "del1"};
+    return words;
+}
+} // namespace
+
+QString &dbLastError()
+{
+    static QString text;
+    return text;
+}
+
+QStringList &dbErrorLog()
+{
+    static QStringList log;
+    return log;
+}
+
+bool dbAct(Dataset *dataset, const QString &command, int errorMode)
+{
+    dbLastError().clear();
+    if (!dataset || command.isEmpty())
+        return false;
+    QString cmd = command.toLower();
+    if (cmd == "apost")
+        cmd = kAfterPost;
+    if (!knownWords().contains(cmd))
+        return false;
+    try {
+        return run(*dataset, cmd);
+    } catch (const Error &e) {
+        dbLastError() = e.message();
+        dbErrorLog().append(e.message());
+        switch (errorMode) {
+        case -1:
+            try {
+                dataset->cancel();
+            } catch (const Error &) {
+            }
+            break;
+        case 1: ShowError(e.message()); break;
+        case 2: throw Error(e.message());
+        default: break;
+        }
+        return false;
+    }
+}
+
+bool dbPostIf(Dataset *dataset, bool cancelOnError, bool reraise)
+{
+    if (!dataset || !dataset->active() || !hasPending(*dataset))
+        return false;
+    try {
+        dataset->post();
+        return true;
+    } catch (const Error &) {
+        if (cancelOnError)
+            dataset->cancel();
+        if (reraise)
+            throw;
+        return false;
+    }
+}
+
+bool dbNewRec(Dataset *dataset)
+{
+    if (!dataset)
+        return false;
+    dataset->append();
+    return true;
+}
+
+int dbDelAll(Dataset *dataset, bool report)
+{
+    if (!dataset || !dataset->canModify())
+        return 0;
+    int count = 0;
+    int skipped = 0; // records that could not be deleted stay in front
+    dataset->first();
+    while (skipped < dataset->recordCount()) {
+        const int before = dataset->recordCount();
+        try {
+            dataset->setRecNo(skipped + 1);
+            dataset->del();
+        } catch (const Error &) {
+        }
+        if (dataset->recordCount() < before)
+            ++count;
+        else
+            ++skipped; // refused, or taken back after a failed write
+    }
+    if (report)
+        Msg(QString::number(count) + " " + Tr("i_delete", "gelöscht"), "i");
+    return count;
+}

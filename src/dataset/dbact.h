@@ -1,0 +1,20 @@
+#pragma once
+// The command interpreter through which every user action on a dataset runs: a word ("next",
+// "edit", "post", "del", ...) carried out with the guards, confirmations and error handling
+// every page relies on. Error modes: 0 silent, -1 cancel, 1 error box, 2 raise.
+
+#include "dataset.h"
+
+#include <QString>
+#include <QStringList>
+
+bool dbAct(db::Dataset *dataset, const QString &command, int errorMode = 0);
+// Posts when there is something to post; see the error handling in the implementation.
+bool dbPostIf(db::Dataset *dataset, bool cancelOnError, bool reraise);
+bool dbNewRec(db::Dataset *dataset);
+// Deletes every record the dataset shows (skipping those that cannot be deleted).
+int dbDelAll(db::Dataset *dataset, bool report);
+
+// The toolkit's shared state: the text of the last caught failure and the log of the run.
+QString &dbLastError();
+QStringList &dbErrorLog();
