@@ -134,11 +134,8 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
                 }
                 if (!changed) {
                     target->cancel();
-                } else if (count != -1) {
-                    if (dbAct(target, "post", -1))
-                        ++posted;
-                    else
-                        recordError = dbLastError();
+                } else if (count != -1 && dbAct(target, "post", -1)) {
+                    ++posted; // a failed post is logged and cancelled by dbAct itself
                 }
             } catch (const Error &e) {
                 recordError = e.message();
