@@ -119,18 +119,18 @@ QDateTime ParseDateTime(const QString &text)
     const QString fmt = userFormats().shortDateFormat + " " + userFormats().timeFormat;
     QDateTime dt = QDateTime::fromString(t, fmt);
     if (dt.isValid())
-        return dt;
+        return ToWallClock(dt);
     QString rest = t;
     const QDate date = ParseDate(CutField(rest, " "));
     if (!date.isValid())
         return {};
     rest = rest.trimmed();
     if (rest.isEmpty())
-        return QDateTime(date, QTime(0, 0));
+        return WallClock(date);
     const QTime time = ParseTime(rest);
     if (!time.isValid())
         return {};
-    return QDateTime(date, time);
+    return WallClock(date, time);
 }
 
 QDateTime BuildDate()
@@ -156,5 +156,47 @@ QDateTime NumberToDateTime(double number)
     const double frac = std::fabs(number - whole);
     const QDate date = kDateZero.addDays(qint64(whole));
     const int ms = int(std::llround(frac * 86400000.0));
-    return QDateTime(date, QTime(0, 0).addMSecs(std::min(ms, 86399999)));
+    return WallClock(date, QTime(0, 0).addMSecs(std::min(ms, 86399999)));
+}
+
+QDateTime WallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime ToWallClock(const QDateTime &dt)
+{
+    if (!dt.isValid() || dt.timeSpec() == Qt::UTC)
+        return dt;
+    return WallClock(dt.date(), dt.time());
+}
+
+QDateTime ParseIsoDateTime(const QString &text)
+{
+    // Fixed positions, read by hand: this runs for every date of every loaded row.
+    const qsizetype n = text.size();
+    if (n < 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    auto num = [&](qsizetype at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) {
+            const QChar c = text[at + i];
+            if (c < '0' || c > '9')
+                return -1;
+            v = v * 10 + (c.unicode() - '0');
+        }
+        return v;
+    };
+    const int y = num(0, 4), mo = num(5, 2), d = num(8, 2);
+    int h = 0, mi = 0, s = 0;
+    if (n >= 19 && text[13] == ':' && text[16] == ':') {
+        h = num(11, 2);
+        mi = num(14, 2);
+        s = num(17, 2);
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0 || !date.isValid() || !time.isValid())
+        return {};
+    return WallClock(date, time);
 }

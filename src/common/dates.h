@@ -15,6 +15,13 @@ QDateTime ParseDateTime(const QString &text);
 // When the program file was built (its modification time).
 QDateTime BuildDate();
 
+// Dates and times of stored data are wall-clock values: the date and time as written, with no
+// time zone, so that no daylight-saving rule can shift them (and none needs to be looked up).
+QDateTime WallClock(const QDate &date, const QTime &time = QTime(0, 0));
+QDateTime ToWallClock(const QDateTime &dt);
+// Reads "yyyy-MM-dd HH:mm:ss" (or just "yyyy-MM-dd"); invalid for anything else.
+QDateTime ParseIsoDateTime(const QString &text);
+
 // Date numbers as older data exchange formats keep them: days since 30 December 1899 plus the
 // fraction of the day.
 double DateTimeToNumber(const QDateTime &dt);

@@ -1,13 +1,14 @@
 #include "dataset.h"
 
 #include "dberror.h"
+#include "rowdata.h"
 
 #include <algorithm>
 
 namespace db {
 
 struct Dataset::Row {
-    QVector<QVariant> values;
+    RowData values;
     quint64 id = 0;
 };
 
@@ -162,17 +163,14 @@ void Dataset::loadRows()
         if (const auto eq = m_filterExpr.equalities())
             where = *eq;
     }
-    std::vector<RowValues> loaded = m_provider->load(where);
-    m_rows.clear();
-    m_rows.reserve(loaded.size());
-    for (RowValues &values : loaded) {
+    std::vector<std::shared_ptr<Row>> rows;
+    m_provider->load(where, [&](const RowValues &values) {
         auto row = std::make_shared<Row>();
-        row->values = std::move(values);
-        if (row->values.size() < fieldCount()) // a provider may carry hidden values behind the fields
-            row->values.resize(fieldCount());
+        row->values.assign(values); // a provider may carry hidden values behind the fields
         row->id = m_nextRowId++;
-        m_rows.push_back(std::move(row));
-    }
+        rows.push_back(std::move(row));
+    });
+    m_rows = std::move(rows); // the old rows stay until the new ones are all read
 }
 
 void Dataset::refresh()
@@ -220,9 +218,9 @@ void Dataset::rebuildView(const Row *keep)
     for (const auto &row : m_rows)
         if (row == m_insertRow || !filtering || passesFilter(*row))
             m_view.push_back(row.get());
-    if (!m_orderFields.isEmpty())
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [this](const Row *a, const Row *b) { return lessInOrder(a, b); });
+    const auto less = [this](const Row *a, const Row *b) { return lessInOrder(a, b); };
+    if (!m_orderFields.isEmpty() && !std::is_sorted(m_view.begin(), m_view.end(), less))
+        std::stable_sort(m_view.begin(), m_view.end(), less);
     const int kept = keep ? viewIndexOf(keep) : -1;
     if (kept >= 0)
         m_cursor = kept;
@@ -432,7 +430,7 @@ void Dataset::edit()
         append();
         return;
     }
-    m_buffer = m_view[m_cursor]->values;
+    m_buffer = denseOf(*m_view[m_cursor]);
     m_bufferModified = false;
     setState(DatasetState::Edit);
 }
@@ -456,7 +454,6 @@ void Dataset::startInsert(bool atEnd)
     if (beforeInsert)
         beforeInsert(*this);
     auto row = std::make_shared<Row>();
-    row->values.resize(fieldCount());
     row->id = m_nextRowId++;
     m_rows.push_back(row);
     const int pos = atEnd || m_cursor < 0 ? recordCount() : m_cursor;
@@ -464,7 +461,7 @@ void Dataset::startInsert(bool atEnd)
     m_insertRow = row;
     m_cursorBeforeInsert = atEnd ? m_cursor : pos;
     m_cursor = pos;
-    m_buffer = row->values;
+    m_buffer = QVector<QVariant>(fieldCount());
     m_bof = m_eof = false;
     setState(DatasetState::Insert);
     notify(DatasetEvent::RowInserted, nullptr, pos);
@@ -489,11 +486,11 @@ void Dataset::post()
 
     Row *row = m_view[m_cursor];
     const bool inserting = m_state == DatasetState::Insert;
-    const QVector<QVariant> original = row->values;
+    const QVector<QVariant> original = denseOf(*row);
     bool orderChanged = inserting;
     for (int f : m_orderFields)
         orderChanged = orderChanged || CompareValues(original[f], m_buffer[f], m_fields[f]->kind(), false) != 0;
-    row->values = m_buffer;
+    row->values.assign(m_buffer);
     const std::shared_ptr<Row> shared = inserting ? m_insertRow : sharedRow(row);
     m_insertRow.reset();
     logChange(inserting ? Change::Insert : Change::Modify, shared, original);
@@ -590,7 +587,7 @@ void Dataset::del()
     const std::shared_ptr<Row> shared = sharedRow(row);
     m_view.erase(m_view.begin() + pos);
     m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), shared), m_rows.end());
-    logChange(Change::Delete, shared, shared->values);
+    logChange(Change::Delete, shared, denseOf(*shared));
     notify(DatasetEvent::RowRemoved, nullptr, pos);
     moveTo(pos);
     m_eof = m_view.empty();
@@ -668,17 +665,19 @@ int Dataset::applyUpdates(int maxErrors)
         try {
             switch (c.kind) {
             case Change::Insert: {
-                const QVector<QVariant> before = c.row->values;
-                m_provider->insertRow(c.row->values);
+                const QVector<QVariant> before = denseOf(*c.row);
+                RowValues written = before;
+                m_provider->insertRow(written);
+                c.row->values.assign(written);
                 // The engine's number may decide the row's place in the order.
                 for (int f : m_orderFields)
-                    if (CompareValues(before.value(f), c.row->values.value(f), m_fields[f]->kind(), false) != 0) {
+                    if (CompareValues(before.value(f), written.value(f), m_fields[f]->kind(), false) != 0) {
                         reposition(c.row.get());
                         break;
                     }
                 break;
             }
-            case Change::Modify: m_provider->updateRow(c.original, c.row->values); break;
+            case Change::Modify: m_provider->updateRow(c.original, denseOf(*c.row)); break;
             case Change::Delete: m_provider->deleteRow(c.original); break;
             }
             if (c.kind != Change::Delete) {
@@ -714,11 +713,11 @@ bool Dataset::undoLastChange()
         m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), c.row), m_rows.end());
         break;
     case Change::Modify:
-        c.row->values = c.original;
+        c.row->values.assign(c.original);
         follow = c.row.get();
         break;
     case Change::Delete:
-        c.row->values = c.original;
+        c.row->values.assign(c.original);
         m_rows.push_back(c.row);
         follow = c.row.get();
         break;
@@ -754,14 +753,19 @@ void Dataset::cancelUpdates()
 
 // ---- bookmarks and searching -------------------------------------------------------------
 
-QVector<QVariant> Dataset::keyOf(const QVector<QVariant> &values) const
+QVector<QVariant> Dataset::denseOf(const Row &row) const
+{
+    return row.values.dense(fieldCount());
+}
+
+QVector<QVariant> Dataset::keyOf(const Row &row) const
 {
     if (m_keyFields.isEmpty())
-        return values;
+        return denseOf(row);
     QVector<QVariant> key;
     for (const QString &k : m_keyFields)
         if (const Field *f = findField(k))
-            key.append(values.value(f->index()));
+            key.append(row.values.value(f->index()));
     return key;
 }
 
@@ -772,7 +776,7 @@ Dataset::BookmarkPtr Dataset::bookmark() const
     auto b = std::make_shared<Bookmark>();
     const Row *row = m_view[m_cursor];
     b->row = sharedRow(row);
-    b->key = keyOf(row->values);
+    b->key = keyOf(*row);
     return b;
 }
 
@@ -782,7 +786,7 @@ bool Dataset::bookmarkValid(const BookmarkPtr &b) const
         return false;
     if (const auto row = b->row.lock(); row && viewIndexOf(row.get()) >= 0)
         return true;
-    return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return keyOf(r->values) == b->key; });
+    return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return keyOf(*r) == b->key; });
 }
 
 bool Dataset::gotoBookmark(const BookmarkPtr &b)
@@ -794,7 +798,7 @@ bool Dataset::gotoBookmark(const BookmarkPtr &b)
     if (const auto row = b->row.lock())
         pos = viewIndexOf(row.get());
     for (int i = 0; pos < 0 && i < recordCount(); ++i)
-        if (keyOf(m_view[i]->values) == b->key)
+        if (keyOf(*m_view[i]) == b->key)
             pos = i;
     if (pos < 0)
         return false;

@@ -165,7 +165,8 @@ private:
     void scrolled();
     void logChange(int kind, const std::shared_ptr<Row> &row, const QVector<QVariant> &original);
     std::shared_ptr<Row> sharedRow(const Row *row) const;
-    QVector<QVariant> keyOf(const QVector<QVariant> &values) const;
+    QVector<QVariant> keyOf(const Row &row) const;
+    QVector<QVariant> denseOf(const Row &row) const;
     QList<int> fieldIndexes(const QString &names) const;
     void startInsert(bool atEnd);
     void placeRowAfterPost(Row *row, bool orderChanged);

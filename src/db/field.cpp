@@ -193,9 +193,9 @@ QVariant Field::convert(const QVariant &value, FieldKind kind, const QString &fi
     case FieldKind::DateTime: {
         QDateTime dt;
         if (type == QMetaType::QDate)
-            dt = QDateTime(value.toDate(), QTime(0, 0));
+            dt = WallClock(value.toDate());
         else if (type == QMetaType::QDateTime)
-            dt = value.toDateTime();
+            dt = ToWallClock(value.toDateTime());
         else if (type == QMetaType::Double)
             dt = NumberToDateTime(value.toDouble());
         if (!dt.isValid())
@@ -233,13 +233,13 @@ QVariant Field::fromText(const QString &text, FieldKind kind, const QString &fie
         const QTime t = ParseTime(text);
         if (!t.isValid())
             badValue(text, "Zeitwert", fieldName);
-        return QDateTime(QDate(1899, 12, 30), t);
+        return WallClock(QDate(1899, 12, 30), t);
     }
     const QDateTime dt = ParseDateTime(text);
     if (!dt.isValid())
         badValue(text, "Datumswert", fieldName);
     if (kind == FieldKind::Date)
-        return QDateTime(dt.date(), QTime(0, 0));
+        return WallClock(dt.date());
     return dt;
 }
 

@@ -161,7 +161,7 @@ QVariant convertLiteral(const Token &t, FieldKind kind)
             const QTime time = ParseTime(text);
             if (!time.isValid())
                 fail(QString("'%1' ist keine Zeit").arg(text), t.pos);
-            return QDateTime(QDate(1899, 12, 30), time);
+            return WallClock(QDate(1899, 12, 30), time);
         }
         const QDateTime dt = ParseDateTime(text);
         if (!dt.isValid())
@@ -416,11 +416,15 @@ int CompareValues(const QVariant &a, const QVariant &b, FieldKind kind, bool cas
 
 bool LikeMatch(const QString &text, const QString &pattern, bool caseInsensitive)
 {
-    const QString t = caseInsensitive ? text.toCaseFolded() : text;
-    const QString p = caseInsensitive ? pattern.toCaseFolded() : pattern;
+    // Characters are folded one by one as they are compared: no copy of the text is made, since
+    // a filter runs this for every record.
+    const QStringView t(text), p(pattern);
+    auto same = [caseInsensitive](QChar a, QChar b) {
+        return a == b || (caseInsensitive && a.toCaseFolded() == b.toCaseFolded());
+    };
     qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
     while (ti < t.size()) {
-        if (pi < p.size() && (p[pi] == '_' || p[pi] == t[ti])) {
+        if (pi < p.size() && (p[pi] == '_' || same(p[pi], t[ti]))) {
             ++ti;
             ++pi;
         } else if (pi < p.size() && p[pi] == '%') {

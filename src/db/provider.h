@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,10 @@ public:
     virtual QList<FieldDef> fieldDefs() = 0;
     // The names of the fields that locate a row (empty: all fields do).
     virtual QStringList keyFields() = 0;
-    // All rows, or only those whose fields (by index) equal the given values.
-    virtual std::vector<RowValues> load(const QList<QPair<int, QVariant>> &where) = 0;
+    // Hands every row (or only those whose fields, by index, equal the given values) to take,
+    // one after the other; the values are valid only during the call.
+    virtual void load(const QList<QPair<int, QVariant>> &where,
+                      const std::function<void(const RowValues &)> &take) = 0;
     // Writes a new row; puts the values the database assigned (the autoinc number, defaults)
     // into values.
     virtual void insertRow(RowValues &values) = 0;

@@ -66,12 +66,16 @@ QSqlDatabase SqlConnection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
+sqlite3 *SqlConnection::handle() const
+{
+    const QVariant h = database().driver()->handle();
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
 void SqlConnection::runScript(const QString &script)
 {
-    QSqlDatabase db = database();
-    auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
     char *message = nullptr;
-    const int rc = sqlite3_exec(handle, script.toUtf8().constData(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(handle(), script.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+struct sqlite3;
+
 namespace db {
 
 class SqlConnection {
@@ -31,6 +33,8 @@ public:
     // The first column of the first row, or an invalid variant when there is no row.
     QVariant queryValue(const QString &sql, const QVariantList &params = {});
     bool tableExists(const QString &table);
+    // The engine's own handle, for reading many rows fast.
+    sqlite3 *handle() const;
 
     static constexpr int kBusyTimeoutMs = 10000;
 

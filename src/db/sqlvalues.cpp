@@ -1,5 +1,7 @@
 #include "sqlvalues.h"
 
+#include "dates.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -39,12 +41,7 @@ QVariant fromSqlValue(const QVariant &value, FieldKind kind)
     case FieldKind::Date:
     case FieldKind::Time:
     case FieldKind::DateTime: {
-        const QString text = value.toString();
-        if (text.isEmpty())
-            return {};
-        QDateTime dt = QDateTime::fromString(text.left(19), "yyyy-MM-dd HH:mm:ss");
-        if (!dt.isValid())
-            dt = QDateTime(QDate::fromString(text.left(10), "yyyy-MM-dd"), QTime(0, 0));
+        const QDateTime dt = ParseIsoDateTime(value.toString());
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     case FieldKind::Float:

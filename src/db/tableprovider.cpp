@@ -4,7 +4,12 @@
 #include "sqlconnection.h"
 #include "sqlvalues.h"
 
+#include "dates.h"
+
 #include <QSqlError>
+#include <sqlite3.h>
+#include <cstring>
+#include <memory>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -16,6 +21,57 @@ QString QuoteName(const QString &name)
 }
 
 namespace {
+// The texts of the column read last: equal texts in a column (places, titles, salutations) share
+// one string instead of each row holding its own copy.
+struct ColumnCache {
+    QByteArray bytes;
+    QString text;
+};
+
+QString readText(sqlite3_stmt *stmt, int col, ColumnCache &cache)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    const int size = sqlite3_column_bytes(stmt, col);
+    if (size == cache.bytes.size() && std::memcmp(text, cache.bytes.constData(), size_t(size)) == 0)
+        return cache.text;
+    cache.bytes = QByteArray(text, size);
+    cache.text = QString::fromUtf8(cache.bytes);
+    return cache.text;
+}
+
+QVariant readColumn(sqlite3_stmt *stmt, int col, FieldKind kind, ColumnCache &cache)
+{
+    const int type = sqlite3_column_type(stmt, col);
+    if (type == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::LargeInt:
+    case FieldKind::AutoInc:
+        if (type == SQLITE_TEXT || type == SQLITE_FLOAT)
+            return qlonglong(sqlite3_column_double(stmt, col));
+        return qlonglong(sqlite3_column_int64(stmt, col));
+    case FieldKind::Float:
+    case FieldKind::Currency: return sqlite3_column_double(stmt, col);
+    case FieldKind::Boolean:
+        if (type == SQLITE_TEXT)
+            return fromSqlValue(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col))), kind);
+        return sqlite3_column_int64(stmt, col) != 0;
+    case FieldKind::Graphic:
+    case FieldKind::Blob: {
+        const void *data = sqlite3_column_blob(stmt, col);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt, col));
+    }
+    default: break;
+    }
+    const QString s = readText(stmt, col, cache);
+    if (isDateKind(kind)) {
+        const QDateTime dt = ParseIsoDateTime(s);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    return s;
+}
+
 bool sameSqlValue(const QVariant &a, const QVariant &b, FieldKind kind)
 {
     const QVariant x = toSqlValue(a, kind), y = toSqlValue(b, kind);
@@ -121,7 +177,7 @@ QString TableProvider::selectList() const
     return cols.join(", ");
 }
 
-std::vector<RowValues> TableProvider::load(const QList<QPair<int, QVariant>> &where)
+void TableProvider::load(const QList<QPair<int, QVariant>> &where, const std::function<void(const RowValues &)> &take)
 {
     readStructure();
     QString sql = "SELECT " + selectList() + " FROM " + QuoteName(m_table);
@@ -133,25 +189,44 @@ std::vector<RowValues> TableProvider::load(const QList<QPair<int, QVariant>> &wh
     }
     if (!conditions.isEmpty())
         sql += " WHERE " + conditions.join(" AND ");
-    QSqlQuery q(m_connection.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw DbError(QString("Tabelle %1 kann nicht gelesen werden: %2").arg(m_table, q.lastError().text()));
-    std::vector<RowValues> rows;
-    const int n = int(m_defs.size());
-    while (q.next()) {
-        RowValues values(n + (m_rowIdKey ? 1 : 0));
-        for (int i = 0; i < n; ++i)
-            values[i] = fromSqlValue(q.value(i), m_defs[i].kind);
-        if (m_rowIdKey)
-            values[n] = q.value(n).toLongLong();
-        rows.push_back(std::move(values));
+    // Read with the engine's own calls: whole tables are loaded this way, and every value is
+    // made directly in the form its field keeps.
+    sqlite3 *h = m_connection.handle();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sqlText = sql.toUtf8();
+    auto failed = [&](const char *what) -> DbError {
+        return DbError(QString("Tabelle %1 kann nicht gelesen werden: %2 (%3)")
+                           .arg(m_table, QString::fromUtf8(sqlite3_errmsg(h)), what));
+    };
+    if (sqlite3_prepare_v2(h, sqlText.constData(), int(sqlText.size()), &stmt, nullptr) != SQLITE_OK)
+        throw failed("prepare");
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(stmt, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &p = params[i];
+        if (p.typeId() == QMetaType::Double)
+            sqlite3_bind_double(stmt, i + 1, p.toDouble());
+        else if (p.typeId() == QMetaType::LongLong || p.typeId() == QMetaType::Int || p.typeId() == QMetaType::Bool)
+            sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
+        else if (p.isNull())
+            sqlite3_bind_null(stmt, i + 1);
+        else {
+            const QByteArray text = p.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
     }
-    q.finish();
-    return rows;
+    const int n = int(m_defs.size());
+    std::vector<ColumnCache> caches(static_cast<size_t>(n));
+    RowValues values(n + (m_rowIdKey ? 1 : 0)); // one buffer for all rows
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            values[i] = readColumn(stmt, i, m_defs[i].kind, caches[size_t(i)]);
+        if (m_rowIdKey)
+            values[n] = qlonglong(sqlite3_column_int64(stmt, n));
+        take(values);
+    }
+    if (rc != SQLITE_DONE)
+        throw failed("step");
 }
 
 void TableProvider::insertRow(RowValues &values)

@@ -19,7 +19,8 @@ public:
 
     QList<FieldDef> fieldDefs() override;
     QStringList keyFields() override;
-    std::vector<RowValues> load(const QList<QPair<int, QVariant>> &where) override;
+    void load(const QList<QPair<int, QVariant>> &where,
+              const std::function<void(const RowValues &)> &take) override;
     void insertRow(RowValues &values) override;
     void updateRow(const RowValues &original, const RowValues &values) override;
     void deleteRow(const RowValues &original) override;

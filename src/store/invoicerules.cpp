@@ -8,6 +8,7 @@
 #include "texts.h"
 #include "userformats.h"
 
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <cmath>
 
@@ -126,6 +127,15 @@ void TDBM::aPosBeforePost(Dataset &ds)
 void TDBM::aPosAfterPost(Dataset &ds)
 {
     const int noted = ds.recNo();
+    // The position and its invoice's new amounts are written in one transaction: one commit to
+    // the disk, and no other instance sees the one without the other. What was written is
+    // committed also when the recompute fails, since the cache already holds it.
+    QSqlDatabase db = ABSDatabase1.database();
+    const bool own = db.transaction();
+    const auto commit = qScopeGuard([&] {
+        if (own)
+            db.commit();
+    });
     ApplyUpdates(ds);
     if (ds.controlsDisabled())
         return;

@@ -1,0 +1,100 @@
+#include "rowdata.h"
+
+#include <bit>
+
+namespace db {
+
+namespace {
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+} // namespace
+
+int RowData::slotOf(int index) const
+{
+    const quint64 below = index == 0 ? 0 : (m_mask & (~quint64(0) >> (kMaskBits - index)));
+    return std::popcount(below);
+}
+
+QVariant RowData::value(int index) const
+{
+    if (m_dense)
+        return m_values.value(index);
+    if (index < 0 || index >= kMaskBits || !(m_mask & (quint64(1) << index)))
+        return {};
+    return m_values[slotOf(index)];
+}
+
+void RowData::set(int index, const QVariant &value)
+{
+    if (index < 0)
+        return;
+    if (!m_dense && index >= kMaskBits) {
+        assign(dense(index + 1)); // too wide for the mask: keep every value from now on
+        m_dense = true;
+    }
+    if (m_dense) {
+        if (m_values.size() <= index)
+            m_values.resize(index + 1);
+        m_values[index] = value;
+        return;
+    }
+    const quint64 bit = quint64(1) << index;
+    const int slot = slotOf(index);
+    if (isNull(value)) {
+        if (m_mask & bit) {
+            m_values.removeAt(slot);
+            m_mask &= ~bit;
+        }
+    } else if (m_mask & bit) {
+        m_values[slot] = value;
+    } else {
+        m_values.insert(slot, value);
+        m_mask |= bit;
+    }
+}
+
+void RowData::assign(const QVector<QVariant> &dense)
+{
+    m_mask = 0;
+    m_values.clear();
+    m_dense = dense.size() > kMaskBits;
+    if (m_dense) {
+        m_values = dense;
+        return;
+    }
+    int present = 0;
+    for (const QVariant &v : dense)
+        present += isNull(v) ? 0 : 1;
+    m_values.reserve(present);
+    for (int i = 0; i < dense.size(); ++i)
+        if (!isNull(dense[i])) {
+            m_values.append(dense[i]);
+            m_mask |= quint64(1) << i;
+        }
+}
+
+QVector<QVariant> RowData::dense(int count) const
+{
+    QVector<QVariant> out(std::max(count, size()));
+    if (m_dense) {
+        for (int i = 0; i < m_values.size(); ++i)
+            out[i] = m_values[i];
+        return out;
+    }
+    int slot = 0;
+    for (int i = 0; i < kMaskBits; ++i)
+        if (m_mask & (quint64(1) << i))
+            out[i] = m_values[slot++];
+    return out;
+}
+
+int RowData::size() const
+{
+    if (m_dense)
+        return int(m_values.size());
+    return m_mask == 0 ? 0 : kMaskBits - std::countl_zero(m_mask);
+}
+
+} // namespace db

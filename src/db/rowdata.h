@@ -1,0 +1,30 @@
+#pragma once
+// The values of one cached row, kept compactly: only the values that are not null are stored,
+// with one bit per field telling which ones are there. Most columns of a wide table (an invoice
+// header has 47) are empty, so a loaded table needs about half the memory.
+
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+
+class RowData {
+public:
+    QVariant value(int index) const;
+    QVariant operator[](int index) const { return value(index); }
+    void set(int index, const QVariant &value);
+    void assign(const QVector<QVariant> &dense);
+    // The values 0 .. count-1 (at least every stored one).
+    QVector<QVariant> dense(int count) const;
+    // One past the highest stored index.
+    int size() const;
+
+private:
+    int slotOf(int index) const; // place in m_values of a stored index
+    static constexpr int kMaskBits = 64;
+    quint64 m_mask = 0;
+    bool m_dense = false; // more fields than bits: every value kept
+    QVector<QVariant> m_values;
+};
+
+} // namespace db
