@@ -114,6 +114,32 @@ QVariant SqlConnection::queryValue(const QString &sql, const QVariantList &param
     return v;
 }
 
+SqlConnection::WriteTransaction::WriteTransaction(SqlConnection &connection) : m_connection(connection)
+{
+    if (sqlite3_get_autocommit(connection.handle()) == 0)
+        return; // already inside a transaction
+    connection.exec("BEGIN IMMEDIATE");
+    m_own = true;
+}
+
+SqlConnection::WriteTransaction::~WriteTransaction()
+{
+    if (!m_own)
+        return;
+    try {
+        m_connection.exec("COMMIT");
+    } catch (const Error &) {
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void SqlConnection::WriteTransaction::rollback()
+{
+    if (m_own)
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_own = false;
+}
+
 bool SqlConnection::tableExists(const QString &table)
 {
     return queryValue("select count(*) from sqlite_master where type='table' and name=? collate nocase",

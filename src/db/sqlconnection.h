@@ -38,6 +38,22 @@ public:
 
     static constexpr int kBusyTimeoutMs = 10000;
 
+    // A write transaction that takes the write lock at once (BEGIN IMMEDIATE), so that two
+    // instances never deadlock half way; it commits when it ends. Inside another transaction
+    // it does nothing.
+    class WriteTransaction {
+    public:
+        explicit WriteTransaction(SqlConnection &connection);
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction &) = delete;
+        WriteTransaction &operator=(const WriteTransaction &) = delete;
+        void rollback();
+
+    private:
+        SqlConnection &m_connection;
+        bool m_own = false;
+    };
+
 private:
     QString m_name;
     QString m_fileName;

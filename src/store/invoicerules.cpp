@@ -8,8 +8,6 @@
 #include "texts.h"
 #include "userformats.h"
 
-#include <QScopeGuard>
-#include <QSqlDatabase>
 #include <cmath>
 
 using db::Dataset;
@@ -80,21 +78,18 @@ void TDBM::aAuftragBeforeDelete(Dataset &ds)
 
 void TDBM::deleteInvoiceWithPositions(Dataset &ds)
 {
-    QSqlDatabase db = ABSDatabase1.database();
-    db.transaction();
+    db::SqlConnection::WriteTransaction transaction(ABSDatabase1);
     try {
         ABSDatabase1.exec("delete from AufPos where AuftrNr=?", {m_deletingNr});
     } catch (const Error &) {
-        db.rollback();
+        transaction.rollback();
         throw;
     }
     if (ds.applyUpdates(0) > 0) {
-        db.rollback();
+        transaction.rollback();
         ShowError(Tr("e_update", "Fehler update"));
         ds.undoLastChange();
-        return;
     }
-    db.commit();
 }
 
 void TDBM::aPosBeforeInsert(Dataset &)
@@ -130,12 +125,7 @@ void TDBM::aPosAfterPost(Dataset &ds)
     // The position and its invoice's new amounts are written in one transaction: one commit to
     // the disk, and no other instance sees the one without the other. What was written is
     // committed also when the recompute fails, since the cache already holds it.
-    QSqlDatabase db = ABSDatabase1.database();
-    const bool own = db.transaction();
-    const auto commit = qScopeGuard([&] {
-        if (own)
-            db.commit();
-    });
+    db::SqlConnection::WriteTransaction transaction(ABSDatabase1);
     ApplyUpdates(ds);
     if (ds.controlsDisabled())
         return;

@@ -1,0 +1,71 @@
+// A second program instance for the reliability tests: opens a database with the data module
+// and writes to it.
+//   dbworker post <file> <count> <price>   appends count positions to the first invoice
+//   dbworker loop <file>                   posts positions until it is killed
+// Prints "ok" when done; any error goes to the standard error stream with exit code 1.
+
+#include "errors.h"
+#include "folders.h"
+#include "prompter.h"
+#include "tdbm.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+// Every box becomes an error: a worker never waits for a person.
+class FailingPrompter : public Prompter {
+public:
+    BoxAnswer ask(const BoxRequest &request) override
+    {
+        std::fprintf(stderr, "asked: %s\n", qPrintable(request.text));
+        std::exit(1);
+    }
+    QString askFile(const FileRequest &) override { return {}; }
+};
+
+void addPosition(TDBM &dbm, double price)
+{
+    dbm.aPos.append();
+    dbm.aPos.fieldByName("Menge")->setValue(1);
+    dbm.aPos.fieldByName("Preis")->setValue(price);
+    dbm.aPos.fieldByName("Bezeichnung")->setValue("Worker");
+    dbm.aPos.post();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    setPrompter(std::make_shared<FailingPrompter>());
+    const QString file = args[2];
+    setFolderBases({QFileInfo(file).absolutePath(), QFileInfo(file).absolutePath(), QFileInfo(file).absolutePath() + "/w"});
+    ResolveFolders(false);
+    try {
+        TDBM dbm;
+        dbm.setFileName(file);
+        if (!dbm.SetActive())
+            return 1;
+        dbm.aAuftrag.first();
+        if (args[1] == "post") {
+            const int count = args.value(3).toInt();
+            const double price = args.value(4).toDouble();
+            for (int i = 0; i < count; ++i)
+                addPosition(dbm, price);
+        } else {
+            std::printf("started\n");
+            std::fflush(stdout);
+            for (int i = 0;; ++i)
+                addPosition(dbm, 1.0);
+        }
+        std::printf("ok\n");
+        return 0;
+    } catch (const Error &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
