@@ -457,14 +457,13 @@ void Dataset::startInsert(bool atEnd)
     row->id = m_nextRowId++;
     m_rows.push_back(row);
     const int pos = atEnd || m_cursor < 0 ? recordCount() : m_cursor;
-    m_view.insert(m_view.begin() + pos, row.get());
+    insertIntoView(pos, row.get());
     m_insertRow = row;
     m_cursorBeforeInsert = atEnd ? m_cursor : pos;
     m_cursor = pos;
     m_buffer = QVector<QVariant>(fieldCount());
     m_bof = m_eof = false;
     setState(DatasetState::Insert);
-    notify(DatasetEvent::RowInserted, nullptr, pos);
     if (onNewRecord)
         onNewRecord(*this);
     m_bufferModified = false; // the values a new record starts with are no input
@@ -508,8 +507,7 @@ void Dataset::placeRowAfterPost(Row *row, bool orderChanged)
     int pos = viewIndexOf(row);
     const bool filtering = m_filtered && !m_filterExpr.isEmpty();
     if (filtering && !passesFilter(*row)) {
-        m_view.erase(m_view.begin() + pos);
-        notify(DatasetEvent::RowRemoved, nullptr, pos);
+        removeFromView(pos);
         moveTo(pos);
         m_eof = m_view.empty();
         notify(DatasetEvent::RecordChanged);
@@ -529,21 +527,35 @@ void Dataset::reposition(Row *row)
     if (pos < 0 || m_orderFields.isEmpty())
         return;
     const bool wasCurrent = pos == m_cursor;
-    m_view.erase(m_view.begin() + pos);
-    const auto at = std::upper_bound(m_view.begin(), m_view.end(), row,
+    std::vector<Row *> others = m_view;
+    others.erase(others.begin() + pos);
+    const auto at = std::upper_bound(others.begin(), others.end(), row,
                                      [this](const Row *a, const Row *b) { return lessInOrder(a, b); });
-    const int newPos = int(at - m_view.begin());
-    m_view.insert(at, row);
+    const int newPos = int(at - others.begin());
     if (newPos == pos)
         return;
+    removeFromView(pos);
+    insertIntoView(newPos, row);
     if (wasCurrent)
         m_cursor = newPos;
     else if (pos < m_cursor && newPos >= m_cursor)
         --m_cursor;
     else if (pos > m_cursor && newPos <= m_cursor)
         ++m_cursor;
+}
+
+void Dataset::insertIntoView(int pos, Row *row)
+{
+    notify(DatasetEvent::RowAboutToBeInserted, nullptr, pos);
+    m_view.insert(m_view.begin() + pos, row);
+    notify(DatasetEvent::RowInserted, nullptr, pos);
+}
+
+void Dataset::removeFromView(int pos)
+{
+    notify(DatasetEvent::RowAboutToBeRemoved, nullptr, pos);
+    m_view.erase(m_view.begin() + pos);
     notify(DatasetEvent::RowRemoved, nullptr, pos);
-    notify(DatasetEvent::RowInserted, nullptr, newPos);
 }
 
 void Dataset::cancel()
@@ -553,10 +565,9 @@ void Dataset::cancel()
         return;
     if (m_state == DatasetState::Insert) {
         const int pos = m_cursor;
-        m_view.erase(m_view.begin() + pos);
+        removeFromView(pos);
         m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), m_insertRow), m_rows.end());
         m_insertRow.reset();
-        notify(DatasetEvent::RowRemoved, nullptr, pos);
         moveTo(m_cursorBeforeInsert);
         m_eof = m_view.empty();
         m_bof = m_view.empty();
@@ -585,10 +596,9 @@ void Dataset::del()
     const int pos = m_cursor;
     Row *row = m_view[pos];
     const std::shared_ptr<Row> shared = sharedRow(row);
-    m_view.erase(m_view.begin() + pos);
+    removeFromView(pos);
     m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), shared), m_rows.end());
     logChange(Change::Delete, shared, denseOf(*shared));
-    notify(DatasetEvent::RowRemoved, nullptr, pos);
     moveTo(pos);
     m_eof = m_view.empty();
     m_bof = m_view.empty() || m_cursor == 0;

@@ -23,8 +23,10 @@ enum class DatasetEvent {
     RecordChanged, // the cursor moved or the current record's values changed
     FieldChanged,  // one field of the current record was set
     LayoutChanged, // the view was rebuilt (filter, order, refresh, open)
-    RowInserted,   // row (0-based view position) appeared
-    RowRemoved,    // row disappeared
+    RowAboutToBeInserted, // row (0-based view position) is about to appear
+    RowInserted,          // it appeared
+    RowAboutToBeRemoved,  // row is about to disappear
+    RowRemoved,           // it disappeared
     RowChanged,    // row's values changed
     UpdateData,    // controls are to write their pending input into the fields (before a post)
 };
@@ -171,6 +173,9 @@ private:
     void startInsert(bool atEnd);
     void placeRowAfterPost(Row *row, bool orderChanged);
     void reposition(Row *row); // moves a row to its place in the order
+    // The view changed one row at a time, observers told before and after.
+    void insertIntoView(int pos, Row *row);
+    void removeFromView(int pos);
     void requireActive() const;
 
     QString m_name;

@@ -50,7 +50,9 @@ void DataSource::datasetEvent(DatasetEvent event, Field *field, int row)
     }
     case DatasetEvent::StateChanged: emit stateChanged(); break;
     case DatasetEvent::LayoutChanged: emit layoutChanged(); break;
+    case DatasetEvent::RowAboutToBeInserted: emit rowAboutToBeInserted(row); break;
     case DatasetEvent::RowInserted: emit rowInserted(row); break;
+    case DatasetEvent::RowAboutToBeRemoved: emit rowAboutToBeRemoved(row); break;
     case DatasetEvent::RowRemoved: emit rowRemoved(row); break;
     case DatasetEvent::RowChanged: emit rowChanged(row); break;
     case DatasetEvent::RecordChanged:

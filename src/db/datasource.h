@@ -34,7 +34,9 @@ signals:
     void stateChanged();
     void dataChanged(db::Field *field); // null: the whole record
     void layoutChanged();
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
     void datasetReplaced();

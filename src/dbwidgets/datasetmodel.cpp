@@ -1,0 +1,169 @@
+#include "datasetmodel.h"
+
+#include "errors.h"
+#include "numbers.h"
+
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+
+DatasetModel::DatasetModel(db::DataSource *source, QObject *parent)
+    : QAbstractTableModel(parent), m_source(source)
+{
+    connect(source, &db::DataSource::layoutChanged, this, &DatasetModel::reset);
+    connect(source, &db::DataSource::datasetReplaced, this, &DatasetModel::reset);
+    // The dataset tells before and after it changes its view, so the views see a consistent
+    // model at every step.
+    connect(source, &db::DataSource::rowAboutToBeInserted, this, [this](int row) {
+        beginInsertRows({}, row, row);
+    });
+    connect(source, &db::DataSource::rowInserted, this, [this](int) {
+        ++m_rows;
+        endInsertRows();
+    });
+    connect(source, &db::DataSource::rowAboutToBeRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+    });
+    connect(source, &db::DataSource::rowRemoved, this, [this](int) {
+        --m_rows;
+        endRemoveRows();
+    });
+    connect(source, &db::DataSource::rowChanged, this, [this](int row) {
+        if (row < m_rows && !m_columns.isEmpty())
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    });
+    connect(source, &db::DataSource::dataChanged, this, [this](db::Field *) {
+        const int row = currentRow();
+        if (row >= 0 && row < m_rows && !m_columns.isEmpty())
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+        if (row != m_lastCurrent) {
+            m_lastCurrent = row;
+            emit currentRowChanged(row);
+        }
+    });
+    reset();
+}
+
+void DatasetModel::setFieldNames(const QStringList &names)
+{
+    m_names = names;
+    reset();
+}
+
+void DatasetModel::reset()
+{
+    beginResetModel();
+    m_columns.clear();
+    db::Dataset *ds = dataset();
+    if (ds) {
+        if (m_names.isEmpty()) {
+            for (const db::Field *f : ds->fields())
+                if (f->visible())
+                    m_columns.append(f->index());
+        } else {
+            for (const QString &n : m_names)
+                if (const db::Field *f = ds->findField(n))
+                    m_columns.append(f->index());
+        }
+    }
+    m_rows = ds && ds->active() ? ds->recordCount() : 0;
+    endResetModel();
+    m_lastCurrent = currentRow();
+    emit currentRowChanged(m_lastCurrent);
+}
+
+db::Field *DatasetModel::fieldAt(int column) const
+{
+    return dataset() && column >= 0 && column < m_columns.size() ? dataset()->field(m_columns[column]) : nullptr;
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QString DatasetModel::cellText(const db::Field &field, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (field.kind()) {
+    case db::FieldKind::Float: return FloatText(value.toDouble());
+    case db::FieldKind::Currency: return AmountText(value.toDouble());
+    case db::FieldKind::Boolean: return value.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case db::FieldKind::Memo:
+    case db::FieldKind::FormattedMemo: return value.toString().section('\n', 0, 0).remove('\r');
+    case db::FieldKind::Graphic: return QStringLiteral("(GRAPHIC)");
+    case db::FieldKind::Blob: return QStringLiteral("(BLOB)");
+    default: return db::Field::toText(value, field.kind());
+    }
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    const db::Field *f = fieldAt(index.column());
+    if (!f || index.row() >= m_rows)
+        return {};
+    if (role == Qt::DisplayRole)
+        return cellText(*f, dataset()->valueAt(index.row(), f->index()));
+    if (role == Qt::TextAlignmentRole && db::isNumberKind(f->kind()))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    const db::Field *f = fieldAt(section);
+    return f ? f->displayLabel() : QVariant();
+}
+
+int DatasetModel::currentRow() const
+{
+    const db::Dataset *ds = dataset();
+    return ds && ds->active() ? ds->recNo() - 1 : -1;
+}
+
+bool DatasetModel::setCurrentRow(int row)
+{
+    db::Dataset *ds = dataset();
+    if (!ds || !ds->active() || row < 0 || row >= ds->recordCount())
+        return false;
+    if (row == currentRow())
+        return true;
+    return RunGuarded([&] { ds->setRecNo(row + 1); }) && currentRow() == row;
+}
+
+void BindGridToModel(QTableView *view, DatasetModel *model)
+{
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto guard = std::make_shared<bool>(false);
+    auto follow = [view, model, guard](int row) {
+        if (*guard)
+            return;
+        *guard = true;
+        const QModelIndex target = model->index(row, std::max(0, view->currentIndex().column()));
+        if (row >= 0)
+            view->setCurrentIndex(target);
+        *guard = false;
+    };
+    QObject::connect(model, &DatasetModel::currentRowChanged, view, follow);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [model, follow] { follow(model->currentRow()); });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [model, guard, follow](const QModelIndex &current) {
+                         if (*guard || !current.isValid())
+                             return;
+                         if (!model->setCurrentRow(current.row()))
+                             follow(model->currentRow()); // the move failed: back to the cursor
+                     });
+    follow(model->currentRow());
+}

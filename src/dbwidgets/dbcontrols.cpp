@@ -1,0 +1,208 @@
+#include "dbcontrols.h"
+
+#include "errors.h"
+#include "messages.h"
+#include "numbers.h"
+#include "radiogroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+using db::DatasetState;
+
+DbControlBinding::DbControlBinding(QWidget *control, db::DataSource *source, const QString &fieldName)
+    : QObject(control), m_control(control), m_source(source), m_fieldName(fieldName)
+{
+    m_updater = source->addUpdater([this] { store(); });
+    connect(source, &db::DataSource::dataChanged, this, [this](db::Field *f) {
+        if (!f || f == field())
+            if (!m_modified || f == nullptr)
+                load();
+    });
+    connect(source, &db::DataSource::stateChanged, this, [this] {
+        if (m_source && m_source->dataset() && m_source->dataset()->state() == DatasetState::Browse) {
+            m_modified = false;
+            load();
+        }
+    });
+    control->installEventFilter(this);
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        connect(e, &QLineEdit::textEdited, this, &DbControlBinding::userChanged);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(control))
+        connect(m, &QPlainTextEdit::textChanged, this, &DbControlBinding::userChanged);
+    else if (auto *r = qobject_cast<QTextEdit *>(control))
+        connect(r, &QTextEdit::textChanged, this, &DbControlBinding::userChanged);
+    else if (auto *c = qobject_cast<QCheckBox *>(control))
+        connect(c, &QCheckBox::clicked, this, [this] {
+            userChanged();
+            RunGuarded([this] { store(); });
+        });
+    else if (auto *g = qobject_cast<RadioGroup *>(control))
+        connect(g, &RadioGroup::itemIndexChanged, this, [this] {
+            if (m_loading)
+                return;
+            userChanged();
+            RunGuarded([this] { store(); });
+        });
+    else if (auto *cb = qobject_cast<QComboBox *>(control)) {
+        connect(cb, &QComboBox::activated, this, [this] {
+            userChanged();
+            RunGuarded([this] { store(); });
+        });
+        if (cb->isEditable())
+            connect(cb, &QComboBox::editTextChanged, this, [this] { userChanged(); });
+    }
+    load();
+}
+
+DbControlBinding::~DbControlBinding()
+{
+    if (m_source)
+        m_source->removeUpdater(m_updater);
+}
+
+db::Field *DbControlBinding::field() const
+{
+    if (!m_source || !m_source->dataset() || !m_source->dataset()->active())
+        return nullptr;
+    return m_source->dataset()->findField(m_fieldName);
+}
+
+void DbControlBinding::userChanged()
+{
+    if (m_loading || !m_source || !m_source->dataset())
+        return;
+    db::Dataset *ds = m_source->dataset();
+    const bool started = RunGuarded([ds] {
+        if (ds->state() == DatasetState::Browse)
+            ds->edit();
+    });
+    if (!started) {
+        load(); // the dataset cannot be edited: show its value again
+        return;
+    }
+    m_modified = true;
+}
+
+void DbControlBinding::setLookup(db::Dataset *lookup, const QString &keyField, const QString &listField)
+{
+    m_lookup = lookup;
+    m_keyField = keyField;
+    m_listField = listField;
+    fillLookup();
+    load();
+}
+
+void DbControlBinding::fillLookup()
+{
+    auto *cb = qobject_cast<QComboBox *>(m_control.data());
+    if (!cb || !m_lookup || !m_lookup->active())
+        return;
+    const db::Field *key = m_lookup->findField(m_keyField);
+    const db::Field *list = m_lookup->findField(m_listField);
+    if (!key || !list)
+        return;
+    m_loading = true;
+    cb->clear();
+    for (int r = 0; r < m_lookup->recordCount(); ++r)
+        cb->addItem(m_lookup->valueAt(r, list->index()).toString(), m_lookup->valueAt(r, key->index()));
+    m_loading = false;
+}
+
+void DbControlBinding::load()
+{
+    if (!m_control)
+        return;
+    const db::Field *f = field();
+    const QVariant v = f ? f->value() : QVariant();
+    const QString text = f ? f->displayText() : QString();
+    m_loading = true;
+    if (auto *e = qobject_cast<QLineEdit *>(m_control)) {
+        e->setText(f ? f->asString() : QString());
+        e->setModified(false);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(m_control)) {
+        if (m->toPlainText() != (f ? f->asString() : QString()))
+            m->setPlainText(f ? f->asString() : QString());
+    } else if (auto *r = qobject_cast<QTextEdit *>(m_control)) {
+        const QString content = f ? f->asString() : QString();
+        if (Qt::mightBeRichText(content))
+            r->setHtml(content);
+        else
+            r->setPlainText(content);
+    } else if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
+        c->setChecked(f && f->asBoolean());
+    } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
+        g->setItemIndex(f && !f->isNull() ? int(f->asInteger()) : -1);
+    } else if (auto *cb = qobject_cast<QComboBox *>(m_control)) {
+        if (m_lookup) {
+            cb->setCurrentIndex(f && !f->isNull() ? cb->findData(v) : -1);
+        } else {
+            cb->setCurrentText(f ? f->asString() : QString());
+        }
+    } else if (auto *l = qobject_cast<QLabel *>(m_control)) {
+        l->setText(text);
+    }
+    m_loading = false;
+}
+
+QString DbControlBinding::controlText() const
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_control))
+        return e->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(m_control))
+        return m->toPlainText().replace('\n', "\r\n");
+    if (auto *r = qobject_cast<QTextEdit *>(m_control))
+        return r->toHtml();
+    if (auto *cb = qobject_cast<QComboBox *>(m_control))
+        return cb->currentText();
+    return {};
+}
+
+void DbControlBinding::store()
+{
+    if (!m_modified || !m_control)
+        return;
+    db::Field *f = field();
+    if (!f)
+        return;
+    if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
+        f->setValue(c->isChecked());
+    } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
+        f->setValue(g->itemIndex() < 0 ? QVariant() : QVariant(g->itemIndex()));
+    } else if (auto *cb = qobject_cast<QComboBox *>(m_control); cb && m_lookup) {
+        f->setValue(cb->currentIndex() < 0 ? QVariant() : cb->currentData());
+    } else if (qobject_cast<QLabel *>(m_control)) {
+        return;
+    } else {
+        f->setAsString(controlText()); // a bad value raises here and the text stays
+    }
+    m_modified = false;
+}
+
+bool DbControlBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_control && event->type() == QEvent::FocusOut && m_modified) {
+        // Leaving the control writes its text; a value the field cannot take is reported and
+        // the text stays for the user to correct.
+        RunGuarded([this] { store(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+DbControlBinding *BindDbControl(QWidget *control, db::DataSource *source, const QString &fieldName)
+{
+    return new DbControlBinding(control, source, fieldName);
+}
+
+DbControlBinding *BindDbLookupCombo(QComboBox *combo, db::DataSource *source, const QString &fieldName,
+                                    db::Dataset *lookup, const QString &keyField, const QString &listField)
+{
+    auto *b = new DbControlBinding(combo, source, fieldName);
+    b->setLookup(lookup, keyField, listField);
+    return b;
+}

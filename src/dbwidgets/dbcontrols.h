@@ -1,0 +1,53 @@
+#pragma once
+// Data-aware controls: a line edit, memo, rich-text edit, check box, radio group, lookup combo
+// box or label bound to a field of a data source. Typing puts the dataset into edit state;
+// leaving the control (or posting) writes the text into the field; a value the field cannot
+// take shows the field's error and keeps the control's text.
+
+#include "datasource.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QWidget;
+
+class DbControlBinding : public QObject {
+    Q_OBJECT
+public:
+    // The binding belongs to the control and ends with it.
+    DbControlBinding(QWidget *control, db::DataSource *source, const QString &fieldName);
+    ~DbControlBinding() override;
+
+    // Shows the field's value in the control.
+    void load();
+    // Writes the control's value into the field; raises the field's error.
+    void store();
+    bool modified() const { return m_modified; }
+
+    // A lookup combo box lists the values of listField from the lookup dataset and stores the
+    // keyField of the chosen row.
+    void setLookup(db::Dataset *lookup, const QString &keyField, const QString &listField);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    db::Field *field() const;
+    void userChanged();
+    QString controlText() const;
+    void fillLookup();
+
+    QPointer<QWidget> m_control;
+    QPointer<db::DataSource> m_source;
+    QString m_fieldName;
+    int m_updater = 0;
+    bool m_loading = false;
+    bool m_modified = false;
+    db::Dataset *m_lookup = nullptr;
+    QString m_keyField, m_listField;
+};
+
+DbControlBinding *BindDbControl(QWidget *control, db::DataSource *source, const QString &fieldName);
+DbControlBinding *BindDbLookupCombo(QComboBox *combo, db::DataSource *source, const QString &fieldName,
+                                    db::Dataset *lookup, const QString &keyField, const QString &listField);

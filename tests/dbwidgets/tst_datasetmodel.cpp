@@ -1,0 +1,123 @@
+// The grid model: rows and columns from the dataset, the cursor followed both ways.
+#include "datasetmodel.h"
+#include "dberror.h"
+#include "sandbox.h"
+#include "scriptedprompter.h"
+
+#include <QAbstractItemModelTester>
+#include <QTableView>
+#include <QTest>
+
+using namespace db;
+
+namespace {
+std::unique_ptr<Dataset> table()
+{
+    auto ds = std::make_unique<Dataset>("aTest");
+    ds->setFieldDefs({fieldDef("Nr", FieldKind::Integer), fieldDef("Name", FieldKind::String),
+                      fieldDef("Betrag", FieldKind::Currency), fieldDef("Aktiv", FieldKind::Boolean)});
+    ds->open();
+    for (int i = 1; i <= 5; ++i) {
+        ds->append();
+        ds->fieldByName("Nr")->setValue(i);
+        ds->fieldByName("Name")->setValue(QString("N%1").arg(i));
+        ds->fieldByName("Betrag")->setValue(i * 1000.5);
+        ds->fieldByName("Aktiv")->setValue(i % 2 == 0);
+        ds->post();
+    }
+    ds->first();
+    return ds;
+}
+} // namespace
+
+class TstDatasetModel : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useSwissFormats(); }
+    void cellsAndHeaders();
+    void modelStaysConsistent();
+    void cursorFollowsGridAndBack();
+    void failedMovePutsGridBack();
+};
+
+void TstDatasetModel::cellsAndHeaders()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    DatasetModel model(&src);
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.columnCount(), 4);
+    QCOMPARE(model.data(model.index(1, 2)).toString(), QString("2'001.00"));
+    QCOMPARE(model.data(model.index(1, 3)).toString(), QString("Ja"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Name"));
+    model.setFieldNames({"Name", "Fehlt", "Nr"});
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.data(model.index(4, 1)).toString(), QString("5"));
+}
+
+void TstDatasetModel::modelStaysConsistent()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    DatasetModel model(&src);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ds->append();
+    ds->fieldByName("Name")->setValue("Neu");
+    ds->post();
+    QCOMPARE(model.rowCount(), 6);
+    ds->setRecNo(2);
+    ds->del();
+    QCOMPARE(model.rowCount(), 5);
+    ds->setFilter("Aktiv = -1");
+    ds->setFiltered(true);
+    QCOMPARE(model.rowCount(), 1);
+    ds->setIndexFieldNames("Name");
+    ds->setFiltered(false);
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("N1"));
+    ds->append();
+    ds->cancel();
+    QCOMPARE(model.rowCount(), 5);
+    ds->close();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TstDatasetModel::cursorFollowsGridAndBack()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    DatasetModel model(&src);
+    QTableView view;
+    BindGridToModel(&view, &model);
+    view.show();
+    QCOMPARE(view.currentIndex().row(), 0);
+    view.setCurrentIndex(model.index(3, 1)); // the grid moves the dataset
+    QCOMPARE(ds->recNo(), 4);
+    ds->setRecNo(2); // the dataset moves the grid
+    QCOMPARE(view.currentIndex().row(), 1);
+    ds->last();
+    QCOMPARE(view.currentIndex().row(), 4);
+}
+
+void TstDatasetModel::failedMovePutsGridBack()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    DatasetModel model(&src);
+    QTableView view;
+    BindGridToModel(&view, &model);
+    view.show();
+    ds->beforePost = [](Dataset &) { throw DbError("Name fehlt"); };
+    ds->edit();
+    ds->fieldByName("Name")->setValue("");
+    ScriptedPrompter script;
+    script.ok();
+    view.setCurrentIndex(model.index(3, 0)); // the implied post fails
+    QCOMPARE(ds->recNo(), 1);
+    QCOMPARE(view.currentIndex().row(), 0);
+    QCOMPARE(script.texts(), QStringList({"Name fehlt"}));
+    QCOMPARE(ds->state(), DatasetState::Edit);
+}
+
+QTEST_MAIN(TstDatasetModel)
+#include "tst_datasetmodel.moc"

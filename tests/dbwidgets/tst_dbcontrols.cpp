@@ -1,0 +1,192 @@
+// Data-aware controls: typing edits, leaving writes, bad values keep the text.
+#include "dbcontrols.h"
+#include "dberror.h"
+#include "radiogroup.h"
+#include "sandbox.h"
+#include "scriptedprompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace db;
+
+namespace {
+std::unique_ptr<Dataset> table()
+{
+    auto ds = std::make_unique<Dataset>("aArtikel");
+    ds->setFieldDefs({fieldDef("Nr", FieldKind::Integer), fieldDef("Name", FieldKind::String, 20),
+                      fieldDef("Preis", FieldKind::Float), fieldDef("Aktiv", FieldKind::Boolean),
+                      fieldDef("Modus", FieldKind::Integer), fieldDef("Notiz", FieldKind::Memo),
+                      fieldDef("MwStC", FieldKind::String, 3)});
+    ds->open();
+    for (int i = 1; i <= 2; ++i) {
+        ds->append();
+        ds->fieldByName("Nr")->setValue(i);
+        ds->fieldByName("Name")->setValue(QString("Artikel %1").arg(i));
+        ds->fieldByName("Preis")->setValue(i * 2.5);
+        ds->fieldByName("Modus")->setValue(1);
+        ds->fieldByName("MwStC")->setValue("N");
+        ds->post();
+    }
+    ds->first();
+    return ds;
+}
+} // namespace
+
+class TstDbControls : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useGermanFormats(); }
+    void lineEdit();
+    void badValueKeepsText();
+    void postTakesPendingInput();
+    void checkAndRadio();
+    void memoAndLabel();
+    void lookupCombo();
+};
+
+void TstDbControls::lineEdit()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    QWidget form;
+    auto *ed = new QLineEdit(&form);
+    auto *other = new QLineEdit(&form);
+    auto *layout = new QVBoxLayout(&form);
+    layout->addWidget(ed);
+    layout->addWidget(other);
+    BindDbControl(ed, &src, "Name");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(ed->text(), QString("Artikel 1"));
+    ds->next();
+    QCOMPARE(ed->text(), QString("Artikel 2")); // follows the cursor
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClicks(ed, "Neu");
+    QCOMPARE(ds->state(), DatasetState::Edit); // typing edits
+    QCOMPARE(ds->fieldByName("Name")->asString(), QString("Artikel 2"));
+    other->setFocus(); // leaving writes
+    QCOMPARE(ds->fieldByName("Name")->asString(), QString("Neu"));
+    ds->post();
+    QCOMPARE(ds->valueAt(1, 1).toString(), QString("Neu"));
+}
+
+void TstDbControls::badValueKeepsText()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    QWidget form;
+    auto *ed = new QLineEdit(&form);
+    auto *other = new QLineEdit(&form);
+    auto *layout = new QVBoxLayout(&form);
+    layout->addWidget(ed);
+    layout->addWidget(other);
+    BindDbControl(ed, &src, "Preis");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(ed->text(), QString("2,5"));
+    ScriptedPrompter script;
+    script.ok();
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClicks(ed, "zwei");
+    other->setFocus();
+    QCOMPARE(script.asked().size(), 1);
+    QVERIFY(script.texts().first().contains("zwei"));
+    QCOMPARE(ed->text(), QString("zwei")); // kept for correcting
+    QCOMPARE(ds->fieldByName("Preis")->asFloat(), 2.5);
+    QVERIFY_THROWS_EXCEPTION(DbError, ds->post()); // the pending text is still refused
+    ed->setText("3,75");
+    ds->post();
+    QCOMPARE(ds->fieldByName("Preis")->asFloat(), 3.75);
+}
+
+void TstDbControls::postTakesPendingInput()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    QLineEdit ed;
+    BindDbControl(&ed, &src, "Name");
+    ed.show();
+    QTest::keyClicks(&ed, "X");
+    ds->post(); // without leaving the control
+    QCOMPARE(ds->fieldByName("Name")->asString(), QString("Artikel 1X"));
+}
+
+void TstDbControls::checkAndRadio()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    QCheckBox cb;
+    RadioGroup rg;
+    rg.setItems({"Firma", "zuzüglich", "inklusive"});
+    BindDbControl(&cb, &src, "Aktiv");
+    BindDbControl(&rg, &src, "Modus");
+    cb.show();
+    rg.show();
+    QVERIFY(!cb.isChecked());
+    QCOMPARE(rg.itemIndex(), 1);
+    QTest::mouseClick(&cb, Qt::LeftButton);
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QVERIFY(ds->fieldByName("Aktiv")->asBoolean());
+    rg.setItemIndex(2);
+    QCOMPARE(ds->fieldByName("Modus")->asInteger(), 2LL);
+    ds->cancel();
+    QVERIFY(!cb.isChecked()); // back to the stored values
+    QCOMPARE(rg.itemIndex(), 1);
+}
+
+void TstDbControls::memoAndLabel()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    QPlainTextEdit memo;
+    QLabel label;
+    BindDbControl(&memo, &src, "Notiz");
+    BindDbControl(&label, &src, "Preis");
+    QCOMPARE(label.text(), QString("2,5"));
+    memo.setPlainText("Zeile 1\nZeile 2");
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    ds->post();
+    QCOMPARE(ds->fieldByName("Notiz")->asString(), QString("Zeile 1\r\nZeile 2"));
+    ds->next();
+    QCOMPARE(label.text(), QString("5"));
+    QCOMPARE(memo.toPlainText(), QString());
+}
+
+void TstDbControls::lookupCombo()
+{
+    auto ds = table();
+    auto mwst = std::make_unique<Dataset>("aMwst");
+    mwst->setFieldDefs({fieldDef("MwStC", FieldKind::String), fieldDef("MwStText", FieldKind::String)});
+    mwst->open();
+    for (const auto &[c, t] : QList<QPair<QString, QString>>{{"N", "Normal"}, {"R", "Reduziert"}}) {
+        mwst->append();
+        mwst->fieldByName("MwStC")->setValue(c);
+        mwst->fieldByName("MwStText")->setValue(t);
+        mwst->post();
+    }
+    DataSource src(ds.get());
+    QComboBox combo;
+    BindDbLookupCombo(&combo, &src, "MwStC", mwst.get(), "MwStC", "MwStText");
+    combo.show();
+    QCOMPARE(combo.count(), 2);
+    QCOMPARE(combo.currentText(), QString("Normal"));
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    QCOMPARE(ds->fieldByName("MwStC")->asString(), QString("R"));
+    ds->post();
+    QCOMPARE(ds->valueAt(0, 6).toString(), QString("R"));
+}
+
+QTEST_MAIN(TstDbControls)
+#include "tst_dbcontrols.moc"
