@@ -12,3 +12,4 @@ extern TStart *Start;
 // Creates the windows in their fixed order (start-up step 4); later windows may refer to
 // earlier ones while they are created, never the other way round.
 void CreateWindows();
+void DestroyWindows();

@@ -5,6 +5,10 @@
 #include "platformtexts.h"
 #include "taboutbox.h"
 #include "tauftragmain.h"
+#include "tdateidlg.h"
+#include "tdbm.h"
+#include "tformres.h"
+#include "tpathform.h"
 #include "tstart.h"
 #include "widgetprompter.h"
 
@@ -25,7 +29,24 @@ void CreateWindows()
 {
     AuftragMain = new TAuftragMain();
     setMainWindow(AuftragMain);
+    FormRes = new TFormRes(AuftragMain);
     AboutBox = new TAboutBox(AuftragMain);
+    DBM = new TDBM();
+    DBM->autoNumber = AuftragMain->property("RechNr").toBool();
+    PathForm = new TPathForm(AuftragMain);
+    DateiDlg = new TDateiDlg(AuftragMain);
+}
+
+void DestroyWindows()
+{
+    delete AuftragMain; // owns the other windows
+    AuftragMain = nullptr;
+    AboutBox = nullptr;
+    FormRes = nullptr;
+    PathForm = nullptr;
+    DateiDlg = nullptr;
+    delete DBM;
+    DBM = nullptr;
 }
 
 int RunProgram(QApplication &app)
@@ -40,8 +61,6 @@ int RunProgram(QApplication &app)
     QCoreApplication::processEvents();
     AuftragMain->show();
     const int code = app.exec();
-    delete AuftragMain; // owns the other windows
-    AuftragMain = nullptr;
-    AboutBox = nullptr;
+    DestroyWindows();
     return code;
 }

@@ -9,8 +9,18 @@
 #include "paths.h"
 #include "settingsfile.h"
 #include "taboutbox.h"
+#include "dialogdriver.h"
+#include "tdateidlg.h"
+#include "tdbm.h"
+#include "tformres.h"
+#include "updatecheck.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,15 +142,15 @@ void TAuftragMain::buildMenu()
     // Items whose work is not in the program yet stay disabled.
     QMenu *datei = addMenu("mnDatei", "&Datei");
     addItem(datei, "acNew", "&Neu...", false);
-    addItem(datei, "acOpen", "&Öffnen...", false);
-    addItem(datei, "acClose", "DB &schliessen", false);
-    addItem(datei, "mnBackup", "Backup Datenbank...", false);
-    addItem(datei, "mnRestore", "Restore Datenbank...", false);
-    addItem(datei, "mnReorg", "Datenbank reorganisieren", false);
+    addItem(datei, "acOpen", "&Öffnen...");
+    addItem(datei, "acClose", "DB &schliessen");
+    addItem(datei, "mnBackup", "Backup Datenbank...");
+    addItem(datei, "mnRestore", "Restore Datenbank...");
+    addItem(datei, "mnReorg", "Datenbank reorganisieren");
     datei->addSeparator();
     addItem(datei, "mnColor", "Farbe wählen...", false);
-    addItem(datei, "mnPortable", "Portable Version erstellen", false);
-    addItem(datei, "mnPrinterSetup", "&Drucker einrichten...", false);
+    addItem(datei, "mnPortable", "Portable Version erstellen");
+    addItem(datei, "mnPrinterSetup", "&Drucker einrichten...");
     datei->addSeparator();
     addItem(datei, "acExit", "&Beenden");
 
@@ -173,7 +183,7 @@ void TAuftragMain::buildMenu()
     QMenu *help = addMenu("mnHilfe", "&Hilfe");
     addItem(help, "mnHomepage", "Home&page");
     addItem(help, "mnSupport", "&Support");
-    addItem(help, "mnUpdate", "Update überprüfen...", false);
+    addItem(help, "mnUpdate", "Update überprüfen...");
     addItem(help, "mnInfo", "&Info...");
 }
 
@@ -215,8 +225,16 @@ void TAuftragMain::showEvent(QShowEvent *event)
 
 void TAuftragMain::FormShow()
 {
+    if (DateiDlg) {
+        DateiDlg->df = ".auf";
+        DateiDlg->filter = "Auftrag (*.auf)|*.auf";
+    }
     ShowPanel();
     CreaButtons();
+    if (DBM && QFileInfo::exists(DBM->FileName())) {
+        RunGuarded([] { DBM->SetActive(); });
+        ShowPanel();
+    }
 }
 
 void TAuftragMain::CreaButtons()
@@ -228,8 +246,7 @@ void TAuftragMain::CreaButtons()
         const char *caption;
         bool enabled;
     };
-    // "Datenbank öffnen" comes alive with the data module.
-    for (const StartButton &b : {StartButton{"btOpen", "Datenbank öffnen", false},
+    for (const StartButton &b : {StartButton{"btOpen", "Datenbank öffnen", true},
                                  StartButton{"btInfo", "Info", true},
                                  StartButton{"btExit", "Beenden", true}}) {
         auto *button = new QPushButton(QString::fromUtf8(b.caption), pClose);
@@ -257,12 +274,14 @@ void TAuftragMain::btClick(const QString &buttonName)
 
 void TAuftragMain::DbOpen()
 {
-    ShowPanel();
+    // The panel shows the state that results, also when opening failed.
+    const auto show = qScopeGuard([this] { ShowPanel(); });
+    DBM->SetActive();
 }
 
 bool TAuftragMain::isConnected() const
 {
-    return false;
+    return DBM && DBM->Connected();
 }
 
 void TAuftragMain::ShowPanel()
@@ -271,11 +290,21 @@ void TAuftragMain::ShowPanel()
     pClose->setVisible(!connected);
     pOpen->setVisible(connected);
     PageControl1->setVisible(connected);
-    setWindowTitle(AppTitle());
-    lPgTitle->setText(windowTitle());
+    QString caption = AppTitle();
+    if (connected)
+        caption += " [" + ShortPath(QDir::toNativeSeparators(DBM->FileName()), 60) + "]";
+    setWindowTitle(caption);
+    lPgTitle->setText(caption);
     for (const char *name : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
         m_menus.value(name)->setEnabled(connected);
-    m_actions.value("mnReorg")->setEnabled(false);
+    m_actions.value("mnReorg")->setEnabled(connected);
+}
+
+void TAuftragMain::PrinterSetup()
+{
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, this);
+    RunDialog(dialog);
 }
 
 void TAuftragMain::acExec(QAction *sender)
@@ -283,6 +312,23 @@ void TAuftragMain::acExec(QAction *sender)
     const QString name = sender->objectName();
     if (name == "acExit") {
         close();
+    } else if (name == "acOpen") {
+        DbOpen();
+    } else if (name == "acClose") {
+        DBM->CloseDB();
+        ShowPanel();
+    } else if (name == "mnBackup") {
+        FormRes->DBBackup();
+    } else if (name == "mnRestore") {
+        FormRes->DbRestore();
+    } else if (name == "mnReorg") {
+        FormRes->DbReorg();
+    } else if (name == "mnPortable") {
+        FormRes->PortableCopy();
+    } else if (name == "mnPrinterSetup") {
+        PrinterSetup();
+    } else if (name == "mnUpdate") {
+        CheckForUpdate();
     } else if (name == "mnInfo") {
         AboutBox->execute();
     } else if (name == "mnHomepage") {

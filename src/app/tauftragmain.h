@@ -23,6 +23,7 @@ public:
     void CreaButtons();
     void DbOpen();
     bool isConnected() const;
+    void PrinterSetup();
 
     // The menu command behind an action, by the action's name.
     void acExec(QAction *sender);

@@ -7,7 +7,10 @@
 #include "settingsfile.h"
 #include "startup.h"
 #include "taboutbox.h"
+#include "paths.h"
+#include "scriptedprompter.h"
 #include "tauftragmain.h"
+#include "tdbm.h"
 #include "tstart.h"
 
 #include <QAction>
@@ -27,6 +30,9 @@ private slots:
     void init();
     void cleanup();
     void closedState();
+    void openAndClose();
+    void longPathShortened();
+    void openFailsShowsClosed();
     void menuBar_data();
     void menuBar();
     void hiddenItems();
@@ -50,9 +56,7 @@ void TstMainWindow::init()
 
 void TstMainWindow::cleanup()
 {
-    delete AuftragMain;
-    AuftragMain = nullptr;
-    AboutBox = nullptr;
+    DestroyWindows();
     m_box.reset();
 }
 
@@ -71,6 +75,64 @@ void TstMainWindow::closedState()
     QVERIFY(AuftragMain->menu("mnDatei")->isEnabled());
     QVERIFY(AuftragMain->menu("mnHilfe")->isEnabled());
     QVERIFY(!AuftragMain->action("mnReorg")->isEnabled());
+}
+
+void TstMainWindow::openAndClose()
+{
+    AuftragMain->show();
+    ScriptedPrompter script;
+    script.yes();
+    QTest::mouseClick(AuftragMain->findChild<QPushButton *>("btOpen"), Qt::LeftButton);
+    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"}));
+    QVERIFY(DBM->Connected());
+    const QString caption = "Kolvane [" + ShortPath(DBM->FileName(), 60) + "]";
+    QCOMPARE(AuftragMain->windowTitle(), caption);
+    QCOMPARE(AuftragMain->findChild<QLabel *>("lPgTitle")->text(), caption);
+    QVERIFY(AuftragMain->findChild<QTabWidget *>("PageControl1")->isVisible());
+    QVERIFY(!AuftragMain->findChild<QWidget *>("pClose")->isVisible());
+    for (const char *m : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
+        QVERIFY2(AuftragMain->menu(m)->isEnabled(), m);
+    QVERIFY(AuftragMain->action("mnReorg")->isEnabled());
+    if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty())
+        AuftragMain->grab().save(shots + "/main_open.png");
+
+    AuftragMain->action("acClose")->trigger();
+    QVERIFY(!DBM->Connected());
+    QCOMPARE(AuftragMain->windowTitle(), QString("Kolvane"));
+    QVERIFY(AuftragMain->findChild<QWidget *>("pClose")->isVisible());
+
+    // A database that exists is opened when the window is first shown.
+    DestroyWindows();
+    CreateWindows();
+    AuftragMain->show();
+    QVERIFY(DBM->Connected());
+    QCOMPARE(AuftragMain->windowTitle(), caption);
+}
+
+void TstMainWindow::longPathShortened()
+{
+    const QString deep = m_box->path("Documents/" + QString("Unterordner/").repeated(6) + "auftrag.auf");
+    DBM->setFileName(deep);
+    ScriptedPrompter script;
+    script.yes();
+    AuftragMain->DbOpen();
+    QVERIFY(DBM->Connected());
+    const QString title = AuftragMain->windowTitle();
+    QVERIFY2(title.startsWith("Kolvane [/.../") && title.endsWith("auftrag.auf]"), qPrintable(title));
+    QVERIFY(title.size() <= QString("Kolvane []").size() + 60);
+}
+
+void TstMainWindow::openFailsShowsClosed()
+{
+    m_box->writeFile("Documents/Kolvane/auftrag.auf", QByteArray(4000, 'x'));
+    AuftragMain->show(); // the failing start-up open is reported, the window stays closed
+    ScriptedPrompter script;
+    script.ok();
+    AuftragMain->action("acOpen")->trigger();
+    QCOMPARE(script.asked().size(), 1);
+    QVERIFY(script.texts().first().contains("kann nicht geöffnet werden"));
+    QVERIFY(!DBM->Connected());
+    QVERIFY(AuftragMain->findChild<QWidget *>("pClose")->isVisible());
 }
 
 void TstMainWindow::menuBar_data()
@@ -180,8 +242,11 @@ void TstMainWindow::helpLinks()
     setShellOpenHandler([&](const QString &t) { opened.append(t); });
     AuftragMain->action("mnHomepage")->trigger();
     AuftragMain->action("mnSupport")->trigger();
+    AuftragMain->action("mnUpdate")->trigger();
     setShellOpenHandler({});
-    QCOMPARE(opened, QStringList({"https://www.kolvane.example/", "https://support.example/kolvane"}));
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.mid(0, 2), QStringList({"https://www.kolvane.example/", "https://support.example/kolvane"}));
+    QVERIFY2(opened[2].startsWith("https://www.kolvane.example/ver.php?id=KVN&e=kolvane&v="), qPrintable(opened[2]));
 }
 
 void TstMainWindow::splashClosesWhenMainIsVisible()
@@ -200,10 +265,12 @@ void TstMainWindow::splashClosesWhenMainIsVisible()
 void TstMainWindow::automaticNumberingSetting()
 {
     QCOMPARE(AuftragMain->property("RechNr").toBool(), false);
-    delete AuftragMain;
+    QVERIFY(!DBM->autoNumber);
+    DestroyWindows();
     IniWrite({}, "RechNr", "1");
     CreateWindows();
     QCOMPARE(AuftragMain->property("RechNr").toBool(), true);
+    QVERIFY(DBM->autoNumber);
 }
 
 QTEST_MAIN(TstMainWindow)

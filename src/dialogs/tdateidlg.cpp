@@ -1,0 +1,123 @@
+#include "tdateidlg.h"
+
+#include "dialogdriver.h"
+#include "messages.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDateiDlg *DateiDlg = nullptr;
+
+TDateiDlg::TDateiDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("TDateiDlg");
+    setWindowTitle(AppTitle());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    auto *layout = new QVBoxLayout(this);
+    Panel1 = new QLabel(this);
+    Panel1->setObjectName("Panel1");
+    QFont title = bold;
+    title.setPointSize(title.pointSize() + 3);
+    Panel1->setFont(title);
+    layout->addWidget(Panel1);
+
+    auto *frame = new QGroupBox(this);
+    auto *grid = new QGridLayout(frame);
+    btQuelle = new QPushButton("&Quell-Datei", frame);
+    btQuelle->setObjectName("btQuelle");
+    btZiel = new QPushButton("&Ziel-Datei", frame);
+    btZiel->setObjectName("btZiel");
+    lbQuelle = new QLabel(frame);
+    lbQuelle->setObjectName("lbQuelle");
+    lbZiel = new QLabel(frame);
+    lbZiel->setObjectName("lbZiel");
+    for (QLabel *l : {lbQuelle, lbZiel}) {
+        l->setWordWrap(true);
+        l->setMinimumWidth(320);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    grid->addWidget(btQuelle, 0, 0, Qt::AlignTop);
+    grid->addWidget(lbQuelle, 0, 1);
+    grid->addWidget(btZiel, 1, 0, Qt::AlignTop);
+    grid->addWidget(lbZiel, 1, 1);
+    layout->addWidget(frame);
+
+    auto *buttons = new QDialogButtonBox(this);
+    btOk = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    btOk->setObjectName("btOk");
+    buttons->addButton(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    connect(btQuelle, &QPushButton::clicked, this, &TDateiDlg::btQuelleClick);
+    connect(btZiel, &QPushButton::clicked, this, &TDateiDlg::btZielClick);
+    connect(btOk, &QPushButton::clicked, this, &TDateiDlg::btOkClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+bool TDateiDlg::exec(const QString &tit, QString &d1, QString &d2, const QString &opt)
+{
+    ok = false;
+    Panel1->setText(tit);
+    btQuelle->setEnabled(opt.contains('<'));
+    btZiel->setEnabled(opt.contains('>'));
+    lbQuelle->setText(d1);
+    lbZiel->setText(d2);
+    adjustSize();
+    RunDialog(*this);
+    if (ok) {
+        d1 = lbQuelle->text();
+        d2 = lbZiel->text();
+    }
+    return ok;
+}
+
+void TDateiDlg::btQuelleClick()
+{
+    FileRequest r;
+    r.kind = FileRequest::Kind::Open;
+    r.caption = btQuelle->text().remove('&');
+    r.fileName = lbQuelle->text();
+    r.filter = filter;
+    r.defaultExtension = QString(df).remove('.');
+    const QString chosen = AskFile(r);
+    if (!chosen.isEmpty())
+        lbQuelle->setText(chosen);
+}
+
+void TDateiDlg::btZielClick()
+{
+    FileRequest r;
+    r.kind = FileRequest::Kind::Save;
+    r.caption = btZiel->text().remove('&');
+    r.fileName = lbZiel->text();
+    r.filter = filter;
+    r.defaultExtension = QString(df).remove('.');
+    const QString chosen = AskFile(r);
+    if (!chosen.isEmpty())
+        lbZiel->setText(chosen);
+}
+
+void TDateiDlg::btOkClick()
+{
+    const QString source = lbQuelle->text(), target = lbZiel->text();
+    if (source.isEmpty()) {
+        ShowError("Keine Quelldatei ausgewählt");
+        return;
+    }
+    if (target.isEmpty()) {
+        ShowError("Keine Zieldatei ausgewählt");
+        return;
+    }
+    if (source.toLower() == target.toLower()) {
+        ShowError("Quell- und Zieldatei sind gleich");
+        return;
+    }
+    ok = true;
+    accept();
+}
