@@ -9,6 +9,7 @@
 #include "tdbm.h"
 #include "tformres.h"
 #include "tpathform.h"
+#include "tskin.h"
 #include "tstart.h"
 #include "widgetprompter.h"
 
@@ -35,6 +36,7 @@ void CreateWindows()
     DBM->autoNumber = AuftragMain->property("RechNr").toBool();
     PathForm = new TPathForm(AuftragMain);
     DateiDlg = new TDateiDlg(AuftragMain);
+    Skin = new TSkin(AuftragMain);
 }
 
 void DestroyWindows()
@@ -45,6 +47,7 @@ void DestroyWindows()
     FormRes = nullptr;
     PathForm = nullptr;
     DateiDlg = nullptr;
+    Skin = nullptr;
     delete DBM;
     DBM = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "tdateidlg.h"
 #include "tdbm.h"
 #include "tformres.h"
+#include "tskin.h"
 #include "updatecheck.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ void TAuftragMain::buildMenu()
     addItem(datei, "mnRestore", "Restore Datenbank...");
     addItem(datei, "mnReorg", "Datenbank reorganisieren");
     datei->addSeparator();
-    addItem(datei, "mnColor", "Farbe wählen...", false);
+    addItem(datei, "mnColor", "Farbe wählen...");
     addItem(datei, "mnPortable", "Portable Version erstellen");
     addItem(datei, "mnPrinterSetup", "&Drucker einrichten...");
     datei->addSeparator();
@@ -225,6 +226,8 @@ void TAuftragMain::showEvent(QShowEvent *event)
 
 void TAuftragMain::FormShow()
 {
+    if (Skin)
+        Skin->Ini(15780518); // sky blue unless the user chose another colour
     if (DateiDlg) {
         DateiDlg->df = ".auf";
         DateiDlg->filter = "Auftrag (*.auf)|*.auf";
@@ -325,6 +328,8 @@ void TAuftragMain::acExec(QAction *sender)
         FormRes->DbReorg();
     } else if (name == "mnPortable") {
         FormRes->PortableCopy();
+    } else if (name == "mnColor") {
+        Skin->execute();
     } else if (name == "mnPrinterSetup") {
         PrinterSetup();
     } else if (name == "mnUpdate") {

@@ -52,7 +52,7 @@ TDateiDlg::TDateiDlg(QWidget *parent) : QDialog(parent)
     auto *buttons = new QDialogButtonBox(this);
     btOk = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
     btOk->setObjectName("btOk");
-    buttons->addButton(QDialogButtonBox::Cancel);
+    buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(btQuelle, &QPushButton::clicked, this, &TDateiDlg::btQuelleClick);
     connect(btZiel, &QPushButton::clicked, this, &TDateiDlg::btZielClick);

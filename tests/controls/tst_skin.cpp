@@ -1,0 +1,114 @@
+// The colour scheme: the stored colour applied to every window, picked from the list or the
+// sliders, saved or dropped.
+#include "dialogscript.h"
+
+#include <QApplication>
+#include "sandbox.h"
+#include "settingsfile.h"
+#include "tskin.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QSlider>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+QColor background(QWidget *w)
+{
+    return w->palette().color(QPalette::Window);
+}
+} // namespace
+
+class TstSkin : public QObject {
+    Q_OBJECT
+private slots:
+    void startsSkyBlue();
+    void storedColour();
+    void namedColoursTable();
+    void sliderPreview();
+    void saveAndCancel();
+    void classicGrey();
+};
+
+void TstSkin::startsSkyBlue()
+{
+    Sandbox box;
+    QMainWindow main;
+    TSkin skin(&main);
+    skin.Ini(15780518);
+    QCOMPARE(background(&main), QColor(166, 202, 240));
+    QCOMPARE(skin.colour(), 15780518);
+}
+
+void TstSkin::storedColour()
+{
+    Sandbox box;
+    IniWrite({}, "FormColor", "13820159");
+    QMainWindow main;
+    TSkin skin(&main);
+    skin.Ini(15780518);
+    QCOMPARE(background(&main), QColor(255, 224, 210));
+    IniWrite({}, "FormColor", "rosa");
+    skin.Ini(15780518);
+    QCOMPARE(background(&main), QColor(0, 0, 0)); // not a number: black
+}
+
+void TstSkin::namedColoursTable()
+{
+    const auto &colours = TSkin::namedColours();
+    QCOMPARE(colours.size(), 20);
+    QCOMPARE(ColourOf(colours[1].number), QColor(215, 225, 255));
+    QCOMPARE(ColourOf(colours[17].number), QColor(166, 202, 240));
+    QCOMPARE(QString::fromUtf8(colours[19].caption), QString("Weiss"));
+}
+
+void TstSkin::sliderPreview()
+{
+    Sandbox box;
+    TSkin skin;
+    QCOMPARE(skin.preview()->text(), QString("#C8C8C8")); // starts at 200, 200, 200
+    skin.slider(0)->setValue(255);
+    QCOMPARE(skin.preview()->text(), QString("#FFC8C8"));
+    QCOMPARE(skin.colour(), 200 * 65536 + 200 * 256 + 255);
+}
+
+void TstSkin::saveAndCancel()
+{
+    Sandbox box;
+    QMainWindow main;
+    main.show();
+    TSkin skin(&main);
+    skin.Ini(15780518);
+    DialogScript script;
+    script.inspect([&](QDialog &) { skin.ListBox1Click(9); }); // "Rot", then cancelled
+    skin.execute();
+    QCOMPARE(background(&main), QColor(166, 202, 240)); // other windows unchanged
+    QCOMPARE(IniRead({}, "FormColor", "none"), QString("none"));
+    script.inspect([&](QDialog &) {
+        skin.ListBox1Click(3); // "Hellgrün"
+        QCOMPARE(skin.slider(1)->value(), 255);
+        skin.btSaveClick();
+    });
+    skin.execute();
+    QCOMPARE(background(&main), QColor(213, 255, 213));
+    QCOMPARE(IniRead({}, "FormColor"), QString("14024661"));
+}
+
+void TstSkin::classicGrey()
+{
+    Sandbox box;
+    QMainWindow main;
+    auto *bar = new QToolBar(&main);
+    main.addToolBar(bar);
+    TSkin skin(&main);
+    skin.ListBox1Click(0);
+    skin.btSaveClick();
+    QCOMPARE(IniRead({}, "FormColor"), QString::number(kButtonFaceColour));
+    QCOMPARE(bar->property("gradientEndColor").value<QColor>(), QColor(214, 214, 214));
+    QCOMPARE(background(&main), QApplication::palette().color(QPalette::Button)); // the system's face
+}
+
+QTEST_MAIN(TstSkin)
+#include "tst_skin.moc"
