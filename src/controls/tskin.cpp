@@ -123,7 +123,11 @@ TSkin::TSkin(QWidget *parent) : QDialog(parent)
     sliderB = addSlider("tb", "B");
     row->addWidget(white, 1);
     layout->addLayout(row);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TSkin::ListBox1Click);
+    // Clicked or chosen with Enter; the list's own selection of a first row when it takes the
+    // focus is no choice of the user's.
+    auto picked = [this](QListWidgetItem *item) { ListBox1Click(ListBox1->row(item)); };
+    connect(ListBox1, &QListWidget::itemClicked, this, picked);
+    connect(ListBox1, &QListWidget::itemActivated, this, picked);
     sliderChanged(); // the preview starts at 200, 200, 200
     resize(460, 420);
 }

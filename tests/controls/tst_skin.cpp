@@ -82,7 +82,11 @@ void TstSkin::saveAndCancel()
     TSkin skin(&main);
     skin.Ini(15780518);
     DialogScript script;
-    script.inspect([&](QDialog &) { skin.ListBox1Click(9); }); // "Rot", then cancelled
+    script.inspect([&](QDialog &d) {
+        QCOMPARE(background(&d), QColor(166, 202, 240)); // opens in the current colour
+        QCOMPARE(skin.preview()->palette().color(QPalette::Window), QColor(166, 202, 240));
+        skin.ListBox1Click(9); // "Rot", then cancelled
+    });
     skin.execute();
     QCOMPARE(background(&main), QColor(166, 202, 240)); // other windows unchanged
     QCOMPARE(IniRead({}, "FormColor", "none"), QString("none"));
