@@ -8,6 +8,8 @@
 #include "tdateidlg.h"
 #include "tdbm.h"
 #include "tformres.h"
+#include "tfoption.h"
+#include "errors.h"
 #include "tpathform.h"
 #include "tskin.h"
 #include "tstart.h"
@@ -37,6 +39,12 @@ void CreateWindows()
     PathForm = new TPathForm(AuftragMain);
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
+    fOption = new TfOption(AuftragMain);
+    fOption->onNumberingChanged = [](bool on) { DBM->autoNumber = on; };
+    fOption->onAddressBookChanged = [] {
+        if (DBM->Connected())
+            RunGuarded([] { DBM->SetActive(); });
+    };
 }
 
 void DestroyWindows()
@@ -48,6 +56,7 @@ void DestroyWindows()
     PathForm = nullptr;
     DateiDlg = nullptr;
     Skin = nullptr;
+    fOption = nullptr;
     delete DBM;
     DBM = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "tdateidlg.h"
 #include "tdbm.h"
 #include "tformres.h"
+#include "tfoption.h"
 #include "tskin.h"
 #include "updatecheck.h"
 
@@ -179,7 +180,7 @@ void TAuftragMain::buildMenu()
     addItem(output, "mnStatMonat", "Statistik (Jahr, Monat)...", false);
 
     QMenu *extras = addMenu("mnExtras", "&Extras");
-    addItem(extras, "mnOptions", "Einstellung...", false);
+    addItem(extras, "mnOptions", "Einstellung...");
 
     QMenu *help = addMenu("mnHilfe", "&Hilfe");
     addItem(help, "mnHomepage", "Home&page");
@@ -328,6 +329,8 @@ void TAuftragMain::acExec(QAction *sender)
         FormRes->DbReorg();
     } else if (name == "mnPortable") {
         FormRes->PortableCopy();
+    } else if (name == "mnOptions") {
+        fOption->execute();
     } else if (name == "mnColor") {
         Skin->execute();
     } else if (name == "mnPrinterSetup") {
