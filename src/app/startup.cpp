@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "tpathform.h"
 #include "tskin.h"
+#include "twebinfo.h"
 #include "tstart.h"
 #include "widgetprompter.h"
 
@@ -57,6 +58,7 @@ void DestroyWindows()
     DateiDlg = nullptr;
     Skin = nullptr;
     fOption = nullptr;
+    WebInfo = nullptr;
     delete DBM;
     DBM = nullptr;
 }

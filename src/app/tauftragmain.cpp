@@ -15,6 +15,7 @@
 #include "tformres.h"
 #include "tfoption.h"
 #include "tskin.h"
+#include "twebinfo.h"
 #include "updatecheck.h"
 
 #include <QAction>
@@ -235,6 +236,9 @@ void TAuftragMain::FormShow()
     }
     ShowPanel();
     CreaButtons();
+    if (!WebInfo)
+        WebInfo = new TWebInfo(this);
+    WebInfo->exec(this, 0); // attached below, reloading every 6 minutes
     if (DBM && QFileInfo::exists(DBM->FileName())) {
         RunGuarded([] { DBM->SetActive(); });
         ShowPanel();

@@ -1,5 +1,6 @@
 #include "sandbox.h"
 
+#include "twebinfo.h"
 #include "userformats.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ Sandbox::Sandbox(bool createFolders)
     m_oldHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(m_dir.path()));
     setPortableFlag(-1);
+    setNetworkAllowed(false); // no test reaches beyond this machine unless it says so
     setDisplayTitle("Kolvane");
     setFolderBases(bases());
     useGermanFormats();
