@@ -14,6 +14,7 @@
 #include "tdbm.h"
 #include "tformres.h"
 #include "tfoption.h"
+#include "tkbutton.h"
 #include "tskin.h"
 #include "twebinfo.h"
 #include "updatecheck.h"
@@ -86,9 +87,20 @@ void TAuftragMain::buildClientArea()
     layout->addWidget(pOpen);
 
     // The template of the start buttons; never shown itself.
-    btDf = new QPushButton(client);
+    btDf = new TKButton(client);
     btDf->setObjectName("btDf");
-    btDf->setMinimumSize(170, 60);
+    btDf->resize(170, 60);
+    btDf->ButtonKind = TKButtonKind::kkRounded;
+    btDf->RoundedWidth = btDf->RoundedHeight = 12;
+    btDf->Color2[0] = QColor(255, 255, 255);
+    btDf->Gradient[0] = btDf->Gradient[1] = btDf->Gradient[2] = TKGradient::kgBottomToTop;
+    btDf->PenColor[0] = btDf->PenColor[1] = btDf->PenColor[2] = QColor(90, 110, 140);
+    btDf->OnDefaultShow = false;
+    btDf->OnFocusedShow = true;
+    QFont startFont = btDf->font();
+    startFont.setPointSize(startFont.pointSize() + 1);
+    startFont.setBold(true);
+    btDf->setButtonFont(startFont);
     btDf->hide();
 
     PageControl1 = new QTabWidget(client);
@@ -257,12 +269,14 @@ void TAuftragMain::CreaButtons()
     for (const StartButton &b : {StartButton{"btOpen", "Datenbank öffnen", true},
                                  StartButton{"btInfo", "Info", true},
                                  StartButton{"btExit", "Beenden", true}}) {
-        auto *button = new QPushButton(QString::fromUtf8(b.caption), pClose);
+        auto *button = new TKButton(pClose);
+        btDf->Clone(button, "x");
+        button->setCaption(QString::fromUtf8(b.caption));
         button->setObjectName(b.name);
-        button->setMinimumSize(btDf->minimumSize());
+        button->setFixedSize(btDf->size());
         button->setEnabled(b.enabled);
         const QString name = button->objectName();
-        connect(button, &QPushButton::clicked, this, [this, name] {
+        connect(button, &TKButton::clicked, this, [this, name] {
             RunGuarded([&] { btClick(name); });
         });
         pClose->layout()->addWidget(button);

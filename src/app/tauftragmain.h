@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class TKButton;
 class QTabWidget;
 class QWidget;
 
@@ -45,7 +46,7 @@ private:
     QLabel *lPgTitle = nullptr;
     QWidget *pClose = nullptr;
     QWidget *pOpen = nullptr;
-    QPushButton *btDf = nullptr;
+    TKButton *btDf = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;

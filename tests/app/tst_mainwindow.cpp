@@ -11,6 +11,7 @@
 #include "scriptedprompter.h"
 #include "tauftragmain.h"
 #include "tdbm.h"
+#include "tkbutton.h"
 #include "tstart.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ void TstMainWindow::openAndClose()
     AuftragMain->show();
     ScriptedPrompter script;
     script.yes();
-    QTest::mouseClick(AuftragMain->findChild<QPushButton *>("btOpen"), Qt::LeftButton);
+    QTest::mouseClick(AuftragMain->findChild<TKButton *>("btOpen"), Qt::LeftButton);
     QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"}));
     QVERIFY(DBM->Connected());
     const QString caption = "Kolvane [" + ShortPath(DBM->FileName(), 60) + "]";
@@ -200,19 +201,19 @@ void TstMainWindow::startButtons()
     auto *pClose = AuftragMain->findChild<QWidget *>("pClose");
     QStringList captions;
     for (const char *name : {"btOpen", "btInfo", "btExit"}) {
-        auto *b = pClose->findChild<QPushButton *>(name);
+        auto *b = pClose->findChild<TKButton *>(name);
         QVERIFY2(b && b->isVisible(), name);
-        captions.append(b->text());
+        captions.append(b->Caption[0]);
     }
     QCOMPARE(captions, QStringList({"Datenbank öffnen", "Info", "Beenden"}));
 
     DialogScript script;
     script.press("OK");
-    QTest::mouseClick(pClose->findChild<QPushButton *>("btInfo"), Qt::LeftButton);
+    QTest::mouseClick(pClose->findChild<TKButton *>("btInfo"), Qt::LeftButton);
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.seen()[0].objectName, QString("TAboutBox"));
 
-    QTest::mouseClick(pClose->findChild<QPushButton *>("btExit"), Qt::LeftButton);
+    QTest::mouseClick(pClose->findChild<TKButton *>("btExit"), Qt::LeftButton);
     QVERIFY(!AuftragMain->isVisible());
 }
 
