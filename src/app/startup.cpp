@@ -11,6 +11,7 @@
 #include "tfoption.h"
 #include "errors.h"
 #include "tpathform.h"
+#include "tkbtform.h"
 #include "tskin.h"
 #include "twebinfo.h"
 #include "tstart.h"
@@ -33,6 +34,7 @@ void CreateWindows()
 {
     AuftragMain = new TAuftragMain();
     setMainWindow(AuftragMain);
+    kbtForm = new TkbtForm(AuftragMain);
     FormRes = new TFormRes(AuftragMain);
     AboutBox = new TAboutBox(AuftragMain);
     DBM = new TDBM();
@@ -57,6 +59,7 @@ void DestroyWindows()
     PathForm = nullptr;
     DateiDlg = nullptr;
     Skin = nullptr;
+    kbtForm = nullptr;
     fOption = nullptr;
     WebInfo = nullptr;
     delete DBM;

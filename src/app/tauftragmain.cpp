@@ -14,6 +14,8 @@
 #include "tdbm.h"
 #include "tformres.h"
 #include "tfoption.h"
+#include "startimages.h"
+#include "tkbtform.h"
 #include "tkbutton.h"
 #include "tskin.h"
 #include "twebinfo.h"
@@ -87,9 +89,13 @@ void TAuftragMain::buildClientArea()
     layout->addWidget(pOpen);
 
     // The template of the start buttons; never shown itself.
+    ImageListX = MakeStartImages();
     btDf = new TKButton(client);
     btDf->setObjectName("btDf");
-    btDf->resize(170, 60);
+    btDf->resize(161, 68);
+    btDf->setContentsMargins(6, 6, 6, 6);
+    btDf->PicCenter = true;
+    btDf->DownOnClick = 2;
     btDf->ButtonKind = TKButtonKind::kkRounded;
     btDf->RoundedWidth = btDf->RoundedHeight = 12;
     btDf->Color2[0] = QColor(255, 255, 255);
@@ -97,8 +103,8 @@ void TAuftragMain::buildClientArea()
     btDf->PenColor[0] = btDf->PenColor[1] = btDf->PenColor[2] = QColor(90, 110, 140);
     btDf->OnDefaultShow = false;
     btDf->OnFocusedShow = true;
-    QFont startFont = btDf->font();
-    startFont.setPointSize(startFont.pointSize() + 1);
+    QFont startFont("Tahoma");
+    startFont.setPixelSize(13);
     startFont.setBold(true);
     btDf->setButtonFont(startFont);
     btDf->hide();
@@ -259,29 +265,33 @@ void TAuftragMain::FormShow()
 
 void TAuftragMain::CreaButtons()
 {
-    if (pClose->findChild<QPushButton *>("btOpen"))
+    if (pClose->findChild<TKButton *>("btOpen"))
         return;
+    kbtForm->BtClone = btDf;
+    kbtForm->MonoColor = QColor(128, 0, 0);
+    kbtForm->MonoToleranz = 60;
+    kbtForm->ImgList = &ImageListX;
+    kbtForm->onBtClick = [this](TKButton *b) { RunGuarded([&] { btClick(b->objectName()); }); };
     struct StartButton {
         const char *name;
         const char *caption;
-        bool enabled;
+        int image;
     };
-    for (const StartButton &b : {StartButton{"btOpen", "Datenbank öffnen", true},
-                                 StartButton{"btInfo", "Info", true},
-                                 StartButton{"btExit", "Beenden", true}}) {
-        auto *button = new TKButton(pClose);
-        btDf->Clone(button, "x");
-        button->setCaption(QString::fromUtf8(b.caption));
-        button->setObjectName(b.name);
+    for (const StartButton &b : {StartButton{"btOpen", "Datenbank öffnen", 1}, StartButton{"btInfo", "Info", 3},
+                                 StartButton{"btExit", "Beenden", 6}}) {
+        TKButton *button = kbtForm->Add(b.name, QString::fromUtf8(b.caption), pClose, b.image);
         button->setFixedSize(btDf->size());
-        button->setEnabled(b.enabled);
-        const QString name = button->objectName();
-        connect(button, &TKButton::clicked, this, [this, name] {
-            RunGuarded([&] { btClick(name); });
-        });
         pClose->layout()->addWidget(button);
         button->show();
     }
+    // Every gradient button of the program speaks of invoices ("Rechnung"), not of orders.
+    kbtForm->getButtons(nullptr, [](TKButton *b, const QString &) {
+        QString caption = b->Caption[0];
+        if (!caption.contains("Auftrag"))
+            return;
+        caption.replace("Neuer Auftrag", "Neue Rechnung").replace("Auftrag", "Rechnung");
+        b->setCaption(caption);
+    });
 }
 
 void TAuftragMain::btClick(const QString &buttonName)

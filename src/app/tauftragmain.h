@@ -48,6 +48,7 @@ private:
     QWidget *pOpen = nullptr;
     TKButton *btDf = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QList<QPixmap> ImageListX;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QWidget *> m_tabs;

@@ -31,6 +31,7 @@ private slots:
     void init();
     void cleanup();
     void closedState();
+    void captionsSayRechnung();
     void openAndClose();
     void longPathShortened();
     void openFailsShowsClosed();
@@ -76,6 +77,20 @@ void TstMainWindow::closedState()
     QVERIFY(AuftragMain->menu("mnDatei")->isEnabled());
     QVERIFY(AuftragMain->menu("mnHilfe")->isEnabled());
     QVERIFY(!AuftragMain->action("mnReorg")->isEnabled());
+}
+
+void TstMainWindow::captionsSayRechnung()
+{
+    auto *neu = new TKButton(AuftragMain->tab("tabAuftrag"));
+    neu->setCaption("Neuer Auftrag leer");
+    auto *del = new TKButton(AuftragMain->tab("tabAuftrag"));
+    del->setCaption("Auftrag löschen");
+    AuftragMain->show();
+    QCOMPARE(neu->Caption[0], QString("Neue Rechnung leer"));
+    QCOMPARE(del->Caption[0], QString("Rechnung löschen"));
+    auto *open = AuftragMain->findChild<TKButton *>("btOpen");
+    QCOMPARE(open->ImageIndex, 1); // its picture from the main window's list
+    QVERIFY(open->PicCenter);
 }
 
 void TstMainWindow::openAndClose()
