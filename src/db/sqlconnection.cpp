@@ -83,15 +83,23 @@ void SqlConnection::runScript(const QString &script)
     }
 }
 
-int SqlConnection::exec(const QString &sql, const QVariantList &params)
+namespace {
+// A statement prepared, bound and run; DbError when any step fails.
+void run(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(database());
     if (!q.prepare(sql))
         sqlFail("SQL-Fehler", q.lastError());
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec())
         sqlFail("SQL-Fehler", q.lastError());
+}
+} // namespace
+
+int SqlConnection::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(database());
+    run(q, sql, params);
     const int rows = q.numRowsAffected();
     q.finish();
     return rows;
@@ -101,12 +109,7 @@ QVariant SqlConnection::queryValue(const QString &sql, const QVariantList &param
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        sqlFail("SQL-Fehler", q.lastError());
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        sqlFail("SQL-Fehler", q.lastError());
+    run(q, sql, params);
     QVariant v;
     if (q.next())
         v = q.value(0);

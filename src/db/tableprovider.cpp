@@ -295,8 +295,13 @@ void TableProvider::updateRow(const RowValues &original, const RowValues &values
     }
     if (sets.isEmpty())
         return;
-    const QString sql = "UPDATE " + QuoteName(m_table) + " SET " + sets.join(", ") + " WHERE " +
-                        whereClause(original, params);
+    const QString sql = "UPDATE " + QuoteName(m_table) + " SET " + sets.join(", ") + " WHERE ";
+    writeLocated(sql, original, params);
+}
+
+void TableProvider::writeLocated(const QString &sqlBeforeWhere, const RowValues &original, QVariantList params)
+{
+    const QString sql = sqlBeforeWhere + whereClause(original, params);
     QSqlQuery q(m_connection.database());
     q.prepare(sql);
     for (const QVariant &p : params)
@@ -305,25 +310,14 @@ void TableProvider::updateRow(const RowValues &original, const RowValues &values
         writeFailed(m_table, q);
     const int rows = q.numRowsAffected();
     q.finish();
-    if (rows == 0)
+    if (rows == 0) // changed or deleted by another instance since it was read
         throw DbError(QString("Der Datensatz wurde inzwischen geändert oder gelöscht (Tabelle %1).").arg(m_table));
 }
 
 void TableProvider::deleteRow(const RowValues &original)
 {
     readStructure();
-    QVariantList params;
-    const QString sql = "DELETE FROM " + QuoteName(m_table) + " WHERE " + whereClause(original, params);
-    QSqlQuery q(m_connection.database());
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        writeFailed(m_table, q);
-    const int rows = q.numRowsAffected();
-    q.finish();
-    if (rows == 0)
-        throw DbError(QString("Der Datensatz wurde inzwischen geändert oder gelöscht (Tabelle %1).").arg(m_table));
+    writeLocated("DELETE FROM " + QuoteName(m_table) + " WHERE ", original, {});
 }
 
 } // namespace db

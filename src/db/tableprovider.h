@@ -30,6 +30,8 @@ public:
 private:
     void readStructure();
     QString whereClause(const RowValues &original, QVariantList &params) const;
+    // Runs an UPDATE or DELETE located by the row's original values; DbError when no row matched.
+    void writeLocated(const QString &sqlBeforeWhere, const RowValues &original, QVariantList params);
     QString selectList() const;
 
     SqlConnection &m_connection;

@@ -77,30 +77,27 @@ bool TDateiDlg::exec(const QString &tit, QString &d1, QString &d2, const QString
     return ok;
 }
 
-void TDateiDlg::btQuelleClick()
+void TDateiDlg::chooseInto(QLabel *label, bool save, const QString &caption)
 {
     FileRequest r;
-    r.kind = FileRequest::Kind::Open;
-    r.caption = btQuelle->text().remove('&');
-    r.fileName = lbQuelle->text();
+    r.kind = save ? FileRequest::Kind::Save : FileRequest::Kind::Open;
+    r.caption = QString(caption).remove('&');
+    r.fileName = label->text();
     r.filter = filter;
     r.defaultExtension = QString(df).remove('.');
     const QString chosen = AskFile(r);
     if (!chosen.isEmpty())
-        lbQuelle->setText(chosen);
+        label->setText(chosen);
+}
+
+void TDateiDlg::btQuelleClick()
+{
+    chooseInto(lbQuelle, false, btQuelle->text());
 }
 
 void TDateiDlg::btZielClick()
 {
-    FileRequest r;
-    r.kind = FileRequest::Kind::Save;
-    r.caption = btZiel->text().remove('&');
-    r.fileName = lbZiel->text();
-    r.filter = filter;
-    r.defaultExtension = QString(df).remove('.');
-    const QString chosen = AskFile(r);
-    if (!chosen.isEmpty())
-        lbZiel->setText(chosen);
+    chooseInto(lbZiel, true, btZiel->text());
 }
 
 void TDateiDlg::btOkClick()

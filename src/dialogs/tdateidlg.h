@@ -25,6 +25,8 @@ public:
     void btOkClick();
 
 private:
+    // The open (or save) dialog proposing the label's file; the chosen file goes into the label.
+    void chooseInto(QLabel *label, bool save, const QString &caption);
     QLabel *Panel1;
     QLabel *lbQuelle;
     QLabel *lbZiel;
