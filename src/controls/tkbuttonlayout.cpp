@@ -1,4 +1,5 @@
 // Copying attributes between buttons, placing a button beside another, chaining buttons in rows.
+#include "placing.h"
 #include "tkbutton.h"
 
 void TKButton::Clone(TKButton *bt, const QString &attr) const
@@ -68,34 +69,10 @@ void TKButton::Clip(QWidget *c, const QString &attr, int spacing)
 {
     if (!c)
         return;
-    QString a = attr;
-    if (a.contains('p') && c->parentWidget() != parentWidget())
+    if (attr.contains('p') && c->parentWidget() != parentWidget())
         setParent(c->parentWidget());
-    if (a.contains('s'))
-        a += "wh";
-    if (a.contains('w'))
-        resize(c->width(), height());
-    if (a.contains('h'))
-        resize(width(), c->height());
-    int x = this->x(), y = this->y();
-    if (a.contains('x'))
-        x = c->x();
-    if (a.contains('y'))
-        y = c->y();
-    if (a.contains('c'))
-        x = c->x() + c->width() / 2 - width() / 2;
-    if (a.contains('m'))
-        y = c->y() + c->height() / 2 - height() / 2;
     const QMargins m = spacing == 0 ? contentsMargins() : QMargins();
-    if (a.contains('t'))
-        y = c->y() - height() - spacing - m.top();
-    if (a.contains('r'))
-        x = c->x() + c->width() + spacing + m.right();
-    if (a.contains('b'))
-        y = c->y() + c->height() + spacing + m.bottom();
-    if (a.contains('l'))
-        x = c->x() - width() - spacing - m.left();
-    move(x, y);
+    setGeometry(PlaceBeside(geometry(), c->geometry(), attr, spacing, m));
 }
 
 void TKButton::ClipAll(const QString &attr, int spacing)

@@ -1,3 +1,4 @@
+#include "placing.h"
 #include "tkpanel.h"
 
 #include <QEnterEvent>
@@ -278,31 +279,8 @@ void TKPanel::Clip(QWidget *c, const QString &attr, int spacing)
         cp = parentWidget()->mapFromGlobal(c->parentWidget()->mapToGlobal(c->pos()));
     if (a.contains('v'))
         hide();
-    if (a.contains('s'))
-        a += "wh";
-    if (a.contains('w'))
-        resize(c->width(), height());
-    if (a.contains('h'))
-        resize(width(), c->height());
-    int x = this->x(), y = this->y();
-    if (a.contains('x'))
-        x = cp.x();
-    if (a.contains('y'))
-        y = cp.y();
-    if (a.contains('c'))
-        x = cp.x() + c->width() / 2 - width() / 2;
-    if (a.contains('m'))
-        y = cp.y() + c->height() / 2 - height() / 2;
-    if (a.contains('t'))
-        y = cp.y() - height() - spacing;
-    if (a.contains('r'))
-        x = cp.x() + c->width() + spacing;
-    if (a.contains('b'))
-        y = cp.y() + c->height() + spacing;
-    if (a.contains('l'))
-        x = cp.x() - width() - spacing;
-    move(x, y);
-    if (a.contains('V'))
+    setGeometry(PlaceBeside(geometry(), QRect(cp, c->size()), a.remove('v').remove('V').remove('p').remove('o'), spacing));
+    if (attr.contains('V'))
         show();
 }
 
