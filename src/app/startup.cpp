@@ -8,6 +8,7 @@
 #include "tdateidlg.h"
 #include "tdbm.h"
 #include "tformres.h"
+#include "idlewindows.h"
 #include "tfoption.h"
 #include "errors.h"
 #include "tpathform.h"
@@ -39,10 +40,13 @@ void CreateWindows()
     AboutBox = new TAboutBox(AuftragMain);
     DBM = new TDBM();
     DBM->autoNumber = AuftragMain->property("RechNr").toBool();
+    TextList = new TTextList(AuftragMain);
+    fOption = new TfOption(AuftragMain);
+    ItemWahl = new TItemWahl(AuftragMain);
     PathForm = new TPathForm(AuftragMain);
+    dbKalForm = new TdbKalForm(AuftragMain);
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
-    fOption = new TfOption(AuftragMain);
     fOption->onNumberingChanged = [](bool on) { DBM->autoNumber = on; };
     fOption->onAddressBookChanged = [] {
         if (DBM->Connected())
@@ -62,6 +66,9 @@ void DestroyWindows()
     kbtForm = nullptr;
     fOption = nullptr;
     WebInfo = nullptr;
+    TextList = nullptr;
+    ItemWahl = nullptr;
+    dbKalForm = nullptr;
     delete DBM;
     DBM = nullptr;
 }

@@ -32,6 +32,7 @@ private slots:
     void cleanup();
     void closedState();
     void captionsSayRechnung();
+    void windowsExist();
     void openAndClose();
     void longPathShortened();
     void openFailsShowsClosed();
@@ -77,6 +78,14 @@ void TstMainWindow::closedState()
     QVERIFY(AuftragMain->menu("mnDatei")->isEnabled());
     QVERIFY(AuftragMain->menu("mnHilfe")->isEnabled());
     QVERIFY(!AuftragMain->action("mnReorg")->isEnabled());
+}
+
+void TstMainWindow::windowsExist()
+{
+    for (const char *name : {"TFormRes", "TAboutBox", "TTextList", "TfOption", "TItemWahl", "TPathForm",
+                             "TdbKalForm", "TDateiDlg", "TSkin", "TkbtForm"})
+        QVERIFY2(AuftragMain->findChild<QObject *>(name), name);
+    QVERIFY(DBM);
 }
 
 void TstMainWindow::captionsSayRechnung()
