@@ -9,6 +9,7 @@
 #include "tdbm.h"
 #include "tformres.h"
 #include "idlewindows.h"
+#include "tbtdlg.h"
 #include "tfoption.h"
 #include "errors.h"
 #include "tpathform.h"
@@ -35,6 +36,7 @@ void CreateWindows()
 {
     AuftragMain = new TAuftragMain();
     setMainWindow(AuftragMain);
+    BtDlg = new TBtDlg(AuftragMain);
     kbtForm = new TkbtForm(AuftragMain);
     FormRes = new TFormRes(AuftragMain);
     AboutBox = new TAboutBox(AuftragMain);
@@ -64,6 +66,7 @@ void DestroyWindows()
     DateiDlg = nullptr;
     Skin = nullptr;
     kbtForm = nullptr;
+    BtDlg = nullptr;
     fOption = nullptr;
     WebInfo = nullptr;
     TextList = nullptr;

@@ -12,6 +12,7 @@
 #include "dialogdriver.h"
 #include "tdateidlg.h"
 #include "tdbm.h"
+#include "tbtdlg.h"
 #include "tformres.h"
 #include "tfoption.h"
 #include "startimages.h"
@@ -242,6 +243,16 @@ void TAuftragMain::showEvent(QShowEvent *event)
         m_shownOnce = true;
         FormShow();
     }
+}
+
+void TAuftragMain::closeEvent(QCloseEvent *event)
+{
+    // FormClose: the field buttons' registrations go, the database is closed.
+    if (BtDlg)
+        BtDlg->Clear();
+    if (DBM)
+        DBM->CloseDB();
+    QMainWindow::closeEvent(event);
 }
 
 void TAuftragMain::FormShow()

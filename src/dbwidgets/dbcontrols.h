@@ -24,6 +24,8 @@ public:
     // Writes the control's value into the field; raises the field's error.
     void store();
     bool modified() const { return m_modified; }
+    db::DataSource *source() const { return m_source; }
+    const QString &fieldName() const { return m_fieldName; }
 
     // A lookup combo box lists the values of listField from the lookup dataset and stores the
     // keyField of the chosen row.

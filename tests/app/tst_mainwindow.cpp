@@ -82,7 +82,7 @@ void TstMainWindow::closedState()
 
 void TstMainWindow::windowsExist()
 {
-    for (const char *name : {"TFormRes", "TAboutBox", "TTextList", "TfOption", "TItemWahl", "TPathForm",
+    for (const char *name : {"TBtDlg", "TFormRes", "TAboutBox", "TTextList", "TfOption", "TItemWahl", "TPathForm",
                              "TdbKalForm", "TDateiDlg", "TSkin", "TkbtForm"})
         QVERIFY2(AuftragMain->findChild<QObject *>(name), name);
     QVERIFY(DBM);
@@ -123,6 +123,12 @@ void TstMainWindow::openAndClose()
 
     AuftragMain->action("acClose")->trigger();
     QVERIFY(!DBM->Connected());
+    AuftragMain->DbOpen();
+    QVERIFY(DBM->Connected());
+    AuftragMain->close(); // closing the window closes the database
+    QVERIFY(!DBM->Connected());
+    AuftragMain->show();
+    AuftragMain->action("acClose")->trigger();
     QCOMPARE(AuftragMain->windowTitle(), QString("Kolvane"));
     QVERIFY(AuftragMain->findChild<QWidget *>("pClose")->isVisible());
 
