@@ -12,7 +12,9 @@
 #include "dialogdriver.h"
 #include "tdateidlg.h"
 #include "tdbm.h"
+#include "pageform.h"
 #include "tbtdlg.h"
+#include "windowhelpers.h"
 #include "tformres.h"
 #include "tfoption.h"
 #include "startimages.h"
@@ -122,6 +124,13 @@ void TAuftragMain::buildClientArea()
     addTab("tabText", "Texte", "pText");
     addTab("tabSettings", "Einstellung", "pSettings");
     layout->addWidget(PageControl1, 1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget *entered = PageControl1->widget(index);
+        if (m_currentTab && m_currentTab != entered)
+            RunGuarded([&] { tabExit(m_currentTab); });
+        m_currentTab = entered;
+        RunGuarded([&] { tabEnter(entered); });
+    });
 
     setCentralWidget(client);
 }
@@ -336,6 +345,10 @@ void TAuftragMain::ShowPanel()
     QString caption = AppTitle();
     if (connected)
         caption += " [" + ShortPath(QDir::toNativeSeparators(DBM->FileName()), 60) + "]";
+    if (connected) // every page in the order of the tabs, after a database was opened
+        for (int i = 0; i < PageControl1->count(); ++i)
+            if (PageForm *page = m_pages.value(PageControl1->widget(i)))
+                RunGuarded([page] { page->init(); });
     setWindowTitle(caption);
     lPgTitle->setText(caption);
     for (const char *name : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
@@ -385,6 +398,34 @@ void TAuftragMain::acExec(QAction *sender)
     } else if (const QString tabName = tabOfItem(name); !tabName.isEmpty()) {
         PageControl1->setCurrentWidget(m_tabs.value(tabName));
     }
+}
+
+void TAuftragMain::setPageForm(const QString &tabName, PageForm *form)
+{
+    QWidget *tab = m_tabs.value(tabName);
+    if (!tab || !form)
+        return;
+    EmbedForm(form, tab->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    m_pages.insert(tab, form);
+    if (!m_currentTab)
+        m_currentTab = PageControl1->currentWidget();
+}
+
+PageForm *TAuftragMain::pageForm(const QString &tabName) const
+{
+    return m_pages.value(m_tabs.value(tabName));
+}
+
+void TAuftragMain::tabEnter(QWidget *tab)
+{
+    if (PageForm *page = m_pages.value(tab); page && isConnected())
+        page->init();
+}
+
+void TAuftragMain::tabExit(QWidget *tab)
+{
+    if (PageForm *page = m_pages.value(tab))
+        page->form_exit();
 }
 
 QAction *TAuftragMain::action(const QString &name) const

@@ -10,6 +10,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class TKButton;
+class PageForm;
 class QTabWidget;
 class QWidget;
 
@@ -32,6 +33,13 @@ public:
     QMenu *menu(const QString &name) const;
     QWidget *tab(const QString &name) const;
 
+    // Embeds a page form into the panel of a tab; it is then told when its tab is entered and
+    // left, and initialised after a database was opened.
+    void setPageForm(const QString &tabName, PageForm *form);
+    PageForm *pageForm(const QString &tabName) const;
+    void tabEnter(QWidget *tab);
+    void tabExit(QWidget *tab);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -53,5 +61,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QWidget *> m_tabs;
+    QHash<QWidget *, PageForm *> m_pages; // by tab
+    QWidget *m_currentTab = nullptr;
     bool m_shownOnce = false;
 };

@@ -30,6 +30,7 @@ TdbKalForm::TdbKalForm(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_calendar = new QCalendarWidget(this);
     m_calendar->setGridVisible(true);
+    m_calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
     layout->addWidget(m_calendar);
     layout->addWidget(okCancel(this));
 }

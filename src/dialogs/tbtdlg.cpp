@@ -96,6 +96,7 @@ TBtDlg::TBtDlg(QWidget *parent) : QDialog(parent)
     Calendar = new QCalendarWidget(this);
     Calendar->setObjectName("Calendar");
     Calendar->setGridVisible(true);
+    Calendar->setLocale(QLocale(QLocale::German, QLocale::Germany)); // the program speaks German
     Calendar->installEventFilter(this);
     for (QWidget *w : Calendar->findChildren<QWidget *>())
         w->installEventFilter(this);

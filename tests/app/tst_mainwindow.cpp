@@ -7,6 +7,7 @@
 #include "settingsfile.h"
 #include "startup.h"
 #include "taboutbox.h"
+#include "pageform.h"
 #include "paths.h"
 #include "scriptedprompter.h"
 #include "tauftragmain.h"
@@ -33,6 +34,7 @@ private slots:
     void closedState();
     void captionsSayRechnung();
     void windowsExist();
+    void pagesEnteredAndLeft();
     void openAndClose();
     void longPathShortened();
     void openFailsShowsClosed();
@@ -78,6 +80,34 @@ void TstMainWindow::closedState()
     QVERIFY(AuftragMain->menu("mnDatei")->isEnabled());
     QVERIFY(AuftragMain->menu("mnHilfe")->isEnabled());
     QVERIFY(!AuftragMain->action("mnReorg")->isEnabled());
+}
+
+namespace {
+// A stand-in page that counts what the main window tells it.
+class CountingPage : public PageForm {
+public:
+    QStringList calls;
+    void init() override { calls << "init"; }
+    void form_exit() override { calls << "exit"; }
+};
+} // namespace
+
+void TstMainWindow::pagesEnteredAndLeft()
+{
+    auto *auftrag = new CountingPage;
+    auto *artikel = new CountingPage;
+    AuftragMain->setPageForm("tabAuftrag", auftrag);
+    AuftragMain->setPageForm("tabArticle", artikel);
+    QCOMPARE(auftrag->parentWidget()->objectName(), QString("pAuftrag")); // embedded into its panel
+    AuftragMain->show();
+    ScriptedPrompter script;
+    script.yes();
+    AuftragMain->DbOpen(); // every page is initialised after opening
+    QCOMPARE(auftrag->calls, QStringList({"init"}));
+    QCOMPARE(artikel->calls, QStringList({"init"}));
+    AuftragMain->action("mnArticle")->trigger(); // leaving the invoice tab saves its edits
+    QCOMPARE(auftrag->calls, QStringList({"init", "exit"}));
+    QCOMPARE(artikel->calls, QStringList({"init", "init"}));
 }
 
 void TstMainWindow::windowsExist()

@@ -1,0 +1,13 @@
+#pragma once
+// A page of the main window: a form embedded into a tab. init runs when its tab is entered and
+// after a database has been opened; form_exit runs when its tab is left and saves pending edits.
+
+#include <QWidget>
+
+class PageForm : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void init() {}
+    virtual void form_exit() {}
+};
