@@ -3,6 +3,7 @@
 #include "dates.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace db {
@@ -62,35 +63,16 @@ FieldKind kindOfDeclaredType(const QString &declared, int *size)
     const QString word = m.captured(1).toUpper();
     if (size)
         *size = m.captured(2).toInt();
-    if (word == "VARCHAR" || word == "CHAR" || word == "TEXT" || word == "STRING")
-        return FieldKind::String;
-    if (word == "INTEGER" || word == "INT" || word == "SMALLINT")
-        return FieldKind::Integer;
-    if (word == "LARGEINT" || word == "BIGINT")
-        return FieldKind::LargeInt;
-    if (word == "AUTOINC")
-        return FieldKind::AutoInc;
-    if (word == "FLOAT" || word == "REAL" || word == "DOUBLE")
-        return FieldKind::Float;
-    if (word == "CURRENCY")
-        return FieldKind::Currency;
-    if (word == "LOGICAL" || word == "BOOLEAN")
-        return FieldKind::Boolean;
-    if (word == "DATE")
-        return FieldKind::Date;
-    if (word == "TIME")
-        return FieldKind::Time;
-    if (word == "DATETIME" || word == "TIMESTAMP")
-        return FieldKind::DateTime;
-    if (word == "MEMO")
-        return FieldKind::Memo;
-    if (word == "FORMATTEDMEMO")
-        return FieldKind::FormattedMemo;
-    if (word == "GRAPHIC")
-        return FieldKind::Graphic;
-    if (word == "BLOB")
-        return FieldKind::Blob;
-    return FieldKind::String;
+    static const QHash<QString, FieldKind> kinds = {
+        {"VARCHAR", FieldKind::String},     {"CHAR", FieldKind::String},       {"TEXT", FieldKind::String},
+        {"STRING", FieldKind::String},      {"INTEGER", FieldKind::Integer},   {"INT", FieldKind::Integer},
+        {"SMALLINT", FieldKind::Integer},   {"LARGEINT", FieldKind::LargeInt}, {"BIGINT", FieldKind::LargeInt},
+        {"AUTOINC", FieldKind::AutoInc},    {"FLOAT", FieldKind::Float},       {"REAL", FieldKind::Float},
+        {"DOUBLE", FieldKind::Float},       {"CURRENCY", FieldKind::Currency}, {"LOGICAL", FieldKind::Boolean},
+        {"BOOLEAN", FieldKind::Boolean},    {"DATE", FieldKind::Date},         {"TIME", FieldKind::Time},
+        {"DATETIME", FieldKind::DateTime},  {"TIMESTAMP", FieldKind::DateTime}, {"MEMO", FieldKind::Memo},
+        {"FORMATTEDMEMO", FieldKind::FormattedMemo}, {"GRAPHIC", FieldKind::Graphic}, {"BLOB", FieldKind::Blob}};
+    return kinds.value(word, FieldKind::String);
 }
 
 } // namespace db

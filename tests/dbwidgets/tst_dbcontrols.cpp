@@ -37,6 +37,20 @@ std::unique_ptr<Dataset> table()
     ds->first();
     return ds;
 }
+// A shown, active window with a bound edit and a second edit to move the focus to.
+struct EditForm : QWidget {
+    QLineEdit *ed = new QLineEdit(this);
+    QLineEdit *other = new QLineEdit(this);
+    EditForm(DataSource *src, const char *field)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(ed);
+        layout->addWidget(other);
+        BindDbControl(ed, src, field);
+        show();
+        QApplication::setActiveWindow(this);
+    }
+};
 } // namespace
 
 class TstDbControls : public QObject {
@@ -55,16 +69,10 @@ void TstDbControls::lineEdit()
 {
     auto ds = table();
     DataSource src(ds.get());
-    QWidget form;
-    auto *ed = new QLineEdit(&form);
-    auto *other = new QLineEdit(&form);
-    auto *layout = new QVBoxLayout(&form);
-    layout->addWidget(ed);
-    layout->addWidget(other);
-    BindDbControl(ed, &src, "Name");
-    form.show();
-    QApplication::setActiveWindow(&form);
+    EditForm form(&src, "Name");
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit *ed = form.ed;
+    QLineEdit *other = form.other;
     QCOMPARE(ed->text(), QString("Artikel 1"));
     ds->next();
     QCOMPARE(ed->text(), QString("Artikel 2")); // follows the cursor
@@ -83,16 +91,10 @@ void TstDbControls::badValueKeepsText()
 {
     auto ds = table();
     DataSource src(ds.get());
-    QWidget form;
-    auto *ed = new QLineEdit(&form);
-    auto *other = new QLineEdit(&form);
-    auto *layout = new QVBoxLayout(&form);
-    layout->addWidget(ed);
-    layout->addWidget(other);
-    BindDbControl(ed, &src, "Preis");
-    form.show();
-    QApplication::setActiveWindow(&form);
+    EditForm form(&src, "Preis");
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit *ed = form.ed;
+    QLineEdit *other = form.other;
     QCOMPARE(ed->text(), QString("2,5"));
     ScriptedPrompter script;
     script.ok();
