@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake libsqlite3-dev clang libclang-rt-14-dev
+    build-essential cmake ccache libsqlite3-dev clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6
     qt6-translations-l10n qt6-qpa-plugins libgl-dev
     fonts-liberation2
