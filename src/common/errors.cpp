@@ -12,6 +12,8 @@ bool RunGuarded(const std::function<void()> &work)
     try {
         work();
         return true;
+    } catch (const ReportedError &) {
+        // shown where it happened
     } catch (const Error &e) {
         ShowError(e.message());
     } catch (const std::exception &e) {

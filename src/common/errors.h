@@ -23,6 +23,13 @@ public:
     using Error::Error;
 };
 
+// An error the user has already been shown (the data module's "Fehler update"): it stops the
+// action that ran into it, and no handler shows it a second time.
+class ReportedError : public Error {
+public:
+    using Error::Error;
+};
+
 // Raises the general error with that message.
 [[noreturn]] void RaiseError(const QString &message);
 

@@ -114,6 +114,7 @@ bool run(Dataset &ds, QString cmd)
         return !editing(ds);
     }
     if (cmd == "postx") {
+        ds.updateRecord(); // typed text still in a control counts as a change
         const bool posts = ds.state() == DatasetState::Edit || (ds.state() == DatasetState::Insert && ds.modified());
         if (!posts)
             return false;
@@ -175,8 +176,14 @@ bool dbAct(Dataset *dataset, const QString &command, int errorMode)
             } catch (const Error &) {
             }
             break;
-        case 1: ShowError(e.message()); break;
-        case 2: throw Error(e.message());
+        case 1:
+            if (!dynamic_cast<const ReportedError *>(&e))
+                ShowError(e.message());
+            break;
+        case 2:
+            if (dynamic_cast<const ReportedError *>(&e))
+                throw ReportedError(e.message());
+            throw Error(e.message());
         default: break;
         }
         return false;
@@ -211,20 +218,24 @@ int dbDelAll(Dataset *dataset, bool report)
 {
     if (!dataset || !dataset->canModify())
         return 0;
+    // Every record is visited by bookmark: a refused delete that comes back into the view
+    // (anywhere in it) neither stops the loop nor hides a record behind it.
+    std::vector<Dataset::BookmarkPtr> records;
+    records.reserve(size_t(dataset->recordCount()));
+    for (int row = 0; row < dataset->recordCount(); ++row)
+        records.push_back(dataset->bookmarkAt(row));
     int count = 0;
-    int skipped = 0; // records that could not be deleted stay in front
-    dataset->first();
-    while (skipped < dataset->recordCount()) {
-        const int before = dataset->recordCount();
+    for (const Dataset::BookmarkPtr &record : records) {
         try {
-            dataset->setRecNo(skipped + 1);
+            if (!dataset->gotoBookmark(record))
+                continue;
+            const int before = dataset->recordCount();
             dataset->del();
+            if (dataset->recordCount() < before)
+                ++count;
         } catch (const Error &) {
+            // refused or taken back: it stays, and the next record is tried
         }
-        if (dataset->recordCount() < before)
-            ++count;
-        else
-            ++skipped; // refused, or taken back after a failed write
     }
     if (report)
         Msg(QString::number(count) + " " + Tr("i_delete", "gelöscht"), "i");

@@ -1,28 +1,11 @@
-#include "dataset.h"
+// Structure, opening and closing, editing, and the observers of a cached dataset.
+#include "dataset_p.h"
 
 #include "dberror.h"
-#include "rowdata.h"
 
 #include <algorithm>
 
 namespace db {
-
-struct Dataset::Row {
-    RowData values;
-    quint64 id = 0;
-};
-
-struct Dataset::Change {
-    enum Kind { Insert, Modify, Delete };
-    Kind kind;
-    std::shared_ptr<Row> row;
-    QVector<QVariant> original;
-};
-
-struct Dataset::Bookmark {
-    std::weak_ptr<Row> row;
-    QVector<QVariant> key;
-};
 
 Dataset::Dataset(QString name) : m_name(std::move(name)) {}
 
@@ -148,7 +131,10 @@ void Dataset::close()
     if (m_provider) {
         m_rows.clear();
         m_log.clear();
+        m_written.clear();
+        m_keepWritten = false;
     }
+    m_lastPosted.reset();
     m_cursor = -1;
     m_bof = m_eof = true;
     m_state = DatasetState::Inactive;
@@ -181,6 +167,7 @@ void Dataset::refresh()
         return;
     if (applyUpdates(0) > 0)
         throw DbError(m_lastApplyError);
+    aboutToScroll();
     const BookmarkPtr here = bookmark();
     const int oldCursor = m_cursor;
     loadRows();
@@ -193,213 +180,6 @@ void Dataset::refresh()
     notify(DatasetEvent::LayoutChanged);
 }
 
-// ---- view --------------------------------------------------------------------------------
-
-bool Dataset::passesFilter(const Row &row) const
-{
-    return m_filterExpr.matches([&row](int i) { return row.values.value(i); }, m_caseInsensitive);
-}
-
-bool Dataset::lessInOrder(const Row *a, const Row *b) const
-{
-    for (int f : m_orderFields) {
-        const int c = CompareValues(a->values[f], b->values[f], m_fields[f]->kind(), true);
-        if (c != 0)
-            return c < 0;
-    }
-    return false;
-}
-
-void Dataset::rebuildView(const Row *keep)
-{
-    m_view.clear();
-    m_view.reserve(m_rows.size());
-    const bool filtering = m_filtered && !m_filterExpr.isEmpty();
-    for (const auto &row : m_rows)
-        if (row == m_insertRow || !filtering || passesFilter(*row))
-            m_view.push_back(row.get());
-    const auto less = [this](const Row *a, const Row *b) { return lessInOrder(a, b); };
-    if (!m_orderFields.isEmpty() && !std::is_sorted(m_view.begin(), m_view.end(), less))
-        std::stable_sort(m_view.begin(), m_view.end(), less);
-    const int kept = keep ? viewIndexOf(keep) : -1;
-    if (kept >= 0)
-        m_cursor = kept;
-    else
-        m_cursor = m_view.empty() ? -1 : std::clamp(m_cursor, 0, recordCount() - 1);
-}
-
-int Dataset::viewIndexOf(const Row *row) const
-{
-    const auto it = std::find(m_view.begin(), m_view.end(), row);
-    return it == m_view.end() ? -1 : int(it - m_view.begin());
-}
-
-std::shared_ptr<Dataset::Row> Dataset::sharedRow(const Row *row) const
-{
-    for (const auto &r : m_rows)
-        if (r.get() == row)
-            return r;
-    return nullptr;
-}
-
-void Dataset::setFilter(const QString &text)
-{
-    FieldResolver resolve = [this](const QString &name) -> std::optional<FilterField> {
-        if (const Field *f = findField(name))
-            return FilterField{f->index(), f->kind()};
-        return std::nullopt;
-    };
-    // Parsed before anything changes: an invalid text leaves the old filter in force.
-    // Before the fields exist (not yet opened) the text is parsed when the dataset opens.
-    FilterExpression parsed = fieldCount() > 0 ? FilterExpression::parse(text, resolve) : FilterExpression();
-    if (active())
-        checkBrowseMode();
-    const bool changed = text != m_filterText;
-    m_filterText = text;
-    m_filterExpr = std::move(parsed);
-    if (active() && m_filtered && changed) {
-        const Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
-        if (m_fetchByFilter && m_provider && m_filterExpr.equalities()) {
-            if (m_log.empty() || applyUpdates(0) == 0)
-                loadRows();
-            current = nullptr;
-        }
-        rebuildView(current);
-        if (!current)
-            m_cursor = m_view.empty() ? -1 : 0;
-        m_bof = m_cursor <= 0;
-        m_eof = m_view.empty();
-        notify(DatasetEvent::LayoutChanged);
-        scrolled();
-    }
-}
-
-void Dataset::setFiltered(bool on)
-{
-    if (on == m_filtered)
-        return;
-    if (active())
-        checkBrowseMode();
-    m_filtered = on;
-    if (!active())
-        return;
-    if (m_fetchByFilter && m_provider && m_filterExpr.equalities())
-        loadRows(); // all rows when the filter goes off, only the matching ones when it comes on
-    const Row *current = m_cursor >= 0 && m_cursor < recordCount() ? m_view[m_cursor] : nullptr;
-    rebuildView(current);
-    m_bof = m_cursor <= 0;
-    m_eof = m_view.empty();
-    notify(DatasetEvent::LayoutChanged);
-    scrolled();
-}
-
-void Dataset::setFilterCaseInsensitive(bool on)
-{
-    m_caseInsensitive = on;
-    if (active() && m_filtered) {
-        const Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
-        rebuildView(current);
-        notify(DatasetEvent::LayoutChanged);
-    }
-}
-
-void Dataset::setIndexFieldNames(const QString &names)
-{
-    QList<int> order;
-    if (fieldCount() > 0)
-        order = fieldIndexes(names);
-    if (active())
-        checkBrowseMode();
-    m_indexFieldNames = names;
-    m_orderFields = order;
-    if (active()) {
-        const Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
-        rebuildView(current);
-        notify(DatasetEvent::LayoutChanged);
-    }
-}
-
-// ---- cursor ------------------------------------------------------------------------------
-
-void Dataset::moveTo(int index)
-{
-    m_cursor = m_view.empty() ? -1 : std::clamp(index, 0, recordCount() - 1);
-}
-
-void Dataset::scrolled()
-{
-    if (afterScroll)
-        afterScroll(*this);
-    notify(DatasetEvent::RecordChanged);
-}
-
-bool Dataset::first()
-{
-    requireActive();
-    checkBrowseMode();
-    moveTo(0);
-    m_bof = true;
-    m_eof = m_view.empty();
-    scrolled();
-    return !m_view.empty();
-}
-
-bool Dataset::last()
-{
-    requireActive();
-    checkBrowseMode();
-    moveTo(recordCount() - 1);
-    m_eof = true;
-    m_bof = m_view.empty();
-    scrolled();
-    return !m_view.empty();
-}
-
-bool Dataset::next()
-{
-    requireActive();
-    checkBrowseMode();
-    if (m_view.empty() || m_cursor >= recordCount() - 1) {
-        m_eof = true;
-        return false;
-    }
-    ++m_cursor;
-    m_bof = m_eof = false;
-    scrolled();
-    return true;
-}
-
-bool Dataset::prior()
-{
-    requireActive();
-    checkBrowseMode();
-    if (m_view.empty() || m_cursor <= 0) {
-        m_bof = true;
-        return false;
-    }
-    --m_cursor;
-    m_bof = m_eof = false;
-    scrolled();
-    return true;
-}
-
-int Dataset::recNo() const
-{
-    return m_cursor < 0 ? 0 : m_cursor + 1;
-}
-
-bool Dataset::setRecNo(int recNo)
-{
-    requireActive();
-    checkBrowseMode();
-    if (m_view.empty() || recNo < 1 || recNo > recordCount())
-        return false;
-    moveTo(recNo - 1);
-    m_bof = m_eof = false;
-    scrolled();
-    return true;
-}
-
 // ---- editing -----------------------------------------------------------------------------
 
 void Dataset::setState(DatasetState state)
@@ -410,9 +190,17 @@ void Dataset::setState(DatasetState state)
     notify(DatasetEvent::StateChanged);
 }
 
+void Dataset::updateRecord()
+{
+    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+        notify(DatasetEvent::UpdateData);
+}
+
 void Dataset::checkBrowseMode()
 {
     requireActive();
+    // Typed text still in a control counts as input: it decides between post and cancel.
+    updateRecord();
     if (m_state == DatasetState::Insert && !m_bufferModified)
         cancel();
     else if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
@@ -453,6 +241,7 @@ void Dataset::startInsert(bool atEnd)
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
+    aboutToScroll();
     auto row = std::make_shared<Row>();
     row->id = m_nextRowId++;
     m_rows.push_back(row);
@@ -492,6 +281,7 @@ void Dataset::post()
     row->values.assign(m_buffer);
     const std::shared_ptr<Row> shared = inserting ? m_insertRow : sharedRow(row);
     m_insertRow.reset();
+    m_lastPosted = PostedInput{inserting, m_buffer, inserting ? QVector<QVariant>() : keyOfValues(original)};
     logChange(inserting ? Change::Insert : Change::Modify, shared, original);
     m_buffer.clear();
     m_bufferModified = false;
@@ -593,6 +383,8 @@ void Dataset::del()
         throw DbError("Die Datenmenge kann nicht geändert werden: " + m_name);
     if (beforeDelete)
         beforeDelete(*this);
+    aboutToScroll();
+    m_lastPosted.reset();
     const int pos = m_cursor;
     Row *row = m_view[pos];
     const std::shared_ptr<Row> shared = sharedRow(row);
@@ -644,239 +436,6 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
     return m_view[row]->values.value(fieldIndex);
 }
 
-// ---- pending changes ---------------------------------------------------------------------
-
-void Dataset::logChange(int kind, const std::shared_ptr<Row> &row, const QVector<QVariant> &original)
-{
-    const auto existing = std::find_if(m_log.begin(), m_log.end(),
-                                       [&row](const Change &c) { return c.row == row; });
-    if (kind == Change::Insert || existing == m_log.end()) {
-        m_log.push_back({Change::Kind(kind), row, original});
-        return;
-    }
-    if (kind == Change::Modify)
-        return; // the first original is what the table still holds
-    // Deleting: a row never written disappears; a changed one is deleted by its original.
-    if (existing->kind == Change::Insert)
-        m_log.erase(existing);
-    else
-        existing->kind = Change::Delete;
-}
-
-int Dataset::applyUpdates(int maxErrors)
-{
-    int errors = 0;
-    if (!m_provider) {
-        m_log.clear();
-        return 0;
-    }
-    for (size_t i = 0; i < m_log.size();) {
-        Change &c = m_log[i];
-        try {
-            switch (c.kind) {
-            case Change::Insert: {
-                const QVector<QVariant> before = denseOf(*c.row);
-                RowValues written = before;
-                m_provider->insertRow(written);
-                c.row->values.assign(written);
-                // The engine's number may decide the row's place in the order.
-                for (int f : m_orderFields)
-                    if (CompareValues(before.value(f), written.value(f), m_fields[f]->kind(), false) != 0) {
-                        reposition(c.row.get());
-                        break;
-                    }
-                break;
-            }
-            case Change::Modify: m_provider->updateRow(c.original, denseOf(*c.row)); break;
-            case Change::Delete: m_provider->deleteRow(c.original); break;
-            }
-            if (c.kind != Change::Delete) {
-                const int pos = viewIndexOf(c.row.get());
-                if (pos >= 0)
-                    notify(DatasetEvent::RowChanged, nullptr, pos);
-            }
-            m_log.erase(m_log.begin() + qsizetype(i));
-        } catch (const Error &e) {
-            m_lastApplyError = e.message();
-            ++errors;
-            ++i;
-            if (maxErrors >= 0 && errors > maxErrors)
-                break;
-        }
-    }
-    if (errors == 0)
-        notify(DatasetEvent::RecordChanged);
-    return errors;
-}
-
-bool Dataset::undoLastChange()
-{
-    if (m_log.empty())
-        return false;
-    if (active() && m_state != DatasetState::Browse)
-        cancel();
-    const Change c = m_log.back();
-    m_log.pop_back();
-    const Row *follow = nullptr;
-    switch (c.kind) {
-    case Change::Insert:
-        m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), c.row), m_rows.end());
-        break;
-    case Change::Modify:
-        c.row->values.assign(c.original);
-        follow = c.row.get();
-        break;
-    case Change::Delete:
-        c.row->values.assign(c.original);
-        m_rows.push_back(c.row);
-        follow = c.row.get();
-        break;
-    }
-    if (active()) {
-        rebuildView(follow);
-        m_bof = m_cursor <= 0;
-        m_eof = m_view.empty();
-        notify(DatasetEvent::LayoutChanged);
-        notify(DatasetEvent::RecordChanged);
-    }
-    return true;
-}
-
-void Dataset::emptyDataset()
-{
-    if (active() && m_state != DatasetState::Browse)
-        cancel();
-    m_rows.clear();
-    m_view.clear();
-    m_log.clear();
-    m_cursor = -1;
-    m_bof = m_eof = true;
-    notify(DatasetEvent::LayoutChanged);
-    notify(DatasetEvent::RecordChanged);
-}
-
-void Dataset::cancelUpdates()
-{
-    while (undoLastChange()) {
-    }
-}
-
-// ---- bookmarks and searching -------------------------------------------------------------
-
-QVector<QVariant> Dataset::denseOf(const Row &row) const
-{
-    return row.values.dense(fieldCount());
-}
-
-QVector<QVariant> Dataset::keyOf(const Row &row) const
-{
-    if (m_keyFields.isEmpty())
-        return denseOf(row);
-    QVector<QVariant> key;
-    for (const QString &k : m_keyFields)
-        if (const Field *f = findField(k))
-            key.append(row.values.value(f->index()));
-    return key;
-}
-
-Dataset::BookmarkPtr Dataset::bookmark() const
-{
-    if (m_cursor < 0 || m_cursor >= recordCount())
-        return nullptr;
-    auto b = std::make_shared<Bookmark>();
-    const Row *row = m_view[m_cursor];
-    b->row = sharedRow(row);
-    b->key = keyOf(*row);
-    return b;
-}
-
-bool Dataset::bookmarkValid(const BookmarkPtr &b) const
-{
-    if (!b || !active())
-        return false;
-    if (const auto row = b->row.lock(); row && viewIndexOf(row.get()) >= 0)
-        return true;
-    return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return keyOf(*r) == b->key; });
-}
-
-bool Dataset::gotoBookmark(const BookmarkPtr &b)
-{
-    if (!b || !active())
-        return false;
-    checkBrowseMode();
-    int pos = -1;
-    if (const auto row = b->row.lock())
-        pos = viewIndexOf(row.get());
-    for (int i = 0; pos < 0 && i < recordCount(); ++i)
-        if (keyOf(*m_view[i]) == b->key)
-            pos = i;
-    if (pos < 0)
-        return false;
-    m_cursor = pos;
-    m_bof = m_eof = false;
-    scrolled();
-    return true;
-}
-
-namespace {
-bool valueMatches(const QVariant &stored, const QVariant &wanted, FieldKind kind, bool ci, bool partial)
-{
-    if (partial && isTextKind(kind) && stored.isValid())
-        return stored.toString().startsWith(wanted.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    QVariant w = wanted;
-    try {
-        w = Field::convert(wanted, kind, QString());
-    } catch (const Error &) {
-        return false;
-    }
-    return CompareValues(stored, w, kind, ci) == 0;
-}
-} // namespace
-
-bool Dataset::locate(const QString &fieldNames, const QVariantList &values, bool caseInsensitive,
-                     bool partialKey)
-{
-    requireActive();
-    checkBrowseMode();
-    const QList<int> idx = fieldIndexes(fieldNames);
-    for (int i = 0; i < recordCount(); ++i) {
-        bool all = true;
-        for (int k = 0; all && k < idx.size(); ++k)
-            all = valueMatches(m_view[i]->values[idx[k]], values.value(k), m_fields[idx[k]]->kind(),
-                               caseInsensitive, partialKey);
-        if (all) {
-            m_cursor = i;
-            m_bof = m_eof = false;
-            scrolled();
-            return true;
-        }
-    }
-    return false;
-}
-
-QVariant Dataset::lookup(const QString &keyFields, const QVariantList &keyValues,
-                         const QString &resultFields) const
-{
-    if (!active())
-        return {};
-    const QList<int> idx = fieldIndexes(keyFields);
-    const QList<int> result = fieldIndexes(resultFields);
-    for (const Row *row : m_view) {
-        bool all = true;
-        for (int k = 0; all && k < idx.size(); ++k)
-            all = valueMatches(row->values[idx[k]], keyValues.value(k), m_fields[idx[k]]->kind(), false, false);
-        if (!all)
-            continue;
-        if (result.size() == 1)
-            return row->values[result[0]];
-        QVariantList out;
-        for (int r : result)
-            out.append(row->values[r]);
-        return out;
-    }
-    return {};
-}
-
 // ---- controls ----------------------------------------------------------------------------
 
 void Dataset::disableControls()
@@ -907,21 +466,13 @@ void Dataset::removeObserver(DatasetObserver *observer)
 void Dataset::notify(DatasetEvent event, Field *field, int row)
 {
     if (m_disableCount > 0) {
-        m_layoutPending = true;
+        if (event != DatasetEvent::UpdateData)
+            m_layoutPending = true;
         return;
     }
     const auto observers = m_observers; // an observer may remove itself
     for (DatasetObserver *o : observers)
         o->datasetEvent(event, field, row);
-}
-
-} // namespace db
-
-namespace db {
-
-int Dataset::changeCount() const
-{
-    return int(m_log.size());
 }
 
 } // namespace db

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -94,8 +95,10 @@ public:
     void cancel();
     void del();
     bool modified() const { return m_bufferModified; }
-    // Raises DbError unless browsing; posts a pending edit first (an insert that nothing
-    // was typed into is cancelled instead).
+    // Asks the controls to hand over their pending input (while editing or inserting).
+    void updateRecord();
+    // Leaves edit or insert state: the controls hand over their input first; then a pending
+    // edit is posted, or an insert that nothing was typed into is cancelled.
     void checkBrowseMode();
 
     // Filter and order
@@ -113,6 +116,7 @@ public:
     struct Bookmark;
     using BookmarkPtr = std::shared_ptr<Bookmark>;
     BookmarkPtr bookmark() const;
+    BookmarkPtr bookmarkAt(int row) const; // of the record at a view position (0-based)
     bool bookmarkValid(const BookmarkPtr &b) const;
     bool gotoBookmark(const BookmarkPtr &b);
 
@@ -138,6 +142,26 @@ public:
     // Takes the newest pending change back in the cache; the cursor follows that row.
     bool undoLastChange();
     void cancelUpdates(); // all pending changes taken back
+
+    // A write-back inside a transaction of the caller's: the changes written from
+    // beginWriteBack on are kept until endWriteBack. Committed: the rows written are read back
+    // from the table, so the cache holds what the file holds. Not committed (rolled back):
+    // every written and pending change is taken back, and the rows involved take their state
+    // from the table again (a row another instance deleted drops out).
+    void beginWriteBack();
+    void endWriteBack(bool committed);
+
+    // What the last post wrote into the cache, so that a post whose write-back failed can be
+    // offered again for editing with the values the user typed.
+    struct PostedInput {
+        bool inserted = false;
+        QVector<QVariant> values;
+        QVector<QVariant> key; // of the row before the post (edits)
+    };
+    std::optional<PostedInput> lastPostedInput() const { return m_lastPosted; }
+    // Back into insert or edit state with those values (no events run); an edited row that no
+    // longer exists stays gone.
+    void restoreInput(const PostedInput &input);
     // Empties a dataset that keeps its rows in memory only (no provider).
     void emptyDataset();
 
@@ -145,8 +169,10 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
 
     // Events, in the order the dataset runs them.
+    // beforeScroll runs before the cursor may leave the current record (moves, searches,
+    // inserts, deletes, filter changes), after a pending edit was posted.
     Event beforeInsert, onNewRecord, beforePost, afterPost, beforeDelete, afterDelete,
-        afterScroll, afterOpen, beforeClose;
+        beforeScroll, afterScroll, afterOpen, beforeClose;
 
     // Used by Field.
     QVariant fieldValue(int index) const;
@@ -164,10 +190,13 @@ private:
     bool lessInOrder(const Row *a, const Row *b) const;
     int viewIndexOf(const Row *row) const;
     void moveTo(int index);
+    void aboutToScroll();
     void scrolled();
+    void readBackRow(const std::shared_ptr<Row> &row, const QVector<QVariant> &locator);
     void logChange(int kind, const std::shared_ptr<Row> &row, const QVector<QVariant> &original);
     std::shared_ptr<Row> sharedRow(const Row *row) const;
     QVector<QVariant> keyOf(const Row &row) const;
+    QVector<QVariant> keyOfValues(const QVector<QVariant> &values) const;
     QVector<QVariant> denseOf(const Row &row) const;
     QList<int> fieldIndexes(const QString &names) const;
     void startInsert(bool atEnd);
@@ -204,6 +233,9 @@ private:
     bool m_layoutPending = false;
     std::vector<DatasetObserver *> m_observers;
     std::vector<Change> m_log;
+    std::vector<Change> m_written; // written inside the caller's transaction, not yet committed
+    bool m_keepWritten = false;
+    std::optional<PostedInput> m_lastPosted;
     QString m_lastApplyError;
     quint64 m_nextRowId = 1;
 };

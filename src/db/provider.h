@@ -31,6 +31,8 @@ public:
     // Writes a changed row, located by the original values; DbError when it is gone.
     virtual void updateRow(const RowValues &original, const RowValues &values) = 0;
     virtual void deleteRow(const RowValues &original) = 0;
+    // The row as the table holds it now, located as updateRow locates it; none when it is gone.
+    virtual std::optional<RowValues> readRow(const RowValues &locator) = 0;
 };
 
 } // namespace db

@@ -11,6 +11,8 @@
 namespace db {
 
 namespace {
+int g_busyTimeoutMs = 10000;
+
 [[noreturn]] void sqlFail(const QString &what, const QSqlError &error)
 {
     throw DbError(what + ": " + error.text());
@@ -34,14 +36,21 @@ void SqlConnection::open(const QString &fileName, bool create)
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase("QSQLITE", m_name);
     db.setDatabaseName(fileName);
-    db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs) +
+    db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs) +
                          (create ? "" : ";QSQLITE_OPEN_READWRITE"));
     if (!db.open())
         sqlFail(QString("Die Datenbank \"%1\" kann nicht geöffnet werden").arg(fileName), db.lastError());
     m_fileName = fileName;
+    // The rollback journal: the write-ahead log does not work on network drives.
     QSqlQuery q(db);
-    q.exec("PRAGMA journal_mode=DELETE");
+    const bool journal = q.exec("PRAGMA journal_mode=DELETE");
+    const QSqlError error = q.lastError();
     q.finish();
+    if (!journal) {
+        db.close();
+        m_fileName.clear();
+        sqlFail(QString("Die Datenbank \"%1\" kann nicht geöffnet werden").arg(fileName), error);
+    }
 }
 
 void SqlConnection::close()
@@ -79,6 +88,9 @@ void SqlConnection::runScript(const QString &script)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
+        // A script that began a transaction and failed half way leaves nothing of it behind.
+        if (sqlite3_get_autocommit(handle()) == 0)
+            sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw DbError("Fehler im SQL-Skript: " + text);
     }
 }
@@ -117,28 +129,65 @@ QVariant SqlConnection::queryValue(const QString &sql, const QVariantList &param
     return v;
 }
 
+namespace {
+// Transaction control goes straight to the engine, so that its own result code is seen.
+void engineExec(sqlite3 *handle, const char *sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return;
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw DbError(QString("Die Datenbank ist gesperrt oder kann nicht geschrieben werden (%1).").arg(text));
+}
+} // namespace
+
+int SqlConnection::busyTimeoutMs()
+{
+    return g_busyTimeoutMs;
+}
+
+void SqlConnection::setBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
+void SqlConnection::applyBusyTimeout()
+{
+    if (isOpen())
+        sqlite3_busy_timeout(handle(), g_busyTimeoutMs);
+}
+
 SqlConnection::WriteTransaction::WriteTransaction(SqlConnection &connection) : m_connection(connection)
 {
     if (sqlite3_get_autocommit(connection.handle()) == 0)
         return; // already inside a transaction
-    connection.exec("BEGIN IMMEDIATE");
+    engineExec(connection.handle(), "BEGIN IMMEDIATE");
     m_own = true;
 }
 
 SqlConnection::WriteTransaction::~WriteTransaction()
 {
+    rollback();
+}
+
+void SqlConnection::WriteTransaction::commit()
+{
     if (!m_own)
         return;
     try {
-        m_connection.exec("COMMIT");
+        engineExec(m_connection.handle(), "COMMIT");
     } catch (const Error &) {
-        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        rollback();
+        throw;
     }
+    m_own = false;
 }
 
 void SqlConnection::WriteTransaction::rollback()
 {
-    if (m_own)
+    if (m_own && m_connection.isOpen() && sqlite3_get_autocommit(m_connection.handle()) == 0)
         sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_own = false;
 }

@@ -36,17 +36,25 @@ public:
     // The engine's own handle, for reading many rows fast.
     sqlite3 *handle() const;
 
-    static constexpr int kBusyTimeoutMs = 10000;
+    // How long a statement waits for another instance's lock before it fails; settable so
+    // that tests need not wait the full time. Applies to connections opened afterwards and to
+    // this one at once.
+    static int busyTimeoutMs();
+    static void setBusyTimeoutMs(int ms);
+    void applyBusyTimeout();
 
     // A write transaction that takes the write lock at once (BEGIN IMMEDIATE), so that two
-    // instances never deadlock half way; it commits when it ends. Inside another transaction
-    // it does nothing.
+    // instances never deadlock half way; DbError when the lock cannot be had. It is rolled back
+    // when it ends without commit(); commit() raises DbError when the commit fails (and the
+    // transaction is then rolled back). Inside another transaction it does nothing: the outer
+    // one commits or rolls back.
     class WriteTransaction {
     public:
         explicit WriteTransaction(SqlConnection &connection);
         ~WriteTransaction();
         WriteTransaction(const WriteTransaction &) = delete;
         WriteTransaction &operator=(const WriteTransaction &) = delete;
+        void commit();
         void rollback();
 
     private:

@@ -251,13 +251,39 @@ void TableProvider::insertRow(RowValues &values)
         q.addBindValue(p);
     if (!q.exec() || !q.next())
         writeFailed(m_table, q);
+    values = rowOf(q);
+    q.finish();
+}
+
+RowValues TableProvider::rowOf(const QSqlQuery &q) const
+{
     const int n = int(m_defs.size());
-    values.resize(n + (m_rowIdKey ? 1 : 0));
+    RowValues values(n + (m_rowIdKey ? 1 : 0));
     for (int i = 0; i < n; ++i)
         values[i] = fromSqlValue(q.value(i), m_defs[i].kind);
     if (m_rowIdKey)
         values[n] = q.value(n).toLongLong();
+    return values;
+}
+
+std::optional<RowValues> TableProvider::readRow(const RowValues &locator)
+{
+    readStructure();
+    QVariantList params;
+    const QString sql = "SELECT " + selectList() + " FROM " + QuoteName(m_table) + " WHERE " +
+                        whereClause(locator, params) + " LIMIT 1";
+    QSqlQuery q(m_connection.database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(QString("Tabelle %1 kann nicht gelesen werden: %2").arg(m_table, q.lastError().text()));
+    std::optional<RowValues> row;
+    if (q.next())
+        row = rowOf(q);
     q.finish();
+    return row;
 }
 
 QString TableProvider::whereClause(const RowValues &original, QVariantList &params) const

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlQuery;
+
 namespace db {
 
 class SqlConnection;
@@ -24,6 +26,7 @@ public:
     void insertRow(RowValues &values) override;
     void updateRow(const RowValues &original, const RowValues &values) override;
     void deleteRow(const RowValues &original) override;
+    std::optional<RowValues> readRow(const RowValues &locator) override;
 
     const QString &table() const { return m_table; }
 
@@ -33,6 +36,7 @@ private:
     // Runs an UPDATE or DELETE located by the row's original values; DbError when no row matched.
     void writeLocated(const QString &sqlBeforeWhere, const RowValues &original, QVariantList params);
     QString selectList() const;
+    RowValues rowOf(const QSqlQuery &query) const; // the values of a query on selectList
 
     SqlConnection &m_connection;
     QString m_table;

@@ -138,7 +138,11 @@ bool DatasetModel::setCurrentRow(int row)
         return false;
     if (row == currentRow())
         return true;
-    return RunGuarded([&] { ds->setRecNo(row + 1); }) && currentRow() == row;
+    // The record is taken before the move: an implied post or cancel may shift the rows.
+    const db::Dataset::BookmarkPtr clicked = ds->bookmarkAt(row);
+    bool moved = false;
+    RunGuarded([&] { moved = ds->gotoBookmark(clicked); });
+    return moved;
 }
 
 void BindGridToModel(QTableView *view, DatasetModel *model)
@@ -162,8 +166,10 @@ void BindGridToModel(QTableView *view, DatasetModel *model)
                      [model, guard, follow](const QModelIndex &current) {
                          if (*guard || !current.isValid())
                              return;
-                         if (!model->setCurrentRow(current.row()))
-                             follow(model->currentRow()); // the move failed: back to the cursor
+                         // A failed move puts the grid back on the cursor; a move after an
+                         // implied step may find the record in another row.
+                         if (!model->setCurrentRow(current.row()) || model->currentRow() != current.row())
+                             follow(model->currentRow());
                      });
     follow(model->currentRow());
 }

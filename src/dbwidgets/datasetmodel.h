@@ -25,7 +25,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     int currentRow() const; // the dataset's cursor, -1 when empty
-    // Moves the dataset's cursor (which may post a pending edit); false when that failed.
+    // Moves the dataset's cursor to the record shown in that row (which may post a pending
+    // edit or cancel an empty insert first); false when that failed.
     bool setCurrentRow(int row);
 
     // The text a grid shows for a value of the field.

@@ -78,25 +78,21 @@ void TDBM::aAuftragBeforeDelete(Dataset &ds)
 
 void TDBM::deleteInvoiceWithPositions(Dataset &ds)
 {
-    db::SqlConnection::WriteTransaction transaction(ABSDatabase1);
-    try {
-        ABSDatabase1.exec("delete from AufPos where AuftrNr=?", {m_deletingNr});
-    } catch (const Error &) {
-        transaction.rollback();
-        throw;
-    }
-    if (ds.applyUpdates(0) > 0) {
-        transaction.rollback();
-        ShowError(Tr("e_update", "Fehler update"));
-        ds.undoLastChange();
-    }
+    const qlonglong nr = m_deletingNr;
+    writeBack(ds, [this, nr] { ABSDatabase1.exec("delete from AufPos where AuftrNr=?", {nr}); }, true);
 }
 
 void TDBM::aPosBeforeInsert(Dataset &)
 {
-    if (editing(aAuftrag))
-        aAuftrag.post();
-    if (currentAuftrNr() < 1)
+    if (editing(aAuftrag)) {
+        try {
+            aAuftrag.post();
+        } catch (const ReportedError &) {
+            // "Fehler update" has been shown; the invoice is not written, checked below
+        }
+    }
+    // The position belongs to a written invoice, never to a neighbour the cursor fell back to.
+    if (editing(aAuftrag) || currentAuftrNr() < 1)
         throw DbError(Tr("dbm.e_no_order", "Auftrag fehlt!"));
 }
 
@@ -123,13 +119,15 @@ void TDBM::aPosAfterPost(Dataset &ds)
 {
     const int noted = ds.recNo();
     // The position and its invoice's new amounts are written in one transaction: one commit to
-    // the disk, and no other instance sees the one without the other. What was written is
-    // committed also when the recompute fails, since the cache already holds it.
-    db::SqlConnection::WriteTransaction transaction(ABSDatabase1);
-    ApplyUpdates(ds);
-    if (ds.controlsDisabled())
+    // the disk, and no other instance sees the one without the other. When any part fails,
+    // neither is written and the cache takes both back.
+    const bool bulk = ds.controlsDisabled();
+    writeBack(ds, [this, bulk] {
+        if (!bulk)
+            recomputeHeader();
+    }, true);
+    if (bulk)
         return;
-    recomputeHeader();
     if (noted > 0 && noted != ds.recNo())
         ds.setRecNo(std::min(noted, ds.recordCount()));
 }

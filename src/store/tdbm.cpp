@@ -57,14 +57,8 @@ QList<Dataset *> TDBM::cachedDatasets()
 void TDBM::wireEvents()
 {
     auto apply = [this](Dataset &ds) { ApplyUpdates(ds); };
-    // Direct tables are written at once; a refused write is taken back and reported.
-    auto applyDirect = [](Dataset &ds) {
-        if (ds.applyUpdates(0) > 0) {
-            const QString message = ds.lastApplyError();
-            ds.undoLastChange();
-            throw DbError(message);
-        }
-    };
+    // Direct tables are written at once; a refused write is taken back and raised.
+    auto applyDirect = [this](Dataset &ds) { writeBack(ds, {}, false); };
     aAuftrag.onNewRecord = [this](Dataset &ds) { aAuftragNewRecord(ds); };
     aAuftrag.beforeDelete = [this](Dataset &ds) { aAuftragBeforeDelete(ds); };
     aAuftrag.afterPost = apply;
@@ -83,6 +77,12 @@ void TDBM::wireEvents()
         ds->afterPost = applyDirect;
         ds->afterDelete = applyDirect;
     }
+    // A position being edited belongs to the invoice that is still current: it is posted (or
+    // an insert nothing was typed into is dropped) before the invoice cursor moves.
+    aAuftrag.beforeScroll = [this](Dataset &) {
+        if (aPos.active())
+            aPos.checkBrowseMode();
+    };
     dbAuftrag.onDataChange = [this](db::Field *) {
         const auto state = aAuftrag.state();
         if ((state == db::DatasetState::Browse || state == db::DatasetState::Insert) && aPos.active())
@@ -226,18 +226,6 @@ void TDBM::CloseDB()
 int TDBM::exec(const QString &sql)
 {
     return ABSDatabase1.exec(sql);
-}
-
-void TDBM::ApplyUpdates(Dataset &dataset)
-{
-    const auto here = dataset.bookmark();
-    if (dataset.applyUpdates(0) > 0) {
-        ShowError(Tr("e_update", "Fehler update"));
-        dataset.undoLastChange();
-        return;
-    }
-    if (here && dataset.bookmarkValid(here))
-        dataset.gotoBookmark(here);
 }
 
 void TDBM::setAufFilter(const QString &)

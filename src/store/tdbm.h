@@ -9,6 +9,7 @@
 #include "sqlconnection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct VatLine {
@@ -53,7 +54,18 @@ public:
     void UpdateDB();
     void CloseDB();
     int exec(const QString &sql);
+    // The after-post and after-delete handler of the cached datasets: writes the dataset's
+    // pending changes; on failure the error box says "Fehler update" and ReportedError stops
+    // the action (see writeBack).
     void ApplyUpdates(db::Dataset &dataset);
+    // Writes a dataset's pending changes, and whatever `more` writes, in one transaction. On
+    // success the rows written are read back. On any failure (the lock not taken, a write
+    // refused, the commit failing) nothing is written: every dataset that took part takes its
+    // changes back and reads those rows again from the table, and the dataset whose post
+    // started it is editing again with the values that were typed. Then, with report, the
+    // error box says "Fehler update" and ReportedError is raised; without, DbError. Inside
+    // another write-back it only writes: the outer one commits or takes everything back.
+    void writeBack(db::Dataset &dataset, const std::function<void()> &more, bool report);
     void setAufFilter(const QString &f = {});
     void LoadParam();
     void SaveParam();
@@ -98,6 +110,9 @@ private:
     void checkFileIsOurs();
     void openExternalAddressBook();
     QList<db::Dataset *> cachedDatasets();
+    db::SqlConnection &connectionOf(const db::Dataset &dataset);
+    struct WriteUnit;
+    WriteUnit *m_unit = nullptr; // the write-back in progress
 
     QString m_defaultFileName;
     QString m_fileName;

@@ -39,6 +39,7 @@ struct EventLog : DatasetObserver {
         ds.afterPost = [this](Dataset &) { events << "afterPost"; };
         ds.beforeDelete = [this](Dataset &) { events << "beforeDelete"; };
         ds.afterDelete = [this](Dataset &) { events << "afterDelete"; };
+        ds.beforeScroll = [this](Dataset &) { events << "beforeScroll"; };
         ds.afterScroll = [this](Dataset &) { events << "afterScroll"; };
         ds.addObserver(this);
     }
@@ -129,14 +130,17 @@ void TstDataset::eventOrder_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("append") << "append" << QStringList{"beforeInsert", "state", "onNewRecord", "afterScroll"};
+    QTest::newRow("append") << "append" << QStringList{"beforeInsert", "beforeScroll", "state", "onNewRecord", "afterScroll"};
     QTest::newRow("post") << "post" << QStringList{"updateData", "beforePost", "state", "afterPost"};
-    QTest::newRow("delete") << "delete" << QStringList{"beforeDelete", "afterDelete", "afterScroll"};
+    QTest::newRow("delete") << "delete" << QStringList{"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"};
+    // The controls hand over their input before the implied post decides, and again in it.
     QTest::newRow("next while editing") << "editnext"
-                                        << QStringList{"state", "updateData", "beforePost", "state", "afterPost", "afterScroll"};
+                                        << QStringList{"state", "updateData", "updateData", "beforePost", "state",
+                                                       "afterPost", "beforeScroll", "afterScroll"};
     QTest::newRow("append while editing") << "editappend"
-                                          << QStringList{"state", "updateData", "beforePost", "state", "afterPost",
-                                                         "beforeInsert", "state", "onNewRecord", "afterScroll"};
+                                          << QStringList{"state", "updateData", "updateData", "beforePost", "state",
+                                                         "afterPost", "beforeInsert", "beforeScroll", "state",
+                                                         "onNewRecord", "afterScroll"};
 }
 
 void TstDataset::eventOrder()

@@ -255,8 +255,8 @@ void TstTableProvider::notADatabase()
 {
     m_box->writeFile("kaputt.auf", QByteArray(4096, 'x'));
     SqlConnection c("tst2");
-    c.open(m_box->path("kaputt.auf"));
-    QVERIFY_THROWS_EXCEPTION(DbError, c.queryValue("select count(*) from sqlite_master"));
+    QVERIFY_THROWS_EXCEPTION(DbError, c.open(m_box->path("kaputt.auf")));
+    QVERIFY(!c.isOpen());
     QVERIFY_THROWS_EXCEPTION(DbError, c.open(m_box->path("fehlt.auf")));
 }
 

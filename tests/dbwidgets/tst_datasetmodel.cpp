@@ -38,6 +38,8 @@ private slots:
     void modelStaysConsistent();
     void cursorFollowsGridAndBack();
     void failedMovePutsGridBack();
+    void clickAfterImpliedStep_data();
+    void clickAfterImpliedStep();
 };
 
 void TstDatasetModel::cellsAndHeaders()
@@ -117,6 +119,44 @@ void TstDatasetModel::failedMovePutsGridBack()
     QCOMPARE(view.currentIndex().row(), 0);
     QCOMPARE(script.texts(), QStringList({"Name fehlt"}));
     QCOMPARE(ds->state(), DatasetState::Edit);
+}
+
+void TstDatasetModel::clickAfterImpliedStep_data()
+{
+    QTest::addColumn<bool>("emptyInsert");
+    QTest::newRow("insert with nothing typed is cancelled") << true;
+    QTest::newRow("edit that moves its record is posted") << false;
+}
+
+void TstDatasetModel::clickAfterImpliedStep()
+{
+    QFETCH(bool, emptyInsert);
+    auto ds = table();
+    ds->setIndexFieldNames("Name");
+    DataSource src(ds.get());
+    DatasetModel model(&src);
+    QTableView view;
+    BindGridToModel(&view, &model);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ds->first();
+    if (emptyInsert) {
+        ds->insert(); // a new row above N1, nothing typed
+    } else {
+        ds->edit();
+        ds->fieldByName("Name")->setValue("Z1"); // moves N1 to the end once posted
+    }
+    // The user clicks the row that shows N4; the implied step shifts the rows by one.
+    int row = 0;
+    while (model.data(model.index(row, 1)).toString() != "N4")
+        ++row;
+    const QRect cell = view.visualRect(model.index(row, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(ds->fieldByName("Name")->asString(), QString("N4"));
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(ds->recordCount(), 5);
+    QCOMPARE(view.currentIndex().row(), ds->recNo() - 1);
 }
 
 QTEST_MAIN(TstDatasetModel)

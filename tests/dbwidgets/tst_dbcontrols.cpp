@@ -1,4 +1,5 @@
 // Data-aware controls: typing edits, leaving writes, bad values keep the text.
+#include "dbact.h"
 #include "dbcontrols.h"
 #include "dberror.h"
 #include "radiogroup.h"
@@ -63,6 +64,8 @@ private slots:
     void checkAndRadio();
     void memoAndLabel();
     void lookupCombo();
+    void typedTextDecidesPostOrCancel_data();
+    void typedTextDecidesPostOrCancel();
 };
 
 void TstDbControls::lineEdit()
@@ -188,6 +191,35 @@ void TstDbControls::lookupCombo()
     QCOMPARE(ds->fieldByName("MwStC")->asString(), QString("R"));
     ds->post();
     QCOMPARE(ds->valueAt(0, 6).toString(), QString("R"));
+}
+
+void TstDbControls::typedTextDecidesPostOrCancel_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("first, typed") << "first" << "Neu";
+    QTest::newRow("last, typed") << "last" << "Neu";
+    QTest::newRow("postx, typed") << "postx" << "Neu";
+    QTest::newRow("first, nothing typed") << "first" << "";
+}
+
+void TstDbControls::typedTextDecidesPostOrCancel()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    auto ds = table();
+    DataSource src(ds.get());
+    EditForm form(&src, "Name");
+    QVERIFY(dbAct(ds.get(), "app", 0));
+    form.ed->setFocus();
+    QTest::keyClicks(form.ed, typed);
+    QCOMPARE(ds->modified(), false); // the text is still in the control
+    // A command word from the keyboard or from code: the control hands its text over first,
+    // so an insert with typed text is posted, and only an untouched one is dropped.
+    dbAct(ds.get(), command, 0);
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(ds->recordCount(), typed.isEmpty() ? 2 : 3);
+    QCOMPARE(ds->locate("Name", {"Neu"}), !typed.isEmpty());
 }
 
 QTEST_MAIN(TstDbControls)

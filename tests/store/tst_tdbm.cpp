@@ -236,11 +236,19 @@ void TstTdbm::writeBackErrorUndone()
         mwst.fieldByName("MwStC")->setValue("N");
         mwst.fieldByName("Satz")->setValue(8.1);
         mwst.fieldByName("MwStText")->setValue("Normal");
-        mwst.post();
+        if (i == 0)
+            mwst.post();
+        else
+            QVERIFY_THROWS_EXCEPTION(ReportedError, mwst.post());
     }
-    QCOMPARE(script.texts(), QStringList({"Fehler update"}));
-    QCOMPARE(mwst.recordCount(), 1); // the refused row is gone from the cache
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY(script.texts().first().startsWith("Fehler update\n\n")); // with the engine's reason
     QCOMPARE(mwst.changeCount(), 0);
+    // The refused row is not in the cache as a posted row; its values are offered again.
+    QCOMPARE(mwst.state(), DatasetState::Insert);
+    QCOMPARE(mwst.fieldByName("MwStText")->asString(), QString("Normal"));
+    mwst.cancel();
+    QCOMPARE(mwst.recordCount(), 1);
     QCOMPARE(m_dbm->ABSDatabase1.queryValue("select count(*) from MwSt").toInt(), 1);
 }
 

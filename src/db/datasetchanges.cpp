@@ -1,0 +1,248 @@
+// The pending changes of a cached dataset and their write-back through the provider.
+#include "dataset_p.h"
+
+#include "dberror.h"
+
+#include <algorithm>
+
+namespace db {
+
+int Dataset::changeCount() const
+{
+    return int(m_log.size());
+}
+
+void Dataset::logChange(int kind, const std::shared_ptr<Row> &row, const QVector<QVariant> &original)
+{
+    const auto existing = std::find_if(m_log.begin(), m_log.end(),
+                                       [&row](const Change &c) { return c.row == row; });
+    if (kind == Change::Insert || existing == m_log.end()) {
+        m_log.push_back({Change::Kind(kind), row, original});
+        return;
+    }
+    if (kind == Change::Modify)
+        return; // the first original is what the table still holds
+    // Deleting: a row never written disappears; a changed one is deleted by its original.
+    if (existing->kind == Change::Insert)
+        m_log.erase(existing);
+    else
+        existing->kind = Change::Delete;
+}
+
+int Dataset::applyUpdates(int maxErrors)
+{
+    int errors = 0;
+    if (!m_provider) {
+        m_log.clear();
+        return 0;
+    }
+    for (size_t i = 0; i < m_log.size();) {
+        Change &c = m_log[i];
+        try {
+            switch (c.kind) {
+            case Change::Insert: {
+                const QVector<QVariant> before = denseOf(*c.row);
+                RowValues written = before;
+                m_provider->insertRow(written);
+                c.row->values.assign(written);
+                // The engine's number may decide the row's place in the order.
+                for (int f : m_orderFields)
+                    if (CompareValues(before.value(f), written.value(f), m_fields[f]->kind(), false) != 0) {
+                        reposition(c.row.get());
+                        break;
+                    }
+                break;
+            }
+            case Change::Modify: m_provider->updateRow(c.original, denseOf(*c.row)); break;
+            case Change::Delete: m_provider->deleteRow(c.original); break;
+            }
+            if (c.kind != Change::Delete) {
+                const int pos = viewIndexOf(c.row.get());
+                if (pos >= 0)
+                    notify(DatasetEvent::RowChanged, nullptr, pos);
+            }
+            if (m_keepWritten)
+                m_written.push_back(c);
+            m_log.erase(m_log.begin() + qsizetype(i));
+        } catch (const Error &e) {
+            m_lastApplyError = e.message();
+            ++errors;
+            ++i;
+            if (maxErrors >= 0 && errors > maxErrors)
+                break;
+        }
+    }
+    if (errors == 0)
+        notify(DatasetEvent::RecordChanged);
+    return errors;
+}
+
+bool Dataset::undoLastChange()
+{
+    if (m_log.empty())
+        return false;
+    if (active() && m_state != DatasetState::Browse)
+        cancel();
+    const Change c = m_log.back();
+    m_log.pop_back();
+    const Row *follow = nullptr;
+    switch (c.kind) {
+    case Change::Insert:
+        m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), c.row), m_rows.end());
+        break;
+    case Change::Modify:
+        c.row->values.assign(c.original);
+        follow = c.row.get();
+        break;
+    case Change::Delete:
+        c.row->values.assign(c.original);
+        m_rows.push_back(c.row);
+        follow = c.row.get();
+        break;
+    }
+    if (active()) {
+        rebuildView(follow);
+        m_bof = m_cursor <= 0;
+        m_eof = m_view.empty();
+        notify(DatasetEvent::LayoutChanged);
+        notify(DatasetEvent::RecordChanged);
+    }
+    return true;
+}
+
+void Dataset::beginWriteBack()
+{
+    m_written.clear();
+    m_keepWritten = true;
+}
+
+void Dataset::endWriteBack(bool committed)
+{
+    std::vector<Change> changes = std::move(m_written);
+    m_written.clear();
+    m_keepWritten = false;
+    if (!active())
+        return;
+    if (committed) {
+        for (const Change &c : changes)
+            if (c.kind == Change::Modify)
+                readBackRow(c.row, denseOf(*c.row)); // located by its key as written
+        return;
+    }
+    // Rolled back: every change is taken back, newest first; then the table has the last word.
+    if (m_state != DatasetState::Browse)
+        cancel();
+    for (Change &c : m_log)
+        changes.push_back(std::move(c));
+    m_log.clear();
+    const Row *current = m_cursor >= 0 && m_cursor < recordCount() ? m_view[m_cursor] : nullptr;
+    std::vector<std::pair<std::shared_ptr<Row>, QVector<QVariant>>> reread;
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+        if (c->kind == Change::Insert) {
+            std::erase(m_rows, c->row);
+            continue;
+        }
+        c->row->values.assign(c->original);
+        if (c->kind == Change::Delete && std::find(m_rows.begin(), m_rows.end(), c->row) == m_rows.end())
+            m_rows.push_back(c->row);
+        reread.emplace_back(c->row, c->original);
+    }
+    rebuildView(current);
+    m_bof = m_cursor <= 0;
+    m_eof = m_view.empty();
+    notify(DatasetEvent::LayoutChanged);
+    for (const auto &[row, locator] : reread)
+        if (std::find(m_rows.begin(), m_rows.end(), row) != m_rows.end())
+            readBackRow(row, locator);
+    notify(DatasetEvent::RecordChanged);
+}
+
+void Dataset::readBackRow(const std::shared_ptr<Row> &row, const QVector<QVariant> &locator)
+{
+    if (!m_provider)
+        return;
+    std::optional<RowValues> fresh;
+    try {
+        fresh = m_provider->readRow(locator);
+    } catch (const Error &) {
+        return; // unreadable just now: the cache keeps what it has
+    }
+    const int pos = viewIndexOf(row.get());
+    if (fresh) {
+        row->values.assign(*fresh);
+        if (pos >= 0)
+            notify(DatasetEvent::RowChanged, nullptr, pos);
+        return;
+    }
+    // Gone from the table (another instance deleted it): gone from the cache.
+    std::erase(m_rows, row);
+    if (pos < 0)
+        return;
+    removeFromView(pos);
+    if (pos < m_cursor)
+        --m_cursor;
+    else
+        moveTo(m_cursor);
+    m_bof = m_cursor <= 0;
+    m_eof = m_view.empty();
+}
+
+void Dataset::restoreInput(const PostedInput &input)
+{
+    requireActive();
+    if (m_state != DatasetState::Browse)
+        cancel();
+    if (input.inserted) {
+        QVector<QVariant> values = input.values;
+        values.resize(fieldCount());
+        for (const auto &f : m_fields)
+            if (f->kind() == FieldKind::AutoInc)
+                values[f->index()] = QVariant(); // the engine's number was rolled back
+        auto row = std::make_shared<Row>();
+        row->id = m_nextRowId++;
+        m_rows.push_back(row);
+        const int pos = recordCount();
+        insertIntoView(pos, row.get());
+        m_insertRow = row;
+        m_cursorBeforeInsert = m_cursor;
+        m_cursor = pos;
+        m_buffer = values;
+        m_bufferModified = true;
+        m_bof = m_eof = false;
+        setState(DatasetState::Insert);
+        scrolled();
+        return;
+    }
+    const auto at = std::find_if(m_view.begin(), m_view.end(), [&](const Row *r) { return keyOf(*r) == input.key; });
+    if (at == m_view.end())
+        return;
+    m_cursor = int(at - m_view.begin());
+    m_buffer = denseOf(**at); // keeps a hidden locating value behind the fields
+    for (int i = 0; i < fieldCount() && i < input.values.size(); ++i)
+        m_buffer[i] = input.values[i];
+    m_bufferModified = true;
+    m_bof = m_eof = false;
+    setState(DatasetState::Edit);
+    scrolled();
+}
+
+void Dataset::emptyDataset()
+{
+    if (active() && m_state != DatasetState::Browse)
+        cancel();
+    m_rows.clear();
+    m_view.clear();
+    m_log.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    notify(DatasetEvent::LayoutChanged);
+    notify(DatasetEvent::RecordChanged);
+}
+
+void Dataset::cancelUpdates()
+{
+    while (undoLastChange()) {
+    }
+}
+
+} // namespace db

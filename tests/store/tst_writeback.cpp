@@ -1,0 +1,379 @@
+// Writing back under failure, on a real file with a second connection standing in for another
+// program instance: the write lock not to be had, a commit that cannot finish, a row another
+// instance deleted or changed. Every failure says "Fehler update", leaves nothing pending and
+// nothing half written, and keeps what the user typed; every success leaves the cache holding
+// what the file holds. Also the order of events around the invoice cursor.
+#include "dbact.h"
+#include "dberror.h"
+#include "sandbox.h"
+#include "scriptedprompter.h"
+#include "tdbm.h"
+
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace db;
+
+namespace {
+// Another program instance on the same file, holding locks when told to.
+class OtherInstance {
+public:
+    explicit OtherInstance(const QString &file)
+    {
+        sqlite3_open_v2(file.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_handle, 2000);
+    }
+    ~OtherInstance()
+    {
+        release();
+        sqlite3_close(m_handle);
+    }
+    bool exec(const QString &sql) { return sqlite3_exec(m_handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    QString value(const QString &sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(m_handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        QString out;
+        if (stmt && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return out;
+    }
+    // The write lock: nobody else can begin a write.
+    bool holdWriteLock() { return exec("BEGIN IMMEDIATE"); }
+    // A read transaction: a writer may begin, but cannot commit while it lasts.
+    bool holdReadLock() { return exec("BEGIN") && !value("select count(*) from Auftrag").isEmpty(); }
+    void release()
+    {
+        if (sqlite3_get_autocommit(m_handle) == 0)
+            exec("ROLLBACK");
+    }
+
+private:
+    sqlite3 *m_handle = nullptr;
+};
+} // namespace
+
+class TstWriteBack : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void positionRefused_data();
+    void positionRefused();
+    void closingAfterRefusalWritesNothing();
+    void invoiceDeleteRefused();
+    void newInvoiceNotWritten();
+    void positionPostedBeforeInvoiceMoves_data();
+    void positionPostedBeforeInvoiceMoves();
+    void emptyPositionDroppedBeforeInvoiceMoves();
+    void deleteAllAfterRefusal();
+    void rowDeletedByAnotherInstance();
+    void rowsReadBackAfterWrite();
+    void refreshShowsOtherInstances();
+
+private:
+    qlonglong newInvoice(const QString &name);
+    void addPosition(double menge, double preis);
+    // The file's own view of an invoice: its stored total and the sum of its stored positions.
+    QString fileTotal(qlonglong nr) { return m_other->value(QString("select Total from Auftrag where AuftrNr=%1").arg(nr)); }
+    QString fileSum(qlonglong nr) { return m_other->value(QString("select sum(Total) from AufPos where AuftrNr=%1").arg(nr)); }
+    int filePositions() { return m_other->value("select count(*) from AufPos").toInt(); }
+    double cached(const char *field) { return m_dbm->aAuftrag.fieldByName(field)->asFloat(); }
+    bool failedWithUpdateError();
+
+    std::unique_ptr<Sandbox> m_box;
+    std::unique_ptr<TDBM> m_dbm;
+    std::unique_ptr<ScriptedPrompter> m_script;
+    std::unique_ptr<OtherInstance> m_other;
+};
+
+void TstWriteBack::init()
+{
+    SqlConnection::setBusyTimeoutMs(150); // no test waits the full time for a lock
+    m_box = std::make_unique<Sandbox>();
+    m_dbm = std::make_unique<TDBM>();
+    m_script = std::make_unique<ScriptedPrompter>();
+    m_script->yes();
+    QVERIFY(m_dbm->SetActive());
+    m_other = std::make_unique<OtherInstance>(m_dbm->FileName());
+}
+
+void TstWriteBack::cleanup()
+{
+    m_other.reset();
+    m_dbm.reset();
+    QCOMPARE(m_script->unexpected(), 0);
+    m_script.reset();
+    m_box.reset();
+    SqlConnection::setBusyTimeoutMs(10000);
+}
+
+qlonglong TstWriteBack::newInvoice(const QString &name)
+{
+    m_dbm->aAuftrag.append();
+    m_dbm->aAuftrag.fieldByName("Name")->setValue(name);
+    m_dbm->aAuftrag.post();
+    return m_dbm->currentAuftrNr();
+}
+
+void TstWriteBack::addPosition(double menge, double preis)
+{
+    Dataset &p = m_dbm->aPos;
+    p.append();
+    p.fieldByName("Menge")->setValue(menge);
+    p.fieldByName("Preis")->setValue(preis);
+    p.post();
+}
+
+bool TstWriteBack::failedWithUpdateError()
+{
+    const QStringList texts = m_script->texts();
+    return !texts.isEmpty() && texts.last().startsWith("Fehler update");
+}
+
+void TstWriteBack::positionRefused_data()
+{
+    QTest::addColumn<bool>("atCommit");
+    QTest::addColumn<bool>("inserting");
+    QTest::newRow("lock not taken, new position") << false << true;
+    QTest::newRow("lock not taken, changed position") << false << false;
+    QTest::newRow("commit fails, new position") << true << true;
+    QTest::newRow("commit fails, changed position") << true << false;
+}
+
+void TstWriteBack::positionRefused()
+{
+    QFETCH(bool, atCommit);
+    QFETCH(bool, inserting);
+    const qlonglong nr = newInvoice("Kunde");
+    addPosition(2, 10);
+    QCOMPARE(cached("Total"), 20.0);
+    QVERIFY(atCommit ? m_other->holdReadLock() : m_other->holdWriteLock());
+
+    Dataset &p = m_dbm->aPos;
+    if (inserting)
+        p.append();
+    else
+        p.edit();
+    p.fieldByName("Menge")->setValue(5);
+    p.fieldByName("Preis")->setValue(3);
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, p.post());
+    QVERIFY(failedWithUpdateError());
+
+    // Nothing pending, the header as the file has it, and the typed values ready to post again.
+    QCOMPARE(p.changeCount(), 0);
+    QCOMPARE(m_dbm->aAuftrag.changeCount(), 0);
+    QCOMPARE(cached("Total"), 20.0);
+    QCOMPARE(p.state(), inserting ? DatasetState::Insert : DatasetState::Edit);
+    QCOMPARE(p.fieldByName("Menge")->asFloat(), 5.0);
+    QCOMPARE(p.fieldByName("Preis")->asFloat(), 3.0);
+    QCOMPARE(p.recordCount(), inserting ? 2 : 1);
+
+    m_other->release();
+    QCOMPARE(fileTotal(nr), QString("20.0"));
+    QCOMPARE(fileSum(nr), QString("20.0"));
+
+    // Posting again once the other instance is done writes position and header together.
+    p.post();
+    QCOMPARE(cached("Total"), inserting ? 35.0 : 15.0);
+    QCOMPARE(fileTotal(nr), inserting ? QString("35.0") : QString("15.0"));
+    QCOMPARE(fileSum(nr), fileTotal(nr));
+}
+
+void TstWriteBack::closingAfterRefusalWritesNothing()
+{
+    const qlonglong nr = newInvoice("Kunde");
+    QVERIFY(m_other->holdWriteLock());
+    m_dbm->aPos.append();
+    m_dbm->aPos.fieldByName("Preis")->setValue(7);
+    m_script->ok();
+    QVERIFY(!dbAct(&m_dbm->aPos, "post", 0)); // the answer tells the truth
+    QVERIFY(failedWithUpdateError());
+    QVERIFY(dbAct(&m_dbm->aPos, "cancel", 0)); // the user gives up the typed position
+    m_other->release();
+    // Nothing was left behind to be written by a later, unrelated post, or dropped on closing.
+    QCOMPARE(m_dbm->aPos.changeCount(), 0);
+    newInvoice("Andere");
+    m_dbm->CloseDB();
+    QCOMPARE(filePositions(), 0);
+    QCOMPARE(fileTotal(nr), QString());
+}
+
+void TstWriteBack::invoiceDeleteRefused()
+{
+    const qlonglong first = newInvoice("Erste");
+    addPosition(1, 10);
+    const qlonglong second = newInvoice("Zweite");
+    addPosition(1, 20);
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+
+    QVERIFY(m_other->holdWriteLock());
+    m_script->ok();
+    QVERIFY(!dbAct(&m_dbm->aAuftrag, "del1", 0));
+    QVERIFY(failedWithUpdateError());
+    m_other->release();
+    QCOMPARE(m_dbm->aAuftrag.changeCount(), 0);
+    QCOMPARE(m_dbm->aAuftrag.recordCount(), 2);
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+
+    // The next unrelated post does not carry the refused delete out behind the user's back.
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {second}));
+    addPosition(1, 5);
+    QCOMPARE(m_other->value("select count(*) from Auftrag").toInt(), 2);
+    QCOMPARE(m_other->value(QString("select count(*) from AufPos where AuftrNr=%1").arg(first)).toInt(), 1);
+    // A delete that goes through takes header and positions together.
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+    QVERIFY(dbAct(&m_dbm->aAuftrag, "del1", 0));
+    QCOMPARE(m_other->value("select count(*) from AufPos where AuftrNr not in (select AuftrNr from Auftrag)").toInt(), 0);
+    QCOMPARE(m_other->value("select count(*) from Auftrag").toInt(), 1);
+}
+
+void TstWriteBack::newInvoiceNotWritten()
+{
+    const qlonglong neighbour = newInvoice("Nachbar");
+    addPosition(1, 10);
+    m_dbm->aAuftrag.append();
+    m_dbm->aAuftrag.fieldByName("Name")->setValue("Neu");
+    QVERIFY(m_other->holdWriteLock());
+    m_script->ok();
+    try {
+        m_dbm->aPos.append();
+        QFAIL("a position was started without a written invoice");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QString("Auftrag fehlt!"));
+    }
+    QVERIFY(failedWithUpdateError());
+    m_other->release();
+    // The new invoice keeps what was typed; the neighbour got nothing.
+    QCOMPARE(m_dbm->aAuftrag.state(), DatasetState::Insert);
+    QCOMPARE(m_dbm->aAuftrag.fieldByName("Name")->asString(), QString("Neu"));
+    QCOMPARE(m_dbm->aPos.state(), DatasetState::Browse);
+    QCOMPARE(m_other->value(QString("select count(*) from AufPos where AuftrNr=%1").arg(neighbour)).toInt(), 1);
+    QCOMPARE(m_other->value("select count(*) from Auftrag").toInt(), 1);
+}
+
+void TstWriteBack::positionPostedBeforeInvoiceMoves_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("prior") << "prior";
+    QTest::newRow("first") << "first";
+    QTest::newRow("new invoice") << "app";
+    QTest::newRow("refresh") << "refresh";
+}
+
+void TstWriteBack::positionPostedBeforeInvoiceMoves()
+{
+    QFETCH(QString, move);
+    const qlonglong first = newInvoice("Erste");
+    addPosition(1, 10);
+    const qlonglong second = newInvoice("Zweite");
+    addPosition(1, 20);
+
+    // A position of the second invoice is being edited, and a new one typed, when the invoice
+    // cursor is moved: both belong to the second invoice.
+    m_dbm->aPos.edit();
+    m_dbm->aPos.fieldByName("Menge")->setValue(3);
+    QVERIFY(dbAct(&m_dbm->aAuftrag, move, 2));
+    m_dbm->aAuftrag.cancel();
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {second}));
+    m_dbm->aPos.append();
+    m_dbm->aPos.fieldByName("Preis")->setValue(4);
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+
+    QCOMPARE(fileSum(first), QString("10.0"));
+    QCOMPARE(fileTotal(first), QString("10.0"));
+    QCOMPARE(fileSum(second), QString("64.0"));
+    QCOMPARE(fileTotal(second), QString("64.0"));
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {second}));
+    QCOMPARE(cached("Total"), 64.0);
+}
+
+void TstWriteBack::emptyPositionDroppedBeforeInvoiceMoves()
+{
+    const qlonglong first = newInvoice("Erste");
+    newInvoice("Zweite");
+    m_dbm->aPos.append(); // nothing typed
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+    QCOMPARE(filePositions(), 0);
+    QCOMPARE(m_dbm->aPos.state(), DatasetState::Browse);
+}
+
+void TstWriteBack::deleteAllAfterRefusal()
+{
+    // One address the table itself refuses to delete.
+    QVERIFY(m_other->exec("create trigger keep before delete on Adresse when old.Name = 'Bleibt' "
+                          "begin select raise(abort, 'wird noch gebraucht'); end"));
+    Dataset &a = m_dbm->aAdresse;
+    for (const char *name : {"A", "Bleibt", "C", "D", "E"}) {
+        a.append();
+        a.fieldByName("Name")->setValue(QString(name));
+        a.post();
+    }
+    m_script->ok();
+    QCOMPARE(dbDelAll(&a, false), 4);
+    QVERIFY(failedWithUpdateError());
+    QCOMPARE(a.recordCount(), 1);
+    QCOMPARE(a.fieldByName("Name")->asString(), QString("Bleibt"));
+    QCOMPARE(m_other->value("select group_concat(Name) from Adresse"), QString("Bleibt"));
+    QCOMPARE(a.changeCount(), 0);
+}
+
+void TstWriteBack::rowDeletedByAnotherInstance()
+{
+    Dataset &a = m_dbm->aAdresse;
+    for (const char *name : {"Alt", "Ghost"}) {
+        a.append();
+        a.fieldByName("Name")->setValue(QString(name));
+        a.post();
+    }
+    QVERIFY(m_other->exec("delete from Adresse where Name = 'Ghost'"));
+    QVERIFY(a.locate("Name", {"Ghost"}));
+    a.edit();
+    a.fieldByName("Ort")->setValue("Bern");
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, a.post());
+    QVERIFY(failedWithUpdateError());
+    QVERIFY(m_script->texts().last().contains("inzwischen"));
+    // The ghost is gone from the cache; nothing is pending; the other row is untouched.
+    QCOMPARE(a.state(), DatasetState::Browse);
+    QCOMPARE(a.recordCount(), 1);
+    QCOMPARE(a.changeCount(), 0);
+    QCOMPARE(a.fieldByName("Name")->asString(), QString("Alt"));
+}
+
+void TstWriteBack::rowsReadBackAfterWrite()
+{
+    Dataset &a = m_dbm->aAdresse;
+    a.append();
+    a.fieldByName("Name")->setValue("Meier");
+    a.post();
+    // Another instance changes another column of the same row; our write of the name keeps it,
+    // and the cache shows the row as the file holds it.
+    QVERIFY(m_other->exec("update Adresse set Ort = 'Chur' where Name = 'Meier'"));
+    a.edit();
+    a.fieldByName("Name")->setValue("Meier-Huber");
+    a.post();
+    QCOMPARE(a.fieldByName("Ort")->asString(), QString("Chur"));
+    QCOMPARE(m_other->value("select Name || '/' || Ort from Adresse"), QString("Meier-Huber/Chur"));
+}
+
+void TstWriteBack::refreshShowsOtherInstances()
+{
+    Dataset &a = m_dbm->aAdresse;
+    for (const char *name : {"A", "B", "C"}) {
+        a.append();
+        a.fieldByName("Name")->setValue(QString(name));
+        a.post();
+    }
+    QVERIFY(a.locate("Name", {"B"}));
+    QVERIFY(m_other->exec("delete from Adresse where Name = 'A'"));
+    QVERIFY(m_other->exec("insert into Adresse (Name) values ('D')"));
+    QVERIFY(dbAct(&a, "refresh", 2));
+    QCOMPARE(a.recordCount(), 3);
+    QCOMPARE(a.fieldByName("Name")->asString(), QString("B")); // the cursor kept its record
+}
+
+QTEST_GUILESS_MAIN(TstWriteBack)
+#include "tst_writeback.moc"
