@@ -243,16 +243,20 @@ int TDBM::movePosition(const QString &t)
     p = std::clamp(p, 1, aPos.recordCount());
     if (p == r)
         return 0;
-    aPos.setRecNo(p);
-    const qlonglong other = aPos.fieldByName("SortNr")->asInteger();
-    aPos.edit();
-    aPos.fieldByName("SortNr")->setValue(sortNr);
-    aPos.post();
-    if (aPos.locate("PosNr", {posNr})) {
+    qlonglong other = 0;
+    // Both positions change places in one write: never two with the same SortNr in the file.
+    writeTogether([&] {
+        aPos.setRecNo(p);
+        other = aPos.fieldByName("SortNr")->asInteger();
         aPos.edit();
-        aPos.fieldByName("SortNr")->setValue(other);
+        aPos.fieldByName("SortNr")->setValue(sortNr);
         aPos.post();
-        aPos.locate("PosNr", {posNr});
-    }
+        if (aPos.locate("PosNr", {posNr})) {
+            aPos.edit();
+            aPos.fieldByName("SortNr")->setValue(other);
+            aPos.post();
+        }
+    });
+    aPos.locate("PosNr", {posNr});
     return int(other);
 }

@@ -66,6 +66,9 @@ public:
     // error box says "Fehler update" and ReportedError is raised; without, DbError. Inside
     // another write-back it only writes: the outer one commits or takes everything back.
     void writeBack(db::Dataset &dataset, const std::function<void()> &more, bool report);
+    // Runs work (posts of cached datasets) as one write-back: all of it is written, or, when
+    // any part fails, none of it, with "Fehler update" and ReportedError as above.
+    void writeTogether(const std::function<void()> &work);
     void setAufFilter(const QString &f = {});
     void LoadParam();
     void SaveParam();
@@ -113,6 +116,10 @@ private:
     db::SqlConnection &connectionOf(const db::Dataset &dataset);
     struct WriteUnit;
     WriteUnit *m_unit = nullptr; // the write-back in progress
+    // Runs work in one transaction; the datasets written meanwhile keep their changes (read
+    // back) or take them back. The reason it failed, or an empty text.
+    QString runWriteUnit(db::SqlConnection &connection, db::Dataset *first, const std::function<void()> &work);
+    [[noreturn]] void reportWriteFailure(const QString &failure);
 
     QString m_defaultFileName;
     QString m_fileName;

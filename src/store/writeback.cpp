@@ -42,40 +42,62 @@ void TDBM::ApplyUpdates(Dataset &dataset)
     writeBack(dataset, {}, true);
 }
 
-void TDBM::writeBack(Dataset &dataset, const std::function<void()> &more, bool report)
+QString TDBM::runWriteUnit(db::SqlConnection &connection, Dataset *first, const std::function<void()> &work)
 {
-    if (m_unit) {
-        m_unit->join(dataset);
-        writePending(dataset);
-        if (more)
-            more();
-        return;
-    }
     WriteUnit unit;
     m_unit = &unit;
-    const auto input = dataset.lastPostedInput();
-    const auto here = dataset.bookmark();
     QString failure;
     try {
-        unit.join(dataset); // before the lock is asked for: a refused lock takes the change back too
-        db::SqlConnection::WriteTransaction transaction(connectionOf(dataset));
-        writePending(dataset);
-        if (more)
-            more();
+        if (first)
+            unit.join(*first); // before the lock is asked for: a refused lock takes its change back too
+        db::SqlConnection::WriteTransaction transaction(connection);
+        work();
         transaction.commit();
     } catch (const Error &e) {
         failure = e.message(); // the transaction has been rolled back
+    } catch (...) {
+        m_unit = nullptr;
+        for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds)
+            (*ds)->endWriteBack(false);
+        throw;
     }
     m_unit = nullptr;
     if (failure.isEmpty()) {
         for (Dataset *ds : unit.datasets)
             ds->endWriteBack(true);
+    } else {
+        for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds)
+            (*ds)->endWriteBack(false);
+    }
+    return failure;
+}
+
+void TDBM::reportWriteFailure(const QString &failure)
+{
+    ShowError(Tr("e_update", "Fehler update") + "\n\n" + failure);
+    throw ReportedError(failure);
+}
+
+void TDBM::writeBack(Dataset &dataset, const std::function<void()> &more, bool report)
+{
+    const auto work = [&] {
+        writePending(dataset);
+        if (more)
+            more();
+    };
+    if (m_unit) {
+        m_unit->join(dataset);
+        work();
+        return;
+    }
+    const auto input = dataset.lastPostedInput();
+    const auto here = dataset.bookmark();
+    const QString failure = runWriteUnit(connectionOf(dataset), &dataset, work);
+    if (failure.isEmpty()) {
         if (here && dataset.bookmarkValid(here))
             dataset.gotoBookmark(here);
         return;
     }
-    for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds)
-        (*ds)->endWriteBack(false);
     if (input) {
         try {
             dataset.restoreInput(*input);
@@ -85,6 +107,16 @@ void TDBM::writeBack(Dataset &dataset, const std::function<void()> &more, bool r
     }
     if (!report)
         throw DbError(failure);
-    ShowError(Tr("e_update", "Fehler update") + "\n\n" + failure);
-    throw ReportedError(failure);
+    reportWriteFailure(failure);
+}
+
+void TDBM::writeTogether(const std::function<void()> &work)
+{
+    if (m_unit) {
+        work();
+        return;
+    }
+    const QString failure = runWriteUnit(ABSDatabase1, nullptr, work);
+    if (!failure.isEmpty())
+        reportWriteFailure(failure);
 }

@@ -67,6 +67,7 @@ private slots:
     void positionPostedBeforeInvoiceMoves_data();
     void positionPostedBeforeInvoiceMoves();
     void emptyPositionDroppedBeforeInvoiceMoves();
+    void moveRefusedLeavesOrder();
     void deleteAllAfterRefusal();
     void rowDeletedByAnotherInstance();
     void rowsReadBackAfterWrite();
@@ -298,6 +299,28 @@ void TstWriteBack::emptyPositionDroppedBeforeInvoiceMoves()
     QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
     QCOMPARE(filePositions(), 0);
     QCOMPARE(m_dbm->aPos.state(), DatasetState::Browse);
+}
+
+void TstWriteBack::moveRefusedLeavesOrder()
+{
+    const qlonglong nr = newInvoice("Kunde");
+    addPosition(1, 10);
+    addPosition(1, 20);
+    const QString order = QString("select group_concat(Preis || ':' || SortNr) from "
+                                  "(select Preis, SortNr from AufPos where AuftrNr=%1 order by Preis)").arg(nr);
+    QCOMPARE(m_other->value(order), QString("10.0:10,20.0:20"));
+    QVERIFY(m_dbm->aPos.locate("Preis", {20}));
+    QVERIFY(m_other->holdReadLock()); // both rows are written, the commit cannot finish
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->movePosition("-1"));
+    QVERIFY(failedWithUpdateError());
+    m_other->release();
+    QCOMPARE(m_other->value(order), QString("10.0:10,20.0:20"));
+    QCOMPARE(m_dbm->aPos.changeCount(), 0);
+    QCOMPARE(m_dbm->aPos.valueAt(0, m_dbm->aPos.fieldByName("Preis")->index()).toDouble(), 10.0);
+    QCOMPARE(m_dbm->aPos.valueAt(1, m_dbm->aPos.fieldByName("SortNr")->index()).toLongLong(), 20LL);
+    m_dbm->movePosition("-1"); // and once the other instance is done, the swap goes through
+    QCOMPARE(m_other->value(order), QString("10.0:20,20.0:10"));
 }
 
 void TstWriteBack::deleteAllAfterRefusal()
