@@ -25,6 +25,7 @@ private slots:
     void exactAmounts_data();
     void exactAmounts();
     void storedRemaindersStayOut();
+    void amountBeyondExactReach();
     void positionWithoutInvoice();
     void sortNumbers();
     void movePositions();
@@ -312,6 +313,29 @@ void TstInvoiceRules::storedRemaindersStayOut()
     QCOMPARE(exact(header("Netto")), exact(15.0));
     QCOMPARE(exact(header("BetrMwst")), exact(1.16));
     QCOMPARE(exact(header("Total")), exact(16.16));
+}
+
+// An amount too large to compute exactly is refused with a German message; the typed values
+// stay in the position to correct, nothing is written.
+void TstInvoiceRules::amountBeyondExactReach()
+{
+    newInvoiceWritten();
+    Dataset &p = m_dbm->aPos;
+    p.append();
+    p.fieldByName("Menge")->setValue(1e10);
+    p.fieldByName("Preis")->setValue(1e30);
+    try {
+        p.post();
+        QFAIL("posted");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().contains("zu viele Stellen"), qPrintable(e.message()));
+    }
+    QCOMPARE(p.state(), DatasetState::Insert);
+    QCOMPARE(p.fieldByName("Preis")->asFloat(), 1e30);
+    QCOMPARE(m_dbm->ABSDatabase1.queryValue("select count(*) from AufPos").toInt(), 0);
+    p.fieldByName("Preis")->setValue(12.5);
+    p.post();
+    QCOMPARE(header("Total"), 125000000000.0);
 }
 
 void TstInvoiceRules::positionWithoutInvoice()
