@@ -146,6 +146,13 @@ bool parseDecimal(std::string_view s, Int128 &coef, long long &places)
     places = fraction - exponent;
     return true;
 }
+
+int checkedPlaces(long long places)
+{
+    if (places < -kMaxDigits || places > 100000)
+        tooManyDigits();
+    return int(places);
+}
 } // namespace
 
 Decimal Decimal::fromString(const QString &text)
@@ -155,9 +162,7 @@ Decimal Decimal::fromString(const QString &text)
     long long places = 0;
     if (!parseDecimal(std::string_view(bytes.constData(), size_t(bytes.size())), coef, places))
         throw Error(Tr("decimal.e_number", "'%1' ist keine Zahl.").arg(text));
-    if (places < -kMaxDigits || places > 100000)
-        tooManyDigits();
-    return make(coef, int(places));
+    return make(coef, checkedPlaces(places));
 }
 
 Decimal Decimal::fromDouble(double x)
@@ -167,7 +172,10 @@ Decimal Decimal::fromDouble(double x)
     char buf[64];
     // Scientific notation without a precision gives the shortest digits that read back as x.
     const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-    return fromString(QString::fromLatin1(buf, r.ptr - buf));
+    Coef coef = 0;
+    long long places = 0;
+    parseDecimal(std::string_view(buf, size_t(r.ptr - buf)), coef, places); // always a number
+    return make(coef, checkedPlaces(places));
 }
 
 double Decimal::toDouble() const
