@@ -1,5 +1,7 @@
 #include "numbers.h"
 
+#include "decimal.h"
+#include "errors.h"
 #include "textfields.h"
 #include "userformats.h"
 
@@ -174,8 +176,14 @@ double RoundStep(double step, double value)
 {
     if (step == 0.0)
         step = 0.01;
-    // nearbyint follows the default rounding mode: to nearest, ties to even.
-    return std::nearbyint(value / step) * step;
+    // Decided on the decimals the numbers stand for, so that 4.975 (binary 4.97499...) is a
+    // half and goes to the even 4.98.
+    try {
+        return Decimal::fromDouble(value).rounded(Decimal::fromDouble(step)).toDouble();
+    } catch (const Error &) {
+        // Not finite or beyond the 38 digits of the decimal: no amount of money gets there.
+        return std::nearbyint(value / step) * step;
+    }
 }
 
 double RoundAway(double value)

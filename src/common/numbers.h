@@ -18,7 +18,8 @@ QString AmountText(double value, bool showZero = true, bool plain = false);
 // Two decimals with a point, no thousands separators, whatever the user's formats.
 QString MoneyDot(double value);
 QString MoneyText(const QString &text);
-// Value rounded to a multiple of step, ties to even; a step of 0 counts as 0.01.
+// Value rounded to a multiple of step, ties to even, decided on the shortest decimals of step
+// and value; a step of 0 counts as 0.01.
 double RoundStep(double step, double value);
 double RoundAway(double value);
 bool IsYes(const QString &text);

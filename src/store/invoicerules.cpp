@@ -2,6 +2,7 @@
 #include "tdbm.h"
 
 #include "dberror.h"
+#include "invoicemath.h"
 #include "messages.h"
 #include "numbers.h"
 #include "settingsfile.h"
@@ -20,11 +21,10 @@ bool editing(const Dataset &ds)
     return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
 }
 
-// Sums and differences of amounts are kept as fixed-point values with four decimals, so that
-// no binary remainder shows up in a stored amount.
-double fixed4(double x)
+// A value as the decimal it was typed as.
+Decimal typed(const db::Field *field)
 {
-    return std::round(x * 10000.0) / 10000.0;
+    return Decimal::fromDouble(field->asFloat());
 }
 } // namespace
 
@@ -45,14 +45,14 @@ bool TDBM::inclusiveMode()
     return mode > 1;
 }
 
-double TDBM::positionStep()
+Decimal TDBM::positionStep()
 {
     bool round05 = false;
     if (companyRound05)
         round05 = companyRound05();
     else if (aFirma.active())
         round05 = aFirma.fieldByName("Rund05")->asBoolean();
-    return round05 ? 0.05 : 0.01;
+    return round05 ? Decimal(5, 2) : Decimal(1, 2);
 }
 
 int TDBM::nextInvoiceNumber()
@@ -103,11 +103,9 @@ void TDBM::aPosNewRecord(Dataset &ds)
 
 void TDBM::aPosBeforePost(Dataset &ds)
 {
-    double amount = ds.fieldByName("Preis")->asFloat() * ds.fieldByName("Menge")->asFloat();
-    const double rabatt = ds.fieldByName("Rabatt")->asFloat();
-    if (rabatt != 0)
-        amount = (100 - rabatt) * amount / 100;
-    ds.fieldByName("Total")->setValue(RoundStep(positionStep(), amount));
+    const Decimal total = invoicemath::positionTotal(typed(ds.fieldByName("Preis")), typed(ds.fieldByName("Menge")),
+                                                     typed(ds.fieldByName("Rabatt")), positionStep());
+    ds.fieldByName("Total")->setValue(total.toDouble());
     if (ds.state() == DatasetState::Insert) {
         const qlonglong nr = currentAuftrNr();
         ds.fieldByName("AuftrNr")->setValue(nr);
@@ -146,21 +144,20 @@ void TDBM::PosRefresh()
     aPos.setFilter("AuftrNr=" + QString::number(nr));
 }
 
-double TDBM::vatTotal()
+Decimal TDBM::vatTotal()
 {
     QList<VatLine> lines;
     try {
         lines = vatSummary(currentAuftrNr());
     } catch (const Error &) {
-        return 0;
+        return {};
     }
     const bool inclusive = inclusiveMode();
-    const double step = positionStep();
-    double sum = 0;
+    const Decimal step = positionStep();
+    Decimal sum;
     for (const VatLine &l : lines)
-        sum += inclusive ? RoundStep(0.01, l.total * l.rate / (l.rate + 100))
-                         : RoundStep(step, l.total * l.rate / 100);
-    return fixed4(sum);
+        sum += invoicemath::vatOf(l.total, l.rate, inclusive, step);
+    return sum;
 }
 
 void TDBM::recomputeHeader()
@@ -172,11 +169,11 @@ void TDBM::recomputeHeader()
     const qlonglong nr = currentAuftrNr();
     if (nr < 1)
         return;
-    const double s = sumPositions(nr);
-    const double v = vatTotal();
-    const bool inclusive = inclusiveMode();
-    const double total = fixed4(inclusive ? s : s + v);
-    const double netto = fixed4(inclusive ? s - v : s);
+    const Decimal s = sumPositions(nr);
+    const Decimal v = vatTotal();
+    const invoicemath::Amounts amounts = invoicemath::withVat(s, v, inclusiveMode());
+    const double total = amounts.gross.toDouble();
+    const double netto = amounts.net.toDouble();
     db::Field *fTotal = aAuftrag.fieldByName("Total");
     db::Field *fNetto = aAuftrag.fieldByName("Netto");
     if (!fTotal->isNull() && !fNetto->isNull() && fTotal->asFloat() == total && fNetto->asFloat() == netto)
@@ -186,7 +183,7 @@ void TDBM::recomputeHeader()
     aAuftrag.edit();
     fTotal->setValue(total);
     fNetto->setValue(netto);
-    aAuftrag.fieldByName("BetrMwst")->setValue(v);
+    aAuftrag.fieldByName("BetrMwst")->setValue(v.toDouble());
     aAuftrag.post();
 }
 
@@ -204,23 +201,15 @@ void TDBM::getMwst()
         return;
     }
     const bool inclusive = inclusiveMode();
-    const double step = positionStep();
+    const Decimal step = positionStep();
     for (const VatLine &l : lines) {
-        double v, net, gross;
-        if (inclusive) {
-            v = RoundStep(0.01, l.total * l.rate / (l.rate + 100));
-            net = l.total - v;
-            gross = l.total;
-        } else {
-            v = RoundStep(step, l.total * l.rate / 100);
-            net = l.total;
-            gross = l.total + v;
-        }
+        const Decimal v = invoicemath::vatOf(l.total, l.rate, inclusive, step);
+        const invoicemath::Amounts a = invoicemath::withVat(l.total, v, inclusive);
         MwstCx += "\r\n" + l.code;
-        MwstSx += "\r\n" + AmountText(l.rate) + "%";
-        MwstNx += "\r\n" + AmountText(net);
-        MwstBx += "\r\n" + AmountText(gross);
-        Mwstx += "\r\n" + AmountText(v);
+        MwstSx += "\r\n" + AmountText(l.rate.toDouble()) + "%";
+        MwstNx += "\r\n" + AmountText(a.net.toDouble());
+        MwstBx += "\r\n" + AmountText(a.gross.toDouble());
+        Mwstx += "\r\n" + AmountText(a.vat.toDouble());
     }
     for (QString *t : {&MwstCx, &MwstSx, &MwstNx, &MwstBx, &Mwstx})
         *t = t->trimmed();

@@ -3,6 +3,7 @@
 #include "dberror.h"
 #include "files.h"
 #include "folders.h"
+#include "invoicemath.h"
 #include "messages.h"
 #include "numbers.h"
 #include "paths.h"
@@ -270,12 +271,23 @@ int TDBM::countAuftrag()
     return Connected() ? ABSDatabase1.queryValue("select count(*) as Ct from Auftrag").toInt() : 0;
 }
 
-double TDBM::sumPositions(qlonglong auftrNr)
+// The positions' totals are added one by one as decimals: SQL's sum() adds them in binary,
+// which gives 14.999999999999995 for 25 × 0.60.
+Decimal TDBM::sumPositions(qlonglong auftrNr)
 {
+    Decimal sum;
     if (!Connected())
-        return 0;
-    const double sum = ABSDatabase1.queryValue("select sum(Total) as Total from AufPos where AuftrNr=?", {auftrNr}).toDouble();
-    return std::round(sum * 10000.0) / 10000.0; // a fixed-point amount with four decimals
+        return sum;
+    QSqlQuery q(ABSDatabase1.database());
+    q.setForwardOnly(true);
+    q.prepare("select Total from AufPos where AuftrNr=?");
+    q.addBindValue(auftrNr);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    while (q.next())
+        sum += invoicemath::storedAmount(q.value(0).toDouble());
+    q.finish();
+    return sum;
 }
 
 int TDBM::maxSortNr(qlonglong auftrNr)
@@ -290,14 +302,21 @@ QList<VatLine> TDBM::vatSummary(qlonglong auftrNr)
         return lines;
     QSqlQuery q(ABSDatabase1.database());
     q.setForwardOnly(true);
-    q.prepare("select m.MwStC, m.Satz, m.MwStText, sum(p.Total) as Total from AufPos p, MwSt m\n"
+    // The rows of a code come together and their totals are added as decimals, as in
+    // sumPositions.
+    q.prepare("select m.MwStC, m.Satz, m.MwStText, p.Total from AufPos p, MwSt m\n"
               "where p.AuftrNr = :Nr and p.MwStC = m.MwStC\n"
-              "group by m.MwStC, m.Satz, m.MwStText;");
+              "order by m.MwStC, m.Satz, m.MwStText;");
     q.bindValue(":Nr", auftrNr);
     if (!q.exec())
         throw DbError(q.lastError().text());
-    while (q.next())
-        lines.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toString(), q.value(3).toDouble()});
+    while (q.next()) {
+        VatLine row{q.value(0).toString(), Decimal::fromDouble(q.value(1).toDouble()), q.value(2).toString(), {}};
+        if (lines.isEmpty() || lines.last().code != row.code || lines.last().rate != row.rate
+            || lines.last().text != row.text)
+            lines.append(row);
+        lines.last().total += invoicemath::storedAmount(q.value(3).toDouble());
+    }
     q.finish();
     return lines;
 }

@@ -5,6 +5,7 @@
 
 #include "dataset.h"
 #include "datasource.h"
+#include "decimal.h"
 #include "paramtext.h"
 #include "sqlconnection.h"
 
@@ -14,9 +15,9 @@
 
 struct VatLine {
     QString code;
-    double rate = 0;
+    Decimal rate;
     QString text;
-    double total = 0;
+    Decimal total; // the sum of the code's position totals
 };
 
 class TDBM {
@@ -76,18 +77,18 @@ public:
     // Single values of the fixed statements; 0 without a connection.
     int maxRechnung();
     int countAuftrag();
-    double sumPositions(qlonglong auftrNr);
+    Decimal sumPositions(qlonglong auftrNr);
     int maxSortNr(qlonglong auftrNr);
     QList<VatLine> vatSummary(qlonglong auftrNr);
 
     // Invoice and position rules
     bool autoNumber = false; // the setting RechNr
     bool inclusiveMode();
-    double positionStep();
+    Decimal positionStep();
     int nextInvoiceNumber();
     void PosRefresh();
     void recomputeHeader();
-    double vatTotal();
+    Decimal vatTotal();
     void getMwst();
     int movePosition(const QString &t);
     qlonglong currentAuftrNr() const;

@@ -147,6 +147,12 @@ void TstNumbers::roundStep_data()
     QTest::newRow("tie to even down") << 1.0 << 2.5 << 2.0;
     QTest::newRow("tie to even up") << 1.0 << 3.5 << 4.0;
     QTest::newRow("negative") << 0.05 << -1.03 << -1.05;
+    // Decided on the decimal the double stands for, not on its binary value just below.
+    QTest::newRow("decimal half to even up") << 0.01 << 4.975 << 4.98;
+    QTest::newRow("decimal half to even down") << 0.01 << 1.005 << 1.00;
+    QTest::newRow("decimal half 2.675") << 0.01 << 2.675 << 2.68;
+    QTest::newRow("decimal half, five cents") << 0.05 << 1.075 << 1.10;
+    QTest::newRow("negative decimal half") << 0.01 << -4.975 << -4.98;
 }
 
 void TstNumbers::roundStep()
@@ -155,7 +161,9 @@ void TstNumbers::roundStep()
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(MoneyDot(RoundStep(step, value)), MoneyDot(expected));
-    QVERIFY(qAbs(RoundStep(step, value) - expected) < 1e-9);
+    // Exactly the double nearest to the decimal result (QCOMPARE on doubles allows a remainder).
+    QCOMPARE(QString::number(RoundStep(step, value), 'g', QLocale::FloatingPointShortest),
+             QString::number(expected, 'g', QLocale::FloatingPointShortest));
 }
 
 void TstNumbers::roundAway()

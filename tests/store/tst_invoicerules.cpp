@@ -22,6 +22,10 @@ private slots:
     void headerAmounts_data();
     void headerAmounts();
     void vatSummaryLines();
+    void exactAmounts_data();
+    void exactAmounts();
+    void storedRemaindersStayOut();
+    void amountBeyondExactReach();
     void positionWithoutInvoice();
     void sortNumbers();
     void movePositions();
@@ -233,6 +237,105 @@ void TstInvoiceRules::vatSummaryLines()
     QCOMPARE(header("Netto"), 1050.0);
     QCOMPARE(header("BetrMwst"), 78.0);
     QCOMPARE(header("Total"), 1128.0);
+}
+
+namespace {
+// The shortest text that reads back as the double: the amounts written must be exactly the
+// doubles nearest to the decimal results (QCOMPARE on doubles allows a remainder).
+QString exact(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+} // namespace
+
+// Amounts whose binary value lies on the other side of a half than the decimal amount.
+void TstInvoiceRules::exactAmounts_data()
+{
+    QTest::addColumn<QList<double>>("preise"); // one position per price
+    QTest::addColumn<double>("menge");
+    QTest::addColumn<double>("rabatt");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("posTotal"); // of the last position
+    QTest::addColumn<double>("netto");
+    QTest::addColumn<double>("vat");
+    QTest::addColumn<double>("total");
+    QTest::newRow("25 x 0.60 at 7.7 %") << QList<double>(25, 0.60) << 1.0 << 0.0 << 7.7 << 0.60 << 15.00 << 1.16 << 16.16;
+    QTest::newRow("0.25 kg at 19.90") << QList<double>{19.90} << 0.25 << 0.0 << 8.1 << 4.98 << 4.98 << 0.40 << 5.38;
+    QTest::newRow("3 x 0.335") << QList<double>{0.335} << 3.0 << 0.0 << 8.1 << 1.00 << 1.00 << 0.08 << 1.08;
+    QTest::newRow("2 % off 37.75") << QList<double>{37.75} << 1.0 << 2.0 << 8.1 << 37.00 << 37.00 << 3.00 << 40.00;
+    QTest::newRow("16.10 + 5.80 + 3.10 at 8.1 %") << QList<double>{16.10, 5.80, 3.10} << 1.0 << 0.0 << 8.1 << 3.10
+                                                  << 25.00 << 2.02 << 27.02;
+    QTest::newRow("discount -10 on 100.00") << QList<double>{100.0} << 1.0 << -10.0 << 8.1 << 110.00 << 110.00 << 8.91
+                                            << 118.91;
+}
+
+void TstInvoiceRules::exactAmounts()
+{
+    QFETCH(QList<double>, preise);
+    QFETCH(double, menge);
+    QFETCH(double, rabatt);
+    QFETCH(double, rate);
+    QFETCH(double, posTotal);
+    QFETCH(double, netto);
+    QFETCH(double, vat);
+    QFETCH(double, total);
+    useSwissFormats();
+    addMwst("N", rate);
+    m_dbm->companyVatMode = [] { return 1; };
+    newInvoiceWritten();
+    for (double preis : preise)
+        addPosition(menge, preis, "N", rabatt);
+    SqlConnection &c = m_dbm->ABSDatabase1;
+    QCOMPARE(exact(m_dbm->aPos.fieldByName("Total")->asFloat()), exact(posTotal));
+    QCOMPARE(exact(c.queryValue("select Total from AufPos order by PosNr desc limit 1").toDouble()), exact(posTotal));
+    QCOMPARE(exact(header("Netto")), exact(netto));
+    QCOMPARE(exact(header("BetrMwst")), exact(vat));
+    QCOMPARE(exact(header("Total")), exact(total));
+    QCOMPARE(exact(c.queryValue("select Netto from Auftrag").toDouble()), exact(netto));
+    QCOMPARE(exact(c.queryValue("select BetrMwst from Auftrag").toDouble()), exact(vat));
+    QCOMPARE(exact(c.queryValue("select Total from Auftrag").toDouble()), exact(total));
+    m_dbm->getMwst();
+    QCOMPARE(m_dbm->MwstNx, QString::number(netto, 'f', 2));
+    QCOMPARE(m_dbm->Mwstx, QString::number(vat, 'f', 2));
+    QCOMPARE(m_dbm->MwstBx, QString::number(total, 'f', 2));
+}
+
+// A total stored with a binary remainder (as a sum in binary leaves one) counts as the amount
+// it stands for: 14.999999999999998 is 15.00, whose VAT at 7.7 % is 1.155, so 1.16.
+void TstInvoiceRules::storedRemaindersStayOut()
+{
+    addMwst("N", 7.7);
+    m_dbm->companyVatMode = [] { return 1; };
+    newInvoiceWritten();
+    addPosition(1, 15.0, "N");
+    m_dbm->ABSDatabase1.exec("update AufPos set Total=?", {14.999999999999998});
+    m_dbm->recomputeHeader();
+    QCOMPARE(exact(header("Netto")), exact(15.0));
+    QCOMPARE(exact(header("BetrMwst")), exact(1.16));
+    QCOMPARE(exact(header("Total")), exact(16.16));
+}
+
+// An amount too large to compute exactly is refused with a German message; the typed values
+// stay in the position to correct, nothing is written.
+void TstInvoiceRules::amountBeyondExactReach()
+{
+    newInvoiceWritten();
+    Dataset &p = m_dbm->aPos;
+    p.append();
+    p.fieldByName("Menge")->setValue(1e10);
+    p.fieldByName("Preis")->setValue(1e30);
+    try {
+        p.post();
+        QFAIL("posted");
+    } catch (const Error &e) {
+        QVERIFY2(e.message().contains("zu viele Stellen"), qPrintable(e.message()));
+    }
+    QCOMPARE(p.state(), DatasetState::Insert);
+    QCOMPARE(p.fieldByName("Preis")->asFloat(), 1e30);
+    QCOMPARE(m_dbm->ABSDatabase1.queryValue("select count(*) from AufPos").toInt(), 0);
+    p.fieldByName("Preis")->setValue(12.5);
+    p.post();
+    QCOMPARE(header("Total"), 125000000000.0);
 }
 
 void TstInvoiceRules::positionWithoutInvoice()
