@@ -149,6 +149,11 @@ void Dataset::loadRows()
         if (const auto eq = m_filterExpr.equalities())
             where = *eq;
     }
+    loadRowsWhere(where);
+}
+
+void Dataset::loadRowsWhere(const QList<QPair<int, QVariant>> &where)
+{
     std::vector<std::shared_ptr<Row>> rows;
     m_provider->load(where, [&](const RowValues &values) {
         auto row = std::make_shared<Row>();
@@ -178,6 +183,8 @@ void Dataset::refresh()
     m_bof = m_cursor <= 0;
     m_eof = m_view.empty();
     notify(DatasetEvent::LayoutChanged);
+    if (afterRefresh)
+        afterRefresh(*this);
 }
 
 // ---- editing -----------------------------------------------------------------------------

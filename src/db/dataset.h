@@ -119,6 +119,7 @@ public:
     BookmarkPtr bookmarkAt(int row) const; // of the record at a view position (0-based)
     bool bookmarkValid(const BookmarkPtr &b) const;
     bool gotoBookmark(const BookmarkPtr &b);
+    bool atBookmark(const BookmarkPtr &b) const; // the cursor stands on that record
 
     // Searching: fields separated by ";"; values in the same order.
     bool locate(const QString &fieldNames, const QVariantList &values, bool caseInsensitive = false,
@@ -149,7 +150,11 @@ public:
     // every written and pending change is taken back, and the rows involved take their state
     // from the table again (a row another instance deleted drops out).
     void beginWriteBack();
+    void readBackWritten(); // inside the transaction, before the commit
     void endWriteBack(bool committed);
+    // The record whose key field has that value takes its state from the table again (gone
+    // there: gone here); inside a write-back it is taken back like a written row on failure.
+    void rereadRecord(const QString &keyField, const QVariant &value);
 
     // What the last post wrote into the cache, so that a post whose write-back failed can be
     // offered again for editing with the values the user typed.
@@ -172,7 +177,7 @@ public:
     // beforeScroll runs before the cursor may leave the current record (moves, searches,
     // inserts, deletes, filter changes), after a pending edit was posted.
     Event beforeInsert, onNewRecord, beforePost, afterPost, beforeDelete, afterDelete,
-        beforeScroll, afterScroll, afterOpen, beforeClose;
+        beforeScroll, afterScroll, afterOpen, beforeClose, afterRefresh;
 
     // Used by Field.
     QVariant fieldValue(int index) const;
@@ -185,6 +190,7 @@ private:
     void notify(DatasetEvent event, Field *field = nullptr, int row = -1);
     void setState(DatasetState state);
     void loadRows();
+    void loadRowsWhere(const QList<QPair<int, QVariant>> &where);
     void rebuildView(const Row *keep);
     bool passesFilter(const Row &row) const;
     bool lessInOrder(const Row *a, const Row *b) const;

@@ -6,7 +6,7 @@
 
 namespace db {
 
-struct Dataset::Row {
+struct Dataset::Row : std::enable_shared_from_this<Dataset::Row> {
     RowData values;
     quint64 id = 0;
 };

@@ -116,19 +116,41 @@ void Dataset::beginWriteBack()
     m_keepWritten = true;
 }
 
+void Dataset::readBackWritten()
+{
+    const std::vector<Change> written = m_written; // a row gone from the table drops out
+    for (const Change &c : written)
+        if (c.kind == Change::Modify && std::find(m_rows.begin(), m_rows.end(), c.row) != m_rows.end())
+            readBackRow(c.row, denseOf(*c.row)); // located by its key as written
+}
+
+void Dataset::rereadRecord(const QString &keyField, const QVariant &value)
+{
+    if (!active() || !m_provider)
+        return;
+    const Field *key = fieldByName(keyField);
+    const auto matches = [&](const Row *r) { return CompareValues(r->values[key->index()], value, key->kind(), false) == 0; };
+    std::shared_ptr<Row> row;
+    if (m_cursor >= 0 && m_cursor < recordCount() && matches(m_view[m_cursor]))
+        row = sharedRow(m_view[m_cursor]);
+    for (size_t i = 0; !row && i < m_rows.size(); ++i)
+        if (matches(m_rows[i].get()))
+            row = m_rows[i];
+    if (!row || row == m_insertRow)
+        return;
+    const QVector<QVariant> before = denseOf(*row);
+    if (m_keepWritten)
+        m_written.push_back({Change::Modify, row, before});
+    readBackRow(row, before);
+}
+
 void Dataset::endWriteBack(bool committed)
 {
     std::vector<Change> changes = std::move(m_written);
     m_written.clear();
     m_keepWritten = false;
-    if (!active())
+    if (!active() || committed)
         return;
-    if (committed) {
-        for (const Change &c : changes)
-            if (c.kind == Change::Modify)
-                readBackRow(c.row, denseOf(*c.row)); // located by its key as written
-        return;
-    }
     // Rolled back: every change is taken back, newest first; then the table has the last word.
     if (m_state != DatasetState::Browse)
         cancel();
@@ -147,6 +169,9 @@ void Dataset::endWriteBack(bool committed)
             m_rows.push_back(c->row);
         reread.emplace_back(c->row, c->original);
     }
+    // The cursor follows a deleted record that came back, as an undone change does.
+    if (!changes.empty() && changes.back().kind == Change::Delete)
+        current = changes.back().row.get();
     rebuildView(current);
     m_bof = m_cursor <= 0;
     m_eof = m_view.empty();

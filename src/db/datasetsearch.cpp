@@ -66,6 +66,13 @@ bool Dataset::bookmarkValid(const BookmarkPtr &b) const
     return std::any_of(m_view.begin(), m_view.end(), [&](const Row *r) { return keyOf(*r) == b->key; });
 }
 
+bool Dataset::atBookmark(const BookmarkPtr &b) const
+{
+    if (!b || m_cursor < 0 || m_cursor >= recordCount())
+        return false;
+    return b->row.lock().get() == m_view[m_cursor];
+}
+
 bool Dataset::gotoBookmark(const BookmarkPtr &b)
 {
     if (!b || !active())

@@ -50,10 +50,7 @@ int Dataset::viewIndexOf(const Row *row) const
 
 std::shared_ptr<Dataset::Row> Dataset::sharedRow(const Row *row) const
 {
-    for (const auto &r : m_rows)
-        if (r.get() == row)
-            return r;
-    return nullptr;
+    return row ? const_cast<Row *>(row)->shared_from_this() : nullptr;
 }
 
 void Dataset::setFilter(const QString &text)
@@ -72,15 +69,16 @@ void Dataset::setFilter(const QString &text)
         if (m_filtered && changed)
             aboutToScroll();
     }
+    const Row *current = active() && m_cursor >= 0 ? m_view[m_cursor] : nullptr;
+    if (active() && m_filtered && changed && m_fetchByFilter && m_provider && parsed.equalities()) {
+        // Read first: a table that cannot be read leaves the old filter and rows in force.
+        if (m_log.empty() || applyUpdates(0) == 0)
+            loadRowsWhere(*parsed.equalities());
+        current = nullptr;
+    }
     m_filterText = text;
     m_filterExpr = std::move(parsed);
     if (active() && m_filtered && changed) {
-        const Row *current = m_cursor >= 0 ? m_view[m_cursor] : nullptr;
-        if (m_fetchByFilter && m_provider && m_filterExpr.equalities()) {
-            if (m_log.empty() || applyUpdates(0) == 0)
-                loadRows();
-            current = nullptr;
-        }
         rebuildView(current);
         if (!current)
             m_cursor = m_view.empty() ? -1 : 0;

@@ -35,7 +35,12 @@ qlonglong TDBM::currentAuftrNr() const
 
 bool TDBM::inclusiveMode()
 {
-    int mode = aAuftrag.active() ? int(aAuftrag.fieldByName("MwStArt")->asInteger()) : 0;
+    return inclusiveFor(aAuftrag.active() ? int(aAuftrag.fieldByName("MwStArt")->asInteger()) : 0);
+}
+
+bool TDBM::inclusiveFor(int invoiceMode)
+{
+    int mode = invoiceMode;
     if (mode == 0) {
         if (companyVatMode)
             mode = companyVatMode();
@@ -99,18 +104,27 @@ void TDBM::aPosBeforeInsert(Dataset &)
 void TDBM::aPosNewRecord(Dataset &ds)
 {
     ds.fieldByName("Menge")->setValue(1);
+    // The position belongs to the invoice current when it was started, wherever the invoice
+    // cursor is when it is posted.
+    ds.fieldByName("AuftrNr")->setValue(currentAuftrNr());
 }
 
 void TDBM::aPosBeforePost(Dataset &ds)
 {
+    // A header edit typed beside the position is written first, in its own write: it must not
+    // be lost if the position's write fails.
+    if (editing(aAuftrag))
+        aAuftrag.post();
     const Decimal total = invoicemath::positionTotal(typed(ds.fieldByName("Preis")), typed(ds.fieldByName("Menge")),
                                                      typed(ds.fieldByName("Rabatt")), positionStep());
     ds.fieldByName("Total")->setValue(total.toDouble());
     if (ds.state() == DatasetState::Insert) {
-        const qlonglong nr = currentAuftrNr();
-        ds.fieldByName("AuftrNr")->setValue(nr);
+        if (ds.fieldByName("AuftrNr")->asInteger() < 1)
+            ds.fieldByName("AuftrNr")->setValue(currentAuftrNr());
+        const qlonglong nr = ds.fieldByName("AuftrNr")->asInteger();
         ds.fieldByName("SortNr")->setValue(maxSortNr(nr) + 10);
     }
+    m_posInvoiceNr = ds.fieldByName("AuftrNr")->asInteger();
 }
 
 void TDBM::aPosAfterPost(Dataset &ds)
@@ -120,9 +134,10 @@ void TDBM::aPosAfterPost(Dataset &ds)
     // the disk, and no other instance sees the one without the other. When any part fails,
     // neither is written and the cache takes both back.
     const bool bulk = ds.controlsDisabled();
-    writeBack(ds, [this, bulk] {
-        if (!bulk)
-            recomputeHeader();
+    const qlonglong nr = m_posInvoiceNr;
+    writeBack(ds, [this, bulk, nr] {
+        if (!bulk && nr > 0)
+            recomputeInvoice(nr);
     }, true);
     if (bulk)
         return;
@@ -140,19 +155,23 @@ void TDBM::PosRefresh()
     const qlonglong nr = currentAuftrNr();
     if (nr == m_posFilterNr)
         return;
-    m_posFilterNr = nr;
     aPos.setFilter("AuftrNr=" + QString::number(nr));
+    m_posFilterNr = nr; // only once the positions are there
 }
 
 Decimal TDBM::vatTotal()
 {
+    return vatTotalOf(currentAuftrNr(), inclusiveMode());
+}
+
+Decimal TDBM::vatTotalOf(qlonglong nr, bool inclusive)
+{
     QList<VatLine> lines;
     try {
-        lines = vatSummary(currentAuftrNr());
+        lines = vatSummary(nr);
     } catch (const Error &) {
         return {};
     }
-    const bool inclusive = inclusiveMode();
     const Decimal step = positionStep();
     Decimal sum;
     for (const VatLine &l : lines)
@@ -169,22 +188,28 @@ void TDBM::recomputeHeader()
     const qlonglong nr = currentAuftrNr();
     if (nr < 1)
         return;
-    const Decimal s = sumPositions(nr);
-    const Decimal v = vatTotal();
-    const invoicemath::Amounts amounts = invoicemath::withVat(s, v, inclusiveMode());
+    writeTogether([this, nr] { recomputeInvoice(nr); });
+}
+
+void TDBM::recomputeInvoice(qlonglong nr)
+{
+    // The file decides: the header as stored, not as this instance last read it.
+    const QVariant mode = ABSDatabase1.queryValue("select coalesce(MwStArt, 0) from Auftrag where AuftrNr=?", {nr});
+    if (!mode.isValid())
+        throw DbError(Tr("dbm.e_no_order", "Auftrag fehlt!"));
+    const bool inclusive = inclusiveFor(mode.toInt());
+    const Decimal v = vatTotalOf(nr, inclusive);
+    const invoicemath::Amounts amounts = invoicemath::withVat(sumPositions(nr), v, inclusive);
     const double total = amounts.gross.toDouble();
     const double netto = amounts.net.toDouble();
-    db::Field *fTotal = aAuftrag.fieldByName("Total");
-    db::Field *fNetto = aAuftrag.fieldByName("Netto");
-    if (!fTotal->isNull() && !fNetto->isNull() && fTotal->asFloat() == total && fNetto->asFloat() == netto)
-        return; // nothing changed: no second write
-    if (currentAuftrNr() != nr && !aAuftrag.locate("AuftrNr", {nr}))
-        return;
-    aAuftrag.edit();
-    fTotal->setValue(total);
-    fNetto->setValue(netto);
-    aAuftrag.fieldByName("BetrMwst")->setValue(v.toDouble());
-    aAuftrag.post();
+    // Written only when Total or Netto changed: a post that changes no amount costs no write.
+    const int changed = ABSDatabase1.exec("update Auftrag set Total=?, Netto=?, BetrMwst=? where AuftrNr=? "
+                                          "and (Total is not ? or Netto is not ?)",
+                                          {total, netto, v.toDouble(), nr, total, netto});
+    if (changed > 0) {
+        joinWriteBack(aAuftrag);
+        aAuftrag.rereadRecord("AuftrNr", nr);
+    }
 }
 
 void TDBM::getMwst()

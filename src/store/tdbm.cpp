@@ -84,6 +84,12 @@ void TDBM::wireEvents()
         if (aPos.active())
             aPos.checkBrowseMode();
     };
+    // Invoices read again: their positions too (the filter stays on the same invoice).
+    aAuftrag.afterRefresh = [this](Dataset &) {
+        if (aPos.active())
+            aPos.refresh();
+    };
+    aPos.beforeDelete = [this](Dataset &ds) { m_posInvoiceNr = ds.fieldByName("AuftrNr")->asInteger(); };
     dbAuftrag.onDataChange = [this](db::Field *) {
         const auto state = aAuftrag.state();
         if ((state == db::DatasetState::Browse || state == db::DatasetState::Insert) && aPos.active())

@@ -120,7 +120,15 @@ private:
     // Runs work in one transaction; the datasets written meanwhile keep their changes (read
     // back) or take them back. The reason it failed, or an empty text.
     QString runWriteUnit(db::SqlConnection &connection, db::Dataset *first, const std::function<void()> &work);
+    void takeBack(WriteUnit &unit);
+    void joinWriteBack(db::Dataset &dataset); // taken back with the write in progress if it fails
     [[noreturn]] void reportWriteFailure(const QString &failure);
+    // Brings the stored amounts of invoice nr up to its stored positions, inside the write in
+    // progress; the cached header follows the file.
+    void recomputeInvoice(qlonglong nr);
+    Decimal vatTotalOf(qlonglong nr, bool inclusive);
+    bool inclusiveFor(int invoiceMode);
+    qlonglong m_posInvoiceNr = 0; // the invoice of the position being written
 
     QString m_defaultFileName;
     QString m_fileName;

@@ -52,13 +52,15 @@ QString TDBM::runWriteUnit(db::SqlConnection &connection, Dataset *first, const 
             unit.join(*first); // before the lock is asked for: a refused lock takes its change back too
         db::SqlConnection::WriteTransaction transaction(connection);
         work();
+        // Read back under the lock, so no other instance's change slips in between.
+        for (Dataset *ds : unit.datasets)
+            ds->readBackWritten();
         transaction.commit();
     } catch (const Error &e) {
         failure = e.message(); // the transaction has been rolled back
     } catch (...) {
         m_unit = nullptr;
-        for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds)
-            (*ds)->endWriteBack(false);
+        takeBack(unit);
         throw;
     }
     m_unit = nullptr;
@@ -66,10 +68,27 @@ QString TDBM::runWriteUnit(db::SqlConnection &connection, Dataset *first, const 
         for (Dataset *ds : unit.datasets)
             ds->endWriteBack(true);
     } else {
-        for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds)
-            (*ds)->endWriteBack(false);
+        takeBack(unit);
     }
     return failure;
+}
+
+void TDBM::joinWriteBack(Dataset &dataset)
+{
+    if (m_unit)
+        m_unit->join(dataset);
+}
+
+void TDBM::takeBack(WriteUnit &unit)
+{
+    // Each dataset on its own: one that cannot re-read its rows just now does not keep the
+    // others from taking their changes back.
+    for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds) {
+        try {
+            (*ds)->endWriteBack(false);
+        } catch (const Error &) {
+        }
+    }
 }
 
 void TDBM::reportWriteFailure(const QString &failure)
@@ -94,7 +113,7 @@ void TDBM::writeBack(Dataset &dataset, const std::function<void()> &more, bool r
     const auto here = dataset.bookmark();
     const QString failure = runWriteUnit(connectionOf(dataset), &dataset, work);
     if (failure.isEmpty()) {
-        if (here && dataset.bookmarkValid(here))
+        if (here && !dataset.atBookmark(here) && dataset.bookmarkValid(here))
             dataset.gotoBookmark(here);
         return;
     }

@@ -441,20 +441,18 @@ void TstInvoiceRules::noSecondWriteWhenUnchanged()
 {
     newInvoiceWritten();
     addPosition(1, 10);
-    int writes = 0;
-    auto previous = m_dbm->aAuftrag.afterPost;
-    m_dbm->aAuftrag.afterPost = [&](Dataset &ds) {
-        ++writes;
-        previous(ds);
-    };
+    // The file counts the writes of invoice headers.
+    m_dbm->exec("create table HeaderWrites (n integer)");
+    m_dbm->exec("create trigger countHeaderWrites after update on Auftrag begin insert into HeaderWrites values (1); end");
+    const auto writes = [this] { return m_dbm->ABSDatabase1.queryValue("select count(*) from HeaderWrites").toInt(); };
     m_dbm->aPos.edit();
     m_dbm->aPos.fieldByName("Bezeichnung")->setValue("Nur Text");
     m_dbm->aPos.post();
-    QCOMPARE(writes, 0);
+    QCOMPARE(writes(), 0);
     m_dbm->aPos.edit();
     m_dbm->aPos.fieldByName("Preis")->setValue(11.0);
     m_dbm->aPos.post();
-    QCOMPARE(writes, 1);
+    QCOMPARE(writes(), 1);
     QCOMPARE(header("Total"), 11.0);
 }
 

@@ -70,6 +70,12 @@ private slots:
     void moveRefusedLeavesOrder();
     void deleteAllAfterRefusal();
     void rowDeletedByAnotherInstance();
+    void positionStaysWithItsInvoice();
+    void positionForDeletedInvoiceRefused();
+    void headerTypedBesidePositionKept();
+    void headerComparedWithTheFile();
+    void refusedDeleteKeepsCursor();
+    void refreshReloadsPositions();
     void rowsReadBackAfterWrite();
     void refreshShowsOtherInstances();
 
@@ -396,6 +402,117 @@ void TstWriteBack::refreshShowsOtherInstances()
     QVERIFY(dbAct(&a, "refresh", 2));
     QCOMPARE(a.recordCount(), 3);
     QCOMPARE(a.fieldByName("Name")->asString(), QString("B")); // the cursor kept its record
+}
+
+void TstWriteBack::positionStaysWithItsInvoice()
+{
+    // Posting the header takes the invoice out of the filter, so the cursor moves on while a
+    // position typed for it is still open.
+    const qlonglong a = newInvoice("Offen A");
+    addPosition(1, 10);
+    const qlonglong b = newInvoice("Offen B");
+    addPosition(1, 20);
+    Dataset &inv = m_dbm->aAuftrag;
+    inv.setFilter("[Name] like 'Offen%'");
+    inv.setFiltered(true);
+    QVERIFY(inv.locate("AuftrNr", {a}));
+    m_dbm->aPos.append();
+    m_dbm->aPos.fieldByName("Preis")->setValue(7);
+    inv.edit();
+    inv.fieldByName("Name")->setValue("Erledigt");
+    inv.post();
+    QCOMPARE(fileSum(a), QString("17.0"));
+    QCOMPARE(fileTotal(a), QString("17.0"));
+    QCOMPARE(fileSum(b), QString("20.0"));
+    QCOMPARE(fileTotal(b), QString("20.0"));
+}
+
+void TstWriteBack::positionForDeletedInvoiceRefused()
+{
+    const qlonglong a = newInvoice("A");
+    addPosition(1, 10);
+    const qlonglong b = newInvoice("B");
+    addPosition(1, 20);
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {a}));
+    QVERIFY(m_other->exec(QString("delete from AufPos where AuftrNr=%1; delete from Auftrag where AuftrNr=%1").arg(a)));
+    Dataset &p = m_dbm->aPos;
+    p.append();
+    p.fieldByName("Preis")->setValue(7);
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, p.post());
+    QVERIFY(m_script->texts().last().contains("Auftrag fehlt!"));
+    // Trying again never puts it on a neighbour.
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, p.post());
+    QCOMPARE(m_other->value("select count(*) from AufPos"), QString("1"));
+    QCOMPARE(fileSum(b), QString("20.0"));
+    QCOMPARE(fileTotal(b), QString("20.0"));
+}
+
+void TstWriteBack::headerTypedBesidePositionKept()
+{
+    const qlonglong nr = newInvoice("Alt");
+    addPosition(2, 10);
+    m_dbm->aAuftrag.edit();
+    m_dbm->aAuftrag.fieldByName("Name")->setValue("Neu getippt");
+    m_dbm->aPos.edit();
+    m_dbm->aPos.fieldByName("Menge")->setValue(5);
+    QVERIFY(m_other->holdWriteLock());
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->aPos.post());
+    m_other->release();
+    // Both typed edits are still there to be posted; the file holds neither yet.
+    QCOMPARE(m_dbm->aAuftrag.state(), DatasetState::Edit);
+    QCOMPARE(m_dbm->aAuftrag.fieldByName("Name")->asString(), QString("Neu getippt"));
+    QCOMPARE(m_dbm->aPos.fieldByName("Menge")->asFloat(), 5.0);
+    QCOMPARE(m_other->value(QString("select Name from Auftrag where AuftrNr=%1").arg(nr)), QString("Alt"));
+    m_dbm->aPos.post();
+    QCOMPARE(m_other->value(QString("select Name || '/' || Total from Auftrag where AuftrNr=%1").arg(nr)),
+             QString("Neu getippt/50.0"));
+}
+
+void TstWriteBack::headerComparedWithTheFile()
+{
+    const qlonglong nr = newInvoice("A");
+    addPosition(1, 10);
+    addPosition(1, 10);
+    // Another instance adds a position of 5 and brings the header to 25.
+    QVERIFY(m_other->exec(QString("insert into AufPos (AuftrNr, SortNr, Menge, Preis, Total) values (%1, 30, 1, 5, 5);"
+                                  "update Auftrag set Total = 25, Netto = 25 where AuftrNr = %1").arg(nr)));
+    // Here a position goes from 10 to 5: the new total 20 equals the stale cached one.
+    m_dbm->aPos.first();
+    m_dbm->aPos.edit();
+    m_dbm->aPos.fieldByName("Preis")->setValue(5);
+    m_dbm->aPos.post();
+    QCOMPARE(fileSum(nr), QString("20.0"));
+    QCOMPARE(fileTotal(nr), QString("20.0"));
+    QCOMPARE(cached("Total"), 20.0);
+}
+
+void TstWriteBack::refusedDeleteKeepsCursor()
+{
+    QVERIFY(m_other->exec("create trigger keep before delete on Adresse when old.Name = 'B' "
+                          "begin select raise(abort, 'wird noch gebraucht'); end"));
+    Dataset &a = m_dbm->aAdresse;
+    for (const char *name : {"A", "B", "C"}) {
+        a.append();
+        a.fieldByName("Name")->setValue(QString(name));
+        a.post();
+    }
+    QVERIFY(a.locate("Name", {"B"}));
+    m_script->ok();
+    QVERIFY(!dbAct(&a, "del1", 0));
+    QCOMPARE(a.fieldByName("Name")->asString(), QString("B"));
+    QCOMPARE(a.recordCount(), 3);
+}
+
+void TstWriteBack::refreshReloadsPositions()
+{
+    const qlonglong nr = newInvoice("A");
+    addPosition(1, 10);
+    QVERIFY(m_other->exec(QString("insert into AufPos (AuftrNr, SortNr, Menge, Preis, Total) values (%1, 20, 1, 5, 5)").arg(nr)));
+    QVERIFY(dbAct(&m_dbm->aAuftrag, "refresh", 2));
+    QCOMPARE(m_dbm->aPos.recordCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstWriteBack)
