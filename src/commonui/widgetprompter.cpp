@@ -79,9 +79,15 @@ BoxAnswer askBuiltDialog(const BoxRequest &r)
 
 QWidget *DialogOwner()
 {
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    return mainWindow();
+    QWidget *main = mainWindow();
+    QWidget *active = QApplication::activeWindow();
+    // A box is destroyed with its owner. Only the main window and the windows it owns live
+    // as long as any box they may show; a window of its own, such as the splash that deletes
+    // itself once the main window is up, could take an open box with it.
+    for (QWidget *w = active; w && main; w = w->parentWidget())
+        if (w == main)
+            return active;
+    return main;
 }
 
 void setMainWindow(QWidget *window)
