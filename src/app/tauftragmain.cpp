@@ -250,17 +250,19 @@ void TAuftragMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        FormShow();
+        RunGuarded([this] { FormShow(); });
     }
 }
 
 void TAuftragMain::closeEvent(QCloseEvent *event)
 {
     // FormClose: the field buttons' registrations go, the database is closed.
-    if (BtDlg)
-        BtDlg->Clear();
-    if (DBM)
-        DBM->CloseDB();
+    RunGuarded([] {
+        if (BtDlg)
+            BtDlg->Clear();
+        if (DBM)
+            DBM->CloseDB();
+    });
     QMainWindow::closeEvent(event);
 }
 
