@@ -394,9 +394,9 @@ void TAuftragMain::acExec(QAction *sender)
     } else if (name == "mnInfo") {
         AboutBox->execute();
     } else if (name == "mnHomepage") {
-        ShellOpen(MakerHomePage());
+        OpenAddress(MakerHomePage());
     } else if (name == "mnSupport") {
-        ShellOpen(MakerSupportPage());
+        OpenAddress(MakerSupportPage());
     } else if (const QString tabName = tabOfItem(name); !tabName.isEmpty()) {
         PageControl1->setCurrentWidget(m_tabs.value(tabName));
     }

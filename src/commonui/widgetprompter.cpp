@@ -45,6 +45,7 @@ int modalResultOf(QMessageBox::StandardButton b)
 BoxAnswer askMessageBox(const BoxRequest &r)
 {
     QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, DialogOwner());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a path or address can be copied
     QMessageBox::StandardButtons buttons;
     if (r.buttons & mbYes)
         buttons |= QMessageBox::Yes;

@@ -45,6 +45,8 @@ private slots:
     void startButtons();
     void aboutBox();
     void helpLinks();
+    void noBrowser_data();
+    void noBrowser();
     void splashClosesWhenMainIsVisible();
     void automaticNumberingSetting();
 
@@ -300,7 +302,10 @@ void TstMainWindow::helpLinks()
 {
     IniWrite("Maker", "Support", "https://support.example/kolvane");
     QStringList opened;
-    setShellOpenHandler([&](const QString &t) { opened.append(t); });
+    setShellOpenHandler([&](const QString &t) {
+        opened.append(t);
+        return true;
+    });
     AuftragMain->action("mnHomepage")->trigger();
     AuftragMain->action("mnSupport")->trigger();
     AuftragMain->action("mnUpdate")->trigger();
@@ -308,6 +313,32 @@ void TstMainWindow::helpLinks()
     QCOMPARE(opened.size(), 3);
     QCOMPARE(opened.mid(0, 2), QStringList({"https://www.kolvane.example/", "https://support.example/kolvane"}));
     QVERIFY2(opened[2].startsWith("https://www.kolvane.example/ver.php?id=KVN&e=kolvane&v="), qPrintable(opened[2]));
+}
+
+void TstMainWindow::noBrowser_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("Homepage") << "mnHomepage" << "https://www.kolvane.example/";
+    QTest::newRow("Support") << "mnSupport" << "https://www.kolvane.example/support/";
+    QTest::newRow("Update") << "mnUpdate" << "https://www.kolvane.example/ver.php?id=KVN&e=kolvane&v=";
+}
+
+void TstMainWindow::noBrowser()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, address);
+    setShellOpenHandler([](const QString &) { return false; }); // no browser can be started
+    ScriptedPrompter script;
+    script.ok();
+    AuftragMain->action(item)->trigger();
+    setShellOpenHandler({});
+    QCOMPARE(script.asked().size(), 1);
+    QCOMPARE(script.asked()[0].type, DlgType::Warning);
+    const QString text = script.texts()[0];
+    QVERIFY2(text.startsWith("Es konnte kein Webbrowser gestartet werden.\nBitte öffnen Sie diese Adresse "
+                             "selbst:\n\n" + address),
+             qPrintable(text));
 }
 
 void TstMainWindow::splashClosesWhenMainIsVisible()

@@ -200,12 +200,25 @@ void TstFiles::shellOpen()
 {
     Sandbox box;
     QStringList opened;
-    setShellOpenHandler([&](const QString &t) { opened.append(t); });
+    setShellOpenHandler([&](const QString &t) { opened.append(t); return true; });
     ShellOpen("https://www.kolvane.example/");
     ShellOpen("");
     ShellOpen("@");
     setShellOpenHandler({});
     QCOMPARE(opened, QStringList({"https://www.kolvane.example/", ProgramFile()}));
+
+    // Without a program to open it the user is told, with the address to open by hand.
+    setShellOpenHandler([](const QString &) { return false; });
+    ScriptedPrompter script;
+    script.ok().ok();
+    QVERIFY(!OpenAddress("mailto:anna@kolvane.example"));
+    QVERIFY(!OpenAddress("https://www.kolvane.example/news"));
+    QVERIFY(!OpenAddress("")); // nothing to open: nothing to say
+    setShellOpenHandler({});
+    QCOMPARE(script.texts(), QStringList({"Es konnte kein E-Mail-Programm gestartet werden.\nBitte öffnen Sie diese "
+                                          "Adresse selbst:\n\nanna@kolvane.example",
+                                          "Es konnte kein Webbrowser gestartet werden.\nBitte öffnen Sie diese "
+                                          "Adresse selbst:\n\nhttps://www.kolvane.example/news"}));
 }
 
 void TstFiles::fileVersion()
