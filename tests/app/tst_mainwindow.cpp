@@ -1,5 +1,6 @@
 // Start-up, splash, about box and the main window in its closed state.
 #include "dialogscript.h"
+#include "elidedlabel.h"
 #include "files.h"
 #include "globals.h"
 #include "platformtexts.h"
@@ -16,6 +17,7 @@
 #include "tstart.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +42,9 @@ private slots:
     void openFailsShowsClosed();
     void menuBar_data();
     void menuBar();
+    void accelerators();
+    void keys();
+    void headingNeverWidens();
     void hiddenItems();
     void tabs();
     void startButtons();
@@ -203,18 +208,18 @@ void TstMainWindow::menuBar_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items"); // visible items in order, "-" a separator
     QTest::newRow("Datei") << "mnDatei"
-                           << QStringList{"&Öffnen...", "DB &schliessen", "Backup Datenbank...",
-                                          "Restore Datenbank...", "Datenbank reorganisieren", "-",
-                                          "Farbe wählen...", "Portable Version erstellen",
+                           << QStringList{"&Öffnen...", "DB &schliessen", "Bac&kup Datenbank...",
+                                          "&Restore Datenbank...", "Datenbank reor&ganisieren", "-",
+                                          "&Farbe wählen...", "&Portable Version erstellen",
                                           "&Drucker einrichten...", "-", "&Beenden"};
     QTest::newRow("Bearbeiten") << "mnBearbeiten"
-                                << QStringList{"Rechnung", "Rechnung suchen", "Artikel", "Adresse",
-                                               "MwSt", "Firma", "Layout"};
+                                << QStringList{"&Rechnung", "Rechnung &suchen", "&Artikel", "A&dresse",
+                                               "&MwSt", "&Firma", "&Layout"};
     QTest::newRow("Ausgabe") << "mnAusgabe"
-                             << QStringList{"Rechnung Vorschau", "Rechnung drucken", "PDF erstellen"};
-    QTest::newRow("Extras") << "mnExtras" << QStringList{"Einstellung..."};
+                             << QStringList{"Rechnung &Vorschau", "Rechnung &drucken", "&PDF erstellen"};
+    QTest::newRow("Extras") << "mnExtras" << QStringList{"&Einstellung..."};
     QTest::newRow("Hilfe") << "mnHilfe"
-                           << QStringList{"Home&page", "&Support", "Update überprüfen...", "&Info..."};
+                           << QStringList{"Home&page", "&Support", "&Update überprüfen...", "&Info..."};
 }
 
 void TstMainWindow::menuBar()
@@ -229,7 +234,70 @@ void TstMainWindow::menuBar()
     QStringList titles;
     for (QAction *a : AuftragMain->menuBar()->actions())
         titles.append(a->text());
-    QCOMPARE(titles, QStringList({"&Datei", "Bearbeiten", "Ausgabe", "&Extras", "&Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Ausgabe", "&Extras", "&Hilfe"}));
+}
+
+void TstMainWindow::accelerators()
+{
+    // Every menu and every item, hidden ones too, has a letter of its own within its menu.
+    auto lettersOf = [](const QList<QAction *> &actions) {
+        QStringList letters;
+        for (QAction *a : actions)
+            if (!a->isSeparator()) {
+                const QString letter = QKeySequence::mnemonic(a->text()).toString();
+                QVERIFY2(!letter.isEmpty(), qPrintable(a->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+                letters.append(letter);
+            }
+    };
+    lettersOf(AuftragMain->menuBar()->actions());
+    for (QAction *m : AuftragMain->menuBar()->actions())
+        lettersOf(m->menu()->actions());
+}
+
+void TstMainWindow::keys()
+{
+    AuftragMain->show();
+    QVERIFY(QTest::qWaitForWindowActive(AuftragMain));
+    ScriptedPrompter script;
+    script.no();
+    QTest::keyClick(AuftragMain, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"})); // Ctrl+O opens
+
+    DialogScript about;
+    about.press("OK");
+    QTest::keyClick(AuftragMain, Qt::Key_F1);
+    QCOMPARE(about.seen().size(), 1); // F1: who made the program, and its version
+    QCOMPARE(about.seen()[0].objectName, QString("TAboutBox"));
+
+    AuftragMain->activateWindow(); // back from the about box
+    QVERIFY(QTest::qWaitForWindowActive(AuftragMain));
+    QTest::keyClick(AuftragMain, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!AuftragMain->isVisible()); // Ctrl+Q ends
+}
+
+void TstMainWindow::headingNeverWidens()
+{
+    const QString deep = m_box->path("Documents/" + QString("Buchhaltung und Rechnungen/").repeated(4) + "auftrag.auf");
+    DBM->setFileName(deep);
+    AuftragMain->show();
+    ScriptedPrompter script;
+    script.yes();
+    AuftragMain->DbOpen();
+    QVERIFY(DBM->Connected());
+    QCoreApplication::processEvents(); // the layout takes in the new heading
+    QCOMPARE(AuftragMain->width(), 800);
+    AuftragMain->resize(420, 600); // a narrow window, or a small screen
+    QCoreApplication::processEvents();
+    QCOMPARE(AuftragMain->width(), 420);
+    auto *heading = AuftragMain->findChild<ElidedLabel *>("lPgTitle");
+    QCOMPARE(heading->fullText(), AuftragMain->windowTitle());
+    QVERIFY2(heading->text().contains(QChar(0x2026)), qPrintable(heading->text())); // shortened
+    QVERIFY(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->contentsRect().width());
+    QCOMPARE(heading->toolTip(), QDir::toNativeSeparators(deep)); // the whole path
+    AuftragMain->action("acClose")->trigger();
+    QCOMPARE(heading->text(), QString("Kolvane"));
+    QCOMPARE(heading->toolTip(), QString());
 }
 
 void TstMainWindow::hiddenItems()
@@ -238,7 +306,7 @@ void TstMainWindow::hiddenItems()
                                "mnStatMonat", "acNew", "mnParameter", "mnIni", "mnEditSettings",
                                "mnTexte"})
         QVERIFY2(!AuftragMain->action(hidden)->isVisible(), hidden);
-    QCOMPARE(AuftragMain->action("mnAuftragsliste")->text(), QString("Auftragsliste (gefiltert)"));
+    QCOMPARE(AuftragMain->action("mnAuftragsliste")->text(), QString("Auftrags&liste (gefiltert)"));
 }
 
 void TstMainWindow::tabs()
