@@ -56,7 +56,5 @@ void TAboutBox::refresh()
 void TAboutBox::execute()
 {
     refresh();
-    if (QWidget *owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
-    RunDialog(*this);
+    RunDialog(*this); // centred on its parent when shown, at the size its layout gives it
 }

@@ -50,9 +50,7 @@ bool TPathForm::exec(const QString &t, QString &Ordner)
     lTitel->setText(t);
     edPath->setText(Ordner);
     m_ok = false;
-    if (QWidget *owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
-    RunDialog(*this);
+    RunDialog(*this); // centred on its parent when shown, at the size its layout gives it
     const QString chosen = edPath->text().trimmed();
     if (!m_ok || chosen.isEmpty())
         return false;

@@ -14,6 +14,7 @@
 #include "tauftragmain.h"
 #include "tdbm.h"
 #include "tkbutton.h"
+#include "tpathform.h"
 #include "tstart.h"
 
 #include <QAction>
@@ -49,6 +50,8 @@ private slots:
     void tabs();
     void startButtons();
     void aboutBox();
+    void dialogsCentred_data();
+    void dialogsCentred();
     void helpLinks();
     void noBrowser_data();
     void noBrowser();
@@ -364,6 +367,31 @@ void TstMainWindow::aboutBox()
     }
     QVERIFY(hasBuildDate);
     QVERIFY(hasLink);
+}
+
+void TstMainWindow::dialogsCentred_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("folder chooser") << "TPathForm";
+    QTest::newRow("about box") << "TAboutBox";
+}
+
+void TstMainWindow::dialogsCentred()
+{
+    QFETCH(QString, dialog);
+    AuftragMain->show();
+    QPoint offset(999, 999);
+    DialogScript script;
+    script.inspect([&](QDialog &d) { offset = d.geometry().center() - AuftragMain->geometry().center(); });
+    if (dialog == "TPathForm") {
+        QString folder;
+        PathForm->exec("Ziel für Portable wählen", folder);
+    } else {
+        AuftragMain->action("mnInfo")->trigger();
+    }
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen()[0].objectName, dialog);
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TstMainWindow::helpLinks()
