@@ -106,7 +106,7 @@ void TAuftragMain::buildClientArea()
     btDf->PenColor[0] = btDf->PenColor[1] = btDf->PenColor[2] = QColor(90, 110, 140);
     btDf->OnDefaultShow = false;
     btDf->OnFocusedShow = true;
-    QFont startFont("Tahoma");
+    QFont startFont = btDf->font(); // the platform's own UI font
     startFont.setPixelSize(13);
     startFont.setBold(true);
     btDf->setButtonFont(startFont);

@@ -2,7 +2,7 @@
 
 #include "dialogdriver.h"
 #include "dlgboxdialog.h"
-#include "dlgboxspec.h"
+#include "dlgboxlayout.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -68,8 +68,8 @@ BoxAnswer askMessageBox(const BoxRequest &r)
 
 BoxAnswer askBuiltDialog(const BoxRequest &r)
 {
-    const DlgBoxSpec spec = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
-    DlgBoxDialog dialog(r.text, spec, DialogOwner());
+    const DlgBoxLayout layout = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
+    DlgBoxDialog dialog(r.text, layout, DialogOwner());
     RunDialog(dialog);
     BoxAnswer a;
     a.text = dialog.resultText();

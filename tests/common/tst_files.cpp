@@ -62,10 +62,10 @@ void TstFiles::fileKinds_data()
     QTest::newRow("gif87a") << QByteArray("GIF87a..") << "";
     QTest::newRow("pdf") << QByteArray("%PDF-1.7") << "pdf";
     QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi") << "rtf";
-    QTest::newRow("ico") << QByteArray("\x00\x00\x01\x00\x01\x00\x20\x20\x04\x00", 10) << "ico";
-    QTest::newRow("cds") << QByteArray("\x96\x19\xE0\xBD\x01\x00\x00", 7) << "cds";
-    QTest::newRow("mdb") << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) << "mdb";
-    QTest::newRow("doc") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10) << "doc";
+    QTest::newRow("ico") << QByteArray("\x00\x00\x01\x00\x01\x00\x20\x20\x04", 9) << "ico";
+    QTest::newRow("cds") << QByteArray("\x96\x19\xE0\xBD\x01\x00", 6) << "cds";
+    QTest::newRow("mdb") << QByteArray("\x00\x01\x00\x00Standard", 12) << "mdb";
+    QTest::newRow("doc") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9) << "doc";
     QTest::newRow("text") << QByteArray("Hallo Welt") << "";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("signature not at start") << QByteArray("x%PDF-") << "";
