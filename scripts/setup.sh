@@ -8,6 +8,7 @@ packages=(
     qt6-translations-l10n qt6-qpa-plugins libgl-dev
     fonts-liberation2
     xvfb xauth poppler-utils
+    openbox imagemagick xdotool
 )
 
 missing=()

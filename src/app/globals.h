@@ -9,7 +9,7 @@ extern TAuftragMain *AuftragMain;
 extern TAboutBox *AboutBox;
 extern TStart *Start;
 
-// Creates the windows in their fixed order (start-up step 4); later windows may refer to
-// earlier ones while they are created, never the other way round.
+// Creates the windows, the data module among them, in their fixed order; later windows may
+// refer to earlier ones while they are created, never the other way round.
 void CreateWindows();
 void DestroyWindows();

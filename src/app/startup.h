@@ -3,7 +3,8 @@
 
 class QApplication;
 
-// Steps 1 and 2: application title, locale, folders, version, German platform texts.
+// Before any window: the application's title, the user's formats, the folders (created when
+// missing), the version, Qt's German texts and the prompter that shows real boxes.
 void InitApplication(QApplication &app);
 // Runs the whole sequence and the message loop; returns the exit code.
 int RunProgram(QApplication &app);

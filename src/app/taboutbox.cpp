@@ -31,7 +31,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     lLink = new QLabel(this);
     lLink->setObjectName("lLink");
     lLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(lLink, &QLabel::linkActivated, this, [](const QString &url) { ShellOpen(url); });
+    connect(lLink, &QLabel::linkActivated, this, [](const QString &url) { OpenAddress(url); });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btOk");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -56,7 +56,5 @@ void TAboutBox::refresh()
 void TAboutBox::execute()
 {
     refresh();
-    if (QWidget *owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
-    RunDialog(*this);
+    RunDialog(*this); // centred on its parent when shown, at the size its layout gives it
 }

@@ -10,6 +10,7 @@
 #include "settingsfile.h"
 #include "taboutbox.h"
 #include "dialogdriver.h"
+#include "elidedlabel.h"
 #include "tdateidlg.h"
 #include "tdbm.h"
 #include "pageform.h"
@@ -32,7 +33,6 @@
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -69,7 +69,7 @@ void TAuftragMain::buildClientArea()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    lPgTitle = new QLabel(client);
+    lPgTitle = new ElidedLabel(client); // a long path never widens the window
     lPgTitle->setObjectName("lPgTitle");
     QFont f = lPgTitle->font();
     f.setPointSize(14);
@@ -106,7 +106,7 @@ void TAuftragMain::buildClientArea()
     btDf->PenColor[0] = btDf->PenColor[1] = btDf->PenColor[2] = QColor(90, 110, 140);
     btDf->OnDefaultShow = false;
     btDf->OnFocusedShow = true;
-    QFont startFont("Tahoma");
+    QFont startFont = btDf->font(); // the platform's own UI font
     startFont.setPixelSize(13);
     startFont.setBold(true);
     btDf->setButtonFont(startFont);
@@ -151,11 +151,12 @@ QWidget *TAuftragMain::addTab(const QString &tabName, const QString &caption,
 }
 
 QAction *TAuftragMain::addItem(QMenu *menu, const QString &name, const QString &caption,
-                               bool enabled)
+                               bool enabled, const QKeySequence &key)
 {
     auto *a = new QAction(caption, this);
     a->setObjectName(name);
     a->setEnabled(enabled);
+    a->setShortcut(key);
     connect(a, &QAction::triggered, this, [this, a] { RunGuarded([&] { acExec(a); }); });
     menu->addAction(a);
     m_actions.insert(name, a);
@@ -170,52 +171,53 @@ void TAuftragMain::buildMenu()
         m_menus.insert(name, m);
         return m;
     };
-    // Items whose work is not in the program yet stay disabled.
+    // Items whose work is not in the program yet stay disabled. Every menu and item has its
+    // own letter within its menu, hidden items included.
     QMenu *datei = addMenu("mnDatei", "&Datei");
     addItem(datei, "acNew", "&Neu...", false);
-    addItem(datei, "acOpen", "&Öffnen...");
+    addItem(datei, "acOpen", "&Öffnen...", true, QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(datei, "acClose", "DB &schliessen");
-    addItem(datei, "mnBackup", "Backup Datenbank...");
-    addItem(datei, "mnRestore", "Restore Datenbank...");
-    addItem(datei, "mnReorg", "Datenbank reorganisieren");
+    addItem(datei, "mnBackup", "Bac&kup Datenbank...");
+    addItem(datei, "mnRestore", "&Restore Datenbank...");
+    addItem(datei, "mnReorg", "Datenbank reor&ganisieren");
     datei->addSeparator();
-    addItem(datei, "mnColor", "Farbe wählen...");
-    addItem(datei, "mnPortable", "Portable Version erstellen");
+    addItem(datei, "mnColor", "&Farbe wählen...");
+    addItem(datei, "mnPortable", "&Portable Version erstellen");
     addItem(datei, "mnPrinterSetup", "&Drucker einrichten...");
     datei->addSeparator();
-    addItem(datei, "acExit", "&Beenden");
+    addItem(datei, "acExit", "&Beenden", true, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu *edit = addMenu("mnBearbeiten", "Bearbeiten");
-    addItem(edit, "mnAuftrag", "Auftrag");
-    addItem(edit, "mnSearch", "Auftrag suchen", false);
-    addItem(edit, "mnArticle", "Artikel");
-    addItem(edit, "mnAdresse", "Adresse");
-    addItem(edit, "mnMwst", "MwSt");
-    addItem(edit, "mnFirma", "Firma");
-    addItem(edit, "mnLayout", "Layout");
-    addItem(edit, "mnParameter", "Parameter", false);
-    addItem(edit, "mnIni", "Ini", false);
-    addItem(edit, "mnEditSettings", "Einstellung", false);
-    addItem(edit, "mnTexte", "Texte", false);
+    QMenu *edit = addMenu("mnBearbeiten", "&Bearbeiten");
+    addItem(edit, "mnAuftrag", "A&uftrag");
+    addItem(edit, "mnSearch", "Auftrag &suchen", false);
+    addItem(edit, "mnArticle", "&Artikel");
+    addItem(edit, "mnAdresse", "A&dresse");
+    addItem(edit, "mnMwst", "&MwSt");
+    addItem(edit, "mnFirma", "&Firma");
+    addItem(edit, "mnLayout", "&Layout");
+    addItem(edit, "mnParameter", "&Parameter", false);
+    addItem(edit, "mnIni", "&Ini", false);
+    addItem(edit, "mnEditSettings", "&Einstellung", false);
+    addItem(edit, "mnTexte", "&Texte", false);
 
-    QMenu *output = addMenu("mnAusgabe", "Ausgabe");
-    addItem(output, "mnPreview", "Auftrag Vorschau", false);
-    addItem(output, "mnPrint", "Auftrag drucken", false);
-    addItem(output, "mnPdf", "PDF erstellen", false);
-    addItem(output, "mnAuftragsliste", "Auftragsliste (gefiltert)", false);
-    addItem(output, "mnDebitoren", "Debitorenliste", false);
-    addItem(output, "mnAllePos", "alle Positionen", false);
-    addItem(output, "mnStatJahr", "Statistik (Jahr)...", false);
-    addItem(output, "mnStatMonat", "Statistik (Jahr, Monat)...", false);
+    QMenu *output = addMenu("mnAusgabe", "&Ausgabe");
+    addItem(output, "mnPreview", "Auftrag &Vorschau", false);
+    addItem(output, "mnPrint", "Auftrag &drucken", false);
+    addItem(output, "mnPdf", "&PDF erstellen", false);
+    addItem(output, "mnAuftragsliste", "Auftrags&liste (gefiltert)", false);
+    addItem(output, "mnDebitoren", "D&ebitorenliste", false);
+    addItem(output, "mnAllePos", "alle P&ositionen", false);
+    addItem(output, "mnStatJahr", "Statistik (&Jahr)...", false);
+    addItem(output, "mnStatMonat", "Statistik (Jahr, &Monat)...", false);
 
     QMenu *extras = addMenu("mnExtras", "&Extras");
-    addItem(extras, "mnOptions", "Einstellung...");
+    addItem(extras, "mnOptions", "&Einstellung...");
 
     QMenu *help = addMenu("mnHilfe", "&Hilfe");
     addItem(help, "mnHomepage", "Home&page");
     addItem(help, "mnSupport", "&Support");
-    addItem(help, "mnUpdate", "Update überprüfen...");
-    addItem(help, "mnInfo", "&Info...");
+    addItem(help, "mnUpdate", "&Update überprüfen...");
+    addItem(help, "mnInfo", "&Info...", true, QKeySequence(Qt::Key_F1));
 }
 
 void TAuftragMain::FormCreate()
@@ -228,7 +230,7 @@ void TAuftragMain::FormCreate()
     setProperty("RechNr", IsYes(IniRead({}, "RechNr", "0")));
 
     setWindowTitle(AppTitle());
-    lPgTitle->setText(windowTitle());
+    lPgTitle->setFullText(windowTitle());
 
     for (const char *hidden : {"mnAuftragsliste", "mnDebitoren", "mnAllePos", "mnStatJahr",
                                "mnStatMonat", "acNew", "mnParameter", "mnIni", "mnEditSettings",
@@ -237,10 +239,10 @@ void TAuftragMain::FormCreate()
     PageControl1->setTabVisible(PageControl1->indexOf(m_tabs.value("tabSettings")), false);
     PageControl1->setTabVisible(PageControl1->indexOf(m_tabs.value("tabText")), false);
 
-    m_actions.value("mnAuftrag")->setText("Rechnung");
-    m_actions.value("mnSearch")->setText("Rechnung suchen");
-    m_actions.value("mnPreview")->setText("Rechnung Vorschau");
-    m_actions.value("mnPrint")->setText("Rechnung drucken");
+    m_actions.value("mnAuftrag")->setText("&Rechnung");
+    m_actions.value("mnSearch")->setText("Rechnung &suchen");
+    m_actions.value("mnPreview")->setText("Rechnung &Vorschau");
+    m_actions.value("mnPrint")->setText("Rechnung &drucken");
     PageControl1->setTabText(PageControl1->indexOf(m_tabs.value("tabAuftrag")), "Rechnung");
     PageControl1->setCurrentWidget(m_tabs.value("tabAuftrag"));
 }
@@ -250,17 +252,19 @@ void TAuftragMain::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
-        FormShow();
+        RunGuarded([this] { FormShow(); });
     }
 }
 
 void TAuftragMain::closeEvent(QCloseEvent *event)
 {
     // FormClose: the field buttons' registrations go, the database is closed.
-    if (BtDlg)
-        BtDlg->Clear();
-    if (DBM)
-        DBM->CloseDB();
+    RunGuarded([] {
+        if (BtDlg)
+            BtDlg->Clear();
+        if (DBM)
+            DBM->CloseDB();
+    });
     QMainWindow::closeEvent(event);
 }
 
@@ -350,7 +354,8 @@ void TAuftragMain::ShowPanel()
             if (PageForm *page = m_pages.value(PageControl1->widget(i)))
                 RunGuarded([page] { page->init(); });
     setWindowTitle(caption);
-    lPgTitle->setText(caption);
+    lPgTitle->setFullText(caption);
+    lPgTitle->setToolTip(connected ? QDir::toNativeSeparators(DBM->FileName()) : QString());
     for (const char *name : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
         m_menus.value(name)->setEnabled(connected);
     m_actions.value("mnReorg")->setEnabled(connected);
@@ -392,9 +397,9 @@ void TAuftragMain::acExec(QAction *sender)
     } else if (name == "mnInfo") {
         AboutBox->execute();
     } else if (name == "mnHomepage") {
-        ShellOpen(MakerHomePage());
+        OpenAddress(MakerHomePage());
     } else if (name == "mnSupport") {
-        ShellOpen(MakerSupportPage());
+        OpenAddress(MakerSupportPage());
     } else if (const QString tabName = tabOfItem(name); !tabName.isEmpty()) {
         PageControl1->setCurrentWidget(m_tabs.value(tabName));
     }

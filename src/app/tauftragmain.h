@@ -3,10 +3,11 @@
 // menu. Menu items and actions are dispatched by acExec.
 
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 
+class ElidedLabel;
 class QAction;
-class QLabel;
 class QMenu;
 class QPushButton;
 class TKButton;
@@ -48,11 +49,11 @@ private:
     void buildClientArea();
     void buildMenu();
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
-                     bool enabled = true);
+                     bool enabled = true, const QKeySequence &key = {});
     QWidget *addTab(const QString &tabName, const QString &caption, const QString &panelName);
     void btClick(const QString &buttonName);
 
-    QLabel *lPgTitle = nullptr;
+    ElidedLabel *lPgTitle = nullptr;
     QWidget *pClose = nullptr;
     QWidget *pOpen = nullptr;
     TKButton *btDf = nullptr;

@@ -24,9 +24,9 @@ struct Signature {
     const char *kind;
 };
 
-std::function<void(const QString &)> &shellHandler()
+std::function<bool(const QString &)> &shellHandler()
 {
-    static std::function<void(const QString &)> handler;
+    static std::function<bool(const QString &)> handler;
     return handler;
 }
 } // namespace
@@ -173,23 +173,36 @@ int FindFiles(StrArray &list, const QString &mask, int depth, int attributes,
     return added;
 }
 
-void ShellOpen(const QString &target, const QString &parameters)
+bool ShellOpen(const QString &target, const QString &parameters)
 {
     Q_UNUSED(parameters);
     if (target.isEmpty())
-        return;
+        return false;
     const QString t = target == "@" ? ProgramFile() : target;
-    if (shellHandler()) {
-        shellHandler()(t);
-        return;
-    }
+    if (shellHandler())
+        return shellHandler()(t);
     const QUrl url = t.contains("://") || t.startsWith("mailto:", Qt::CaseInsensitive)
                          ? QUrl(t)
                          : QUrl::fromLocalFile(t);
-    QDesktopServices::openUrl(url); // failures are the desktop's to report
+    return QDesktopServices::openUrl(url);
 }
 
-void setShellOpenHandler(std::function<void(const QString &)> handler)
+bool OpenAddress(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    if (ShellOpen(address))
+        return true;
+    const bool mail = address.startsWith("mailto:", Qt::CaseInsensitive);
+    // A box without the "/n" line breaks of Msg: an address may contain them.
+    MsgBox(QString("Es konnte %1 gestartet werden.\nBitte öffnen Sie diese Adresse selbst:\n\n%2")
+               .arg(mail ? "kein E-Mail-Programm" : "kein Webbrowser",
+                    mail ? address.section(QLatin1Char(':'), 1) : address),
+           "w");
+    return false;
+}
+
+void setShellOpenHandler(std::function<bool(const QString &)> handler)
 {
     shellHandler() = std::move(handler);
 }

@@ -27,10 +27,14 @@ enum FileAttr { faFiles = 1, faFolders = 2, faHidden = 4, faAnyFile = faFiles | 
 // list without points. Returns how many were added, subfolders (depth levels) included.
 int FindFiles(StrArray &list, const QString &mask, int depth = 0, int attributes = faFiles,
               const QString &extensions = {});
-// Opens a file, folder or address with the desktop's handler; "@" is the program file.
-void ShellOpen(const QString &target, const QString &parameters = {});
-// Test seam: receives what ShellOpen would open.
-void setShellOpenHandler(std::function<void(const QString &target)> handler);
+// Opens a file, folder or address with the desktop's handler; "@" is the program file. False
+// when no handler could be started.
+bool ShellOpen(const QString &target, const QString &parameters = {});
+// Opens a web address in the browser, or a "mailto:" address in the mail program; tells the
+// user, with the address to open by hand, when none could be started.
+bool OpenAddress(const QString &address);
+// Test seam: receives what ShellOpen would open and answers whether it could.
+void setShellOpenHandler(std::function<bool(const QString &target)> handler);
 // "a.b.c.d" of the program file; other files carry no version here and give an empty text.
 QString FileVersion(const QString &fileName = {});
 

@@ -32,5 +32,5 @@ QString BuildInfoQuery(const QString &command)
 
 void CheckForUpdate()
 {
-    ShellOpen(MakerServerBase() + "/ver.php?" + BuildInfoQuery("param"));
+    OpenAddress(MakerServerBase() + "/ver.php?" + BuildInfoQuery("param"));
 }

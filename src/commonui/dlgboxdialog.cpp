@@ -29,11 +29,11 @@ int wrappedHeight(QLabel *label, int width)
 }
 } // namespace
 
-DlgBoxDialog::DlgBoxDialog(const QString &message, const DlgBoxSpec &spec, QWidget *owner)
+DlgBoxDialog::DlgBoxDialog(const QString &message, const DlgBoxLayout &box, QWidget *owner)
     : QDialog(owner)
 {
     setObjectName("DlgBox");
-    setWindowTitle(spec.caption);
+    setWindowTitle(box.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (owner) {
@@ -53,11 +53,12 @@ DlgBoxDialog::DlgBoxDialog(const QString &message, const DlgBoxSpec &spec, QWidg
     m_message = new QLabel(message, panel);
     m_message->setObjectName("lbMsg");
     m_message->setWordWrap(true);
-    QFont font("Tahoma", 10);
+    QFont font = m_message->font(); // the platform's own UI font
+    font.setPointSize(10);
     font.setBold(true);
     m_message->setFont(font);
     QPalette msgPal = m_message->palette();
-    msgPal.setColor(QPalette::WindowText, messageColour(spec.colour));
+    msgPal.setColor(QPalette::WindowText, messageColour(box.colour));
     m_message->setPalette(msgPal);
     const int initialPanelWidth = 260;
     int labelHeight = wrappedHeight(m_message, initialPanelWidth - 6);
@@ -66,31 +67,31 @@ DlgBoxDialog::DlgBoxDialog(const QString &message, const DlgBoxSpec &spec, QWidg
     m_message->move(3, 4);
 
     int y = panelHeight + 16;
-    for (const DlgBoxRow &row : spec.rows) {
+    for (const DlgBoxRow &row : box.rows) {
         y += row.extraGap;
         QWidget *w = nullptr;
         if (row.kind == DlgBoxRow::Kind::Label) {
             auto *label = new QLabel(row.text, this);
             label->setWordWrap(true);
-            label->setGeometry(spec.margin, y, spec.contentWidth,
-                               wrappedHeight(label, spec.contentWidth));
+            label->setGeometry(box.margin, y, box.contentWidth,
+                               wrappedHeight(label, box.contentWidth));
             w = label;
         } else {
             auto *edit = new QLineEdit(row.text, this);
             if (row.kind == DlgBoxRow::Kind::Password)
                 edit->setEchoMode(QLineEdit::Password);
-            edit->setGeometry(spec.margin, y, spec.contentWidth, kEditHeight);
+            edit->setGeometry(box.margin, y, box.contentWidth, kEditHeight);
             m_edits.append(edit);
             w = edit;
         }
         m_rows.append(w);
         y = w->geometry().bottom() + 1 + 3;
     }
-    y += spec.trailingGap;
+    y += box.trailingGap;
 
     // The message is laid out again over the final width; the rows follow its growth.
-    int clientWidth = spec.clientWidth;
-    const int buttonsRight = spec.margin + 2 + int(spec.buttons.size()) * kButtonWidth + spec.margin;
+    int clientWidth = box.clientWidth;
+    const int buttonsRight = box.margin + 2 + int(box.buttons.size()) * kButtonWidth + box.margin;
     clientWidth = std::max(clientWidth, buttonsRight); // never cut a button off
     labelHeight = wrappedHeight(m_message, clientWidth - 6);
     const int newPanelHeight = labelHeight + 8;
@@ -102,9 +103,9 @@ DlgBoxDialog::DlgBoxDialog(const QString &message, const DlgBoxSpec &spec, QWidg
         y += delta;
     }
 
-    const int buttonTop = (m_rows.isEmpty() ? newPanelHeight + 16 + spec.trailingGap : y - 3) + 6;
-    int x = spec.margin + 2;
-    for (const QString &kind : spec.buttons) {
+    const int buttonTop = (m_rows.isEmpty() ? newPanelHeight + 16 + box.trailingGap : y - 3) + 6;
+    int x = box.margin + 2;
+    for (const QString &kind : box.buttons) {
         addButton(kind, x, buttonTop);
         x += kButtonWidth;
     }

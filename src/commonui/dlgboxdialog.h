@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that DlgBox builds from its attribute string.
 
-#include "dlgboxspec.h"
+#include "dlgboxlayout.h"
 
 #include <QDialog>
 #include <QList>
@@ -13,7 +13,7 @@ class QPushButton;
 class DlgBoxDialog : public QDialog {
     Q_OBJECT
 public:
-    DlgBoxDialog(const QString &message, const DlgBoxSpec &spec, QWidget *owner);
+    DlgBoxDialog(const QString &message, const DlgBoxLayout &box, QWidget *owner);
 
     // "ok" or the inputs joined with CR LF after OK or Yes; the Escape character otherwise.
     QString resultText() const;

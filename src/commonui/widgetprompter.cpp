@@ -2,7 +2,7 @@
 
 #include "dialogdriver.h"
 #include "dlgboxdialog.h"
-#include "dlgboxspec.h"
+#include "dlgboxlayout.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -45,6 +45,7 @@ int modalResultOf(QMessageBox::StandardButton b)
 BoxAnswer askMessageBox(const BoxRequest &r)
 {
     QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, DialogOwner());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a path or address can be copied
     QMessageBox::StandardButtons buttons;
     if (r.buttons & mbYes)
         buttons |= QMessageBox::Yes;
@@ -67,8 +68,8 @@ BoxAnswer askMessageBox(const BoxRequest &r)
 
 BoxAnswer askBuiltDialog(const BoxRequest &r)
 {
-    const DlgBoxSpec spec = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
-    DlgBoxDialog dialog(r.text, spec, DialogOwner());
+    const DlgBoxLayout layout = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
+    DlgBoxDialog dialog(r.text, layout, DialogOwner());
     RunDialog(dialog);
     BoxAnswer a;
     a.text = dialog.resultText();
@@ -79,9 +80,15 @@ BoxAnswer askBuiltDialog(const BoxRequest &r)
 
 QWidget *DialogOwner()
 {
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    return mainWindow();
+    QWidget *main = mainWindow();
+    QWidget *active = QApplication::activeWindow();
+    // A box is destroyed with its owner. Only the main window and the windows it owns live
+    // as long as any box they may show; a window of its own, such as the splash that deletes
+    // itself once the main window is up, could take an open box with it.
+    for (QWidget *w = active; w && main; w = w->parentWidget())
+        if (w == main)
+            return active;
+    return main;
 }
 
 void setMainWindow(QWidget *window)

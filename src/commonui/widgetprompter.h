@@ -11,7 +11,8 @@ public:
     QString askFile(const FileRequest &request) override;
 };
 
-// The window that owns message boxes: the active window, else the main window.
+// The window that owns message boxes: the active window when it is the main window or one of
+// its own windows, else the main window (none before the main window exists).
 QWidget *DialogOwner();
 void setMainWindow(QWidget *window);
 // Turns "Auftrag (*.auf)|*.auf" into the form Qt's file dialogs take.

@@ -21,7 +21,15 @@ TKButton::TKButton(QWidget *parent) : QWidget(parent)
     }
     OnFocusedColor = pal.color(QPalette::Highlight);
     OnDefaultColor = pal.color(QPalette::WindowText);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { focusChanged(now); });
+}
+
+TKButton::~TKButton()
+{
+    // A focused button loses its focus while the widget part is destroyed; that change is no
+    // longer this button's to follow.
+    disconnect(m_focusWatch);
 }
 
 void TKButton::setCaption(const QString &text)

@@ -21,6 +21,7 @@ class TKButton : public QWidget {
     Q_OBJECT
 public:
     explicit TKButton(QWidget *parent = nullptr);
+    ~TKButton() override;
 
     // Per-state values: 0 normal, 1 hover, 2 pressed.
     QString Caption[3];
@@ -115,6 +116,7 @@ private:
     void drawCaption(QPainter &p);
     QPixmap currentPicture() const;
     void focusChanged(QWidget *now);
+    QMetaObject::Connection m_focusWatch;
 
     // Working values of the current paint
     int m_state = 0;

@@ -1,6 +1,7 @@
 #include "tskin.h"
 
 #include "dialogdriver.h"
+#include "errors.h"
 #include "numbers.h"
 #include "settingsfile.h"
 
@@ -73,7 +74,7 @@ TSkin::TSkin(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    bar->addAction("Speichern", this, &TSkin::btSaveClick)->setObjectName("btSave");
+    bar->addAction("Speichern", this, [this] { RunGuarded([this] { btSaveClick(); }); })->setObjectName("btSave");
     bar->addAction("Abbrechen", this, &QDialog::reject)->setObjectName("btCancel");
     layout->addWidget(bar);
     auto *heading = new QLabel("Hintergrundfarbe wählen", this);
@@ -161,8 +162,10 @@ void TSkin::loadColour(int colour)
 
 void TSkin::execute()
 {
+    const int before = m_colour;
     loadColour(m_colour);
-    RunDialog(*this);
+    if (RunDialog(*this) != QDialog::Accepted)
+        m_colour = before; // a colour only picked is not the program's
 }
 
 void TSkin::ListBox1Click(int row)
@@ -187,7 +190,7 @@ void TSkin::sliderChanged()
 
 void TSkin::btSaveClick()
 {
+    IniWrite({}, "FormColor", m_colour); // first: a colour that cannot be kept is not applied
     ColorizeForms(m_colour);
-    IniWrite({}, "FormColor", m_colour);
     accept();
 }

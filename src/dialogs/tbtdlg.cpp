@@ -323,10 +323,10 @@ void TBtDlg::BtClick(QObject *sender)
         wText(Today().toString(userFormats().shortDateFormat));
     } else if (e.Kind == "web") {
         if (!text.isEmpty())
-            ShellOpen(text);
+            OpenAddress(text);
     } else if (e.Kind == "mail") {
         if (!text.isEmpty())
-            ShellOpen("mailto:" + text);
+            OpenAddress("mailto:" + text);
     }
 }
 

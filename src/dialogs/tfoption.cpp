@@ -2,6 +2,7 @@
 
 #include "controlbinding.h"
 #include "dialogdriver.h"
+#include "errors.h"
 #include "numbers.h"
 #include "settingsfile.h"
 #include "userstore.h"
@@ -35,7 +36,7 @@ TfOption::TfOption(QWidget *parent) : QDialog(parent)
     ok->setDefault(true);
     buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole)->setObjectName("btCancel");
     layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, &TfOption::btOkClick);
+    connect(ok, &QPushButton::clicked, this, [this] { RunGuarded([this] { btOkClick(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 

@@ -1,6 +1,7 @@
 #include "tpathform.h"
 
 #include "dialogdriver.h"
+#include "errors.h"
 #include "folders.h"
 #include "messages.h"
 
@@ -36,7 +37,7 @@ TPathForm::TPathForm(QWidget *parent) : QDialog(parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText("Abbrechen");
     layout->addWidget(buttons);
-    connect(btPath, &QToolButton::clicked, this, &TPathForm::btPathClick);
+    connect(btPath, &QToolButton::clicked, this, [this] { RunGuarded([this] { btPathClick(); }); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         m_ok = true;
         accept();
@@ -49,9 +50,7 @@ bool TPathForm::exec(const QString &t, QString &Ordner)
     lTitel->setText(t);
     edPath->setText(Ordner);
     m_ok = false;
-    if (QWidget *owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
-    RunDialog(*this);
+    RunDialog(*this); // centred on its parent when shown, at the size its layout gives it
     const QString chosen = edPath->text().trimmed();
     if (!m_ok || chosen.isEmpty())
         return false;

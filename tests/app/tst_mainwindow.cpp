@@ -1,5 +1,6 @@
 // Start-up, splash, about box and the main window in its closed state.
 #include "dialogscript.h"
+#include "elidedlabel.h"
 #include "files.h"
 #include "globals.h"
 #include "platformtexts.h"
@@ -13,9 +14,11 @@
 #include "tauftragmain.h"
 #include "tdbm.h"
 #include "tkbutton.h"
+#include "tpathform.h"
 #include "tstart.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,11 +43,18 @@ private slots:
     void openFailsShowsClosed();
     void menuBar_data();
     void menuBar();
+    void accelerators();
+    void keys();
+    void headingNeverWidens();
     void hiddenItems();
     void tabs();
     void startButtons();
     void aboutBox();
+    void dialogsCentred_data();
+    void dialogsCentred();
     void helpLinks();
+    void noBrowser_data();
+    void noBrowser();
     void splashClosesWhenMainIsVisible();
     void automaticNumberingSetting();
 
@@ -201,18 +211,18 @@ void TstMainWindow::menuBar_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items"); // visible items in order, "-" a separator
     QTest::newRow("Datei") << "mnDatei"
-                           << QStringList{"&Öffnen...", "DB &schliessen", "Backup Datenbank...",
-                                          "Restore Datenbank...", "Datenbank reorganisieren", "-",
-                                          "Farbe wählen...", "Portable Version erstellen",
+                           << QStringList{"&Öffnen...", "DB &schliessen", "Bac&kup Datenbank...",
+                                          "&Restore Datenbank...", "Datenbank reor&ganisieren", "-",
+                                          "&Farbe wählen...", "&Portable Version erstellen",
                                           "&Drucker einrichten...", "-", "&Beenden"};
     QTest::newRow("Bearbeiten") << "mnBearbeiten"
-                                << QStringList{"Rechnung", "Rechnung suchen", "Artikel", "Adresse",
-                                               "MwSt", "Firma", "Layout"};
+                                << QStringList{"&Rechnung", "Rechnung &suchen", "&Artikel", "A&dresse",
+                                               "&MwSt", "&Firma", "&Layout"};
     QTest::newRow("Ausgabe") << "mnAusgabe"
-                             << QStringList{"Rechnung Vorschau", "Rechnung drucken", "PDF erstellen"};
-    QTest::newRow("Extras") << "mnExtras" << QStringList{"Einstellung..."};
+                             << QStringList{"Rechnung &Vorschau", "Rechnung &drucken", "&PDF erstellen"};
+    QTest::newRow("Extras") << "mnExtras" << QStringList{"&Einstellung..."};
     QTest::newRow("Hilfe") << "mnHilfe"
-                           << QStringList{"Home&page", "&Support", "Update überprüfen...", "&Info..."};
+                           << QStringList{"Home&page", "&Support", "&Update überprüfen...", "&Info..."};
 }
 
 void TstMainWindow::menuBar()
@@ -227,7 +237,70 @@ void TstMainWindow::menuBar()
     QStringList titles;
     for (QAction *a : AuftragMain->menuBar()->actions())
         titles.append(a->text());
-    QCOMPARE(titles, QStringList({"&Datei", "Bearbeiten", "Ausgabe", "&Extras", "&Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Ausgabe", "&Extras", "&Hilfe"}));
+}
+
+void TstMainWindow::accelerators()
+{
+    // Every menu and every item, hidden ones too, has a letter of its own within its menu.
+    auto lettersOf = [](const QList<QAction *> &actions) {
+        QStringList letters;
+        for (QAction *a : actions)
+            if (!a->isSeparator()) {
+                const QString letter = QKeySequence::mnemonic(a->text()).toString();
+                QVERIFY2(!letter.isEmpty(), qPrintable(a->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+                letters.append(letter);
+            }
+    };
+    lettersOf(AuftragMain->menuBar()->actions());
+    for (QAction *m : AuftragMain->menuBar()->actions())
+        lettersOf(m->menu()->actions());
+}
+
+void TstMainWindow::keys()
+{
+    AuftragMain->show();
+    QVERIFY(QTest::qWaitForWindowActive(AuftragMain));
+    ScriptedPrompter script;
+    script.no();
+    QTest::keyClick(AuftragMain, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"})); // Ctrl+O opens
+
+    DialogScript about;
+    about.press("OK");
+    QTest::keyClick(AuftragMain, Qt::Key_F1);
+    QCOMPARE(about.seen().size(), 1); // F1: who made the program, and its version
+    QCOMPARE(about.seen()[0].objectName, QString("TAboutBox"));
+
+    AuftragMain->activateWindow(); // back from the about box
+    QVERIFY(QTest::qWaitForWindowActive(AuftragMain));
+    QTest::keyClick(AuftragMain, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!AuftragMain->isVisible()); // Ctrl+Q ends
+}
+
+void TstMainWindow::headingNeverWidens()
+{
+    const QString deep = m_box->path("Documents/" + QString("Buchhaltung und Rechnungen/").repeated(4) + "auftrag.auf");
+    DBM->setFileName(deep);
+    AuftragMain->show();
+    ScriptedPrompter script;
+    script.yes();
+    AuftragMain->DbOpen();
+    QVERIFY(DBM->Connected());
+    QCoreApplication::processEvents(); // the layout takes in the new heading
+    QCOMPARE(AuftragMain->width(), 800);
+    AuftragMain->resize(420, 600); // a narrow window, or a small screen
+    QCoreApplication::processEvents();
+    QCOMPARE(AuftragMain->width(), 420);
+    auto *heading = AuftragMain->findChild<ElidedLabel *>("lPgTitle");
+    QCOMPARE(heading->fullText(), AuftragMain->windowTitle());
+    QVERIFY2(heading->text().contains(QChar(0x2026)), qPrintable(heading->text())); // shortened
+    QVERIFY(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->contentsRect().width());
+    QCOMPARE(heading->toolTip(), QDir::toNativeSeparators(deep)); // the whole path
+    AuftragMain->action("acClose")->trigger();
+    QCOMPARE(heading->text(), QString("Kolvane"));
+    QCOMPARE(heading->toolTip(), QString());
 }
 
 void TstMainWindow::hiddenItems()
@@ -236,7 +309,7 @@ void TstMainWindow::hiddenItems()
                                "mnStatMonat", "acNew", "mnParameter", "mnIni", "mnEditSettings",
                                "mnTexte"})
         QVERIFY2(!AuftragMain->action(hidden)->isVisible(), hidden);
-    QCOMPARE(AuftragMain->action("mnAuftragsliste")->text(), QString("Auftragsliste (gefiltert)"));
+    QCOMPARE(AuftragMain->action("mnAuftragsliste")->text(), QString("Auftrags&liste (gefiltert)"));
 }
 
 void TstMainWindow::tabs()
@@ -296,11 +369,39 @@ void TstMainWindow::aboutBox()
     QVERIFY(hasLink);
 }
 
+void TstMainWindow::dialogsCentred_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("folder chooser") << "TPathForm";
+    QTest::newRow("about box") << "TAboutBox";
+}
+
+void TstMainWindow::dialogsCentred()
+{
+    QFETCH(QString, dialog);
+    AuftragMain->show();
+    QPoint offset(999, 999);
+    DialogScript script;
+    script.inspect([&](QDialog &d) { offset = d.geometry().center() - AuftragMain->geometry().center(); });
+    if (dialog == "TPathForm") {
+        QString folder;
+        PathForm->exec("Ziel für Portable wählen", folder);
+    } else {
+        AuftragMain->action("mnInfo")->trigger();
+    }
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen()[0].objectName, dialog);
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1, %2").arg(offset.x()).arg(offset.y())));
+}
+
 void TstMainWindow::helpLinks()
 {
     IniWrite("Maker", "Support", "https://support.example/kolvane");
     QStringList opened;
-    setShellOpenHandler([&](const QString &t) { opened.append(t); });
+    setShellOpenHandler([&](const QString &t) {
+        opened.append(t);
+        return true;
+    });
     AuftragMain->action("mnHomepage")->trigger();
     AuftragMain->action("mnSupport")->trigger();
     AuftragMain->action("mnUpdate")->trigger();
@@ -308,6 +409,32 @@ void TstMainWindow::helpLinks()
     QCOMPARE(opened.size(), 3);
     QCOMPARE(opened.mid(0, 2), QStringList({"https://www.kolvane.example/", "https://support.example/kolvane"}));
     QVERIFY2(opened[2].startsWith("https://www.kolvane.example/ver.php?id=KVN&e=kolvane&v="), qPrintable(opened[2]));
+}
+
+void TstMainWindow::noBrowser_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("Homepage") << "mnHomepage" << "https://www.kolvane.example/";
+    QTest::newRow("Support") << "mnSupport" << "https://www.kolvane.example/support/";
+    QTest::newRow("Update") << "mnUpdate" << "https://www.kolvane.example/ver.php?id=KVN&e=kolvane&v=";
+}
+
+void TstMainWindow::noBrowser()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, address);
+    setShellOpenHandler([](const QString &) { return false; }); // no browser can be started
+    ScriptedPrompter script;
+    script.ok();
+    AuftragMain->action(item)->trigger();
+    setShellOpenHandler({});
+    QCOMPARE(script.asked().size(), 1);
+    QCOMPARE(script.asked()[0].type, DlgType::Warning);
+    const QString text = script.texts()[0];
+    QVERIFY2(text.startsWith("Es konnte kein Webbrowser gestartet werden.\nBitte öffnen Sie diese Adresse "
+                             "selbst:\n\n" + address),
+             qPrintable(text));
 }
 
 void TstMainWindow::splashClosesWhenMainIsVisible()

@@ -10,6 +10,7 @@
 #include "userstore.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QTest>
 
 class TstOptions : public QObject {
@@ -28,6 +29,7 @@ private slots:
     void numberingAtOnce();
     void addressBoxWithoutPath();
     void cancelStoresNothing();
+    void unwritableSettings();
 
 private:
     std::unique_ptr<Sandbox> m_box;
@@ -68,6 +70,27 @@ void TstOptions::cancelStoresNothing()
     fOption->execute();
     QCOMPARE(IniRead({}, "RechNr", "none"), QString("none"));
     QVERIFY(!DBM->autoNumber);
+}
+
+void TstOptions::unwritableSettings()
+{
+    // A folder where the settings file belongs: no one, not even root, can replace it.
+    QVERIFY(QDir().mkpath(SettingsFileName()));
+    ScriptedPrompter boxes;
+    boxes.ok();
+    DialogScript script;
+    bool stillOpen = false;
+    script.inspect([&](QDialog &d) {
+        fOption->edRechNr->setChecked(true);
+        QTest::mouseClick(findButton(d, "OK"), Qt::LeftButton);
+        stillOpen = d.isVisible(); // the user may cancel or try again
+    });
+    AuftragMain->action("mnOptions")->trigger();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].type, DlgType::Error);
+    QCOMPARE(boxes.texts()[0], "Datei kann nicht gesichert werden! (" + SettingsFileName() + ")");
+    QVERIFY(stillOpen);
+    QVERIFY(!DBM->autoNumber); // nothing taken over that was not stored
 }
 
 QTEST_MAIN(TstOptions)

@@ -62,10 +62,10 @@ void TstFiles::fileKinds_data()
     QTest::newRow("gif87a") << QByteArray("GIF87a..") << "";
     QTest::newRow("pdf") << QByteArray("%PDF-1.7") << "pdf";
     QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi") << "rtf";
-    QTest::newRow("ico") << QByteArray("\x00\x00\x01\x00\x01\x00\x20\x20\x04\x00", 10) << "ico";
-    QTest::newRow("cds") << QByteArray("\x96\x19\xE0\xBD\x01\x00\x00", 7) << "cds";
-    QTest::newRow("mdb") << QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) << "mdb";
-    QTest::newRow("doc") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10) << "doc";
+    QTest::newRow("ico") << QByteArray("\x00\x00\x01\x00\x01\x00\x20\x20\x04", 9) << "ico";
+    QTest::newRow("cds") << QByteArray("\x96\x19\xE0\xBD\x01\x00", 6) << "cds";
+    QTest::newRow("mdb") << QByteArray("\x00\x01\x00\x00Standard", 12) << "mdb";
+    QTest::newRow("doc") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9) << "doc";
     QTest::newRow("text") << QByteArray("Hallo Welt") << "";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("signature not at start") << QByteArray("x%PDF-") << "";
@@ -200,12 +200,25 @@ void TstFiles::shellOpen()
 {
     Sandbox box;
     QStringList opened;
-    setShellOpenHandler([&](const QString &t) { opened.append(t); });
+    setShellOpenHandler([&](const QString &t) { opened.append(t); return true; });
     ShellOpen("https://www.kolvane.example/");
     ShellOpen("");
     ShellOpen("@");
     setShellOpenHandler({});
     QCOMPARE(opened, QStringList({"https://www.kolvane.example/", ProgramFile()}));
+
+    // Without a program to open it the user is told, with the address to open by hand.
+    setShellOpenHandler([](const QString &) { return false; });
+    ScriptedPrompter script;
+    script.ok().ok();
+    QVERIFY(!OpenAddress("mailto:anna@kolvane.example"));
+    QVERIFY(!OpenAddress("https://www.kolvane.example/news"));
+    QVERIFY(!OpenAddress("")); // nothing to open: nothing to say
+    setShellOpenHandler({});
+    QCOMPARE(script.texts(), QStringList({"Es konnte kein E-Mail-Programm gestartet werden.\nBitte öffnen Sie diese "
+                                          "Adresse selbst:\n\nanna@kolvane.example",
+                                          "Es konnte kein Webbrowser gestartet werden.\nBitte öffnen Sie diese "
+                                          "Adresse selbst:\n\nhttps://www.kolvane.example/news"}));
 }
 
 void TstFiles::fileVersion()

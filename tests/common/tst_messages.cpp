@@ -1,6 +1,6 @@
 // Message routines: kinds, captions, buttons and answers, through the scripted prompter;
 // the attribute language of DlgBox; the application's error handler.
-#include "dlgboxspec.h"
+#include "dlgboxlayout.h"
 #include "errors.h"
 #include "messages.h"
 #include "scriptedprompter.h"
@@ -153,27 +153,27 @@ void TstMessages::dlgAttributes()
     QFETCH(QStringList, buttons);
     QFETCH(QString, colour);
     QFETCH(int, rows);
-    const DlgBoxSpec spec = ParseDlgAttributes(attributes, {}, "Kolvane");
-    QCOMPARE(spec.caption, caption);
-    QCOMPARE(spec.buttons, buttons);
-    QCOMPARE(spec.colour, colour);
-    QCOMPARE(spec.rows.size(), rows);
+    const DlgBoxLayout layout = ParseDlgAttributes(attributes, {}, "Kolvane");
+    QCOMPARE(layout.caption, caption);
+    QCOMPARE(layout.buttons, buttons);
+    QCOMPARE(layout.colour, colour);
+    QCOMPARE(layout.rows.size(), rows);
 }
 
 void TstMessages::dlgAttributeWidths()
 {
-    DlgBoxSpec spec = ParseDlgAttributes("x:20;l:300;y:7;ed:a;ed:b", "vorgabe", "T");
-    QCOMPARE(spec.margin, 20);
-    QCOMPARE(spec.contentWidth, 300);
-    QCOMPARE(spec.clientWidth, 340);
-    QCOMPARE(spec.rows[0].extraGap, 7);
-    QCOMPARE(spec.rows[0].text, QString("vorgabe")); // the default text fills every edit
-    QCOMPARE(spec.rows[1].text, QString("vorgabe"));
-    spec = ParseDlgAttributes("fw:400;x:abc;lb:Zeile 1", {}, "T");
-    QCOMPARE(spec.clientWidth, 400);
-    QCOMPARE(spec.contentWidth, 380);
-    QCOMPARE(spec.margin, 0); // unreadable: 0
-    QCOMPARE(spec.rows[0].text, QString("Zeile 1"));
+    DlgBoxLayout layout = ParseDlgAttributes("x:20;l:300;y:7;ed:a;ed:b", "vorgabe", "T");
+    QCOMPARE(layout.margin, 20);
+    QCOMPARE(layout.contentWidth, 300);
+    QCOMPARE(layout.clientWidth, 340);
+    QCOMPARE(layout.rows[0].extraGap, 7);
+    QCOMPARE(layout.rows[0].text, QString("vorgabe")); // the default text fills every edit
+    QCOMPARE(layout.rows[1].text, QString("vorgabe"));
+    layout = ParseDlgAttributes("fw:400;x:abc;lb:Zeile 1", {}, "T");
+    QCOMPARE(layout.clientWidth, 400);
+    QCOMPARE(layout.contentWidth, 380);
+    QCOMPARE(layout.margin, 0); // unreadable: 0
+    QCOMPARE(layout.rows[0].text, QString("Zeile 1"));
 }
 
 void TstMessages::errorHandler()

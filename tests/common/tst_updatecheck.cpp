@@ -57,7 +57,10 @@ void TstUpdateCheck::opensVersionPage()
 {
     Sandbox box;
     QString opened;
-    setShellOpenHandler([&](const QString &t) { opened = t; });
+    setShellOpenHandler([&](const QString &t) {
+        opened = t;
+        return true;
+    });
     CheckForUpdate();
     setShellOpenHandler({});
     QCOMPARE(opened, "https://www.kolvane.example/ver.php?" + BuildInfoQuery("param"));

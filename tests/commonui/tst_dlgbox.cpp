@@ -96,8 +96,8 @@ void TstDlgBox::colours()
     QFETCH(QString, attributes);
     QFETCH(QString, caption);
     QFETCH(QColor, colour);
-    const DlgBoxSpec spec = ParseDlgAttributes(attributes, {}, "Kolvane");
-    DlgBoxDialog d("Meldung", spec, nullptr);
+    const DlgBoxLayout layout = ParseDlgAttributes(attributes, {}, "Kolvane");
+    DlgBoxDialog d("Meldung", layout, nullptr);
     QCOMPARE(d.windowTitle(), caption);
     QCOMPARE(d.messageLabel()->palette().color(QPalette::WindowText), colour);
     QVERIFY(d.messageLabel()->font().bold());
@@ -106,9 +106,9 @@ void TstDlgBox::colours()
 
 void TstDlgBox::longMessagePushesRowsDown()
 {
-    const DlgBoxSpec spec = ParseDlgAttributes("lb:Name;ed", {}, "T");
-    DlgBoxDialog shortBox("Kurz", spec, nullptr);
-    DlgBoxDialog longBox(QString("Ein sehr langer Text, der umbrechen muss. ").repeated(6), spec, nullptr);
+    const DlgBoxLayout layout = ParseDlgAttributes("lb:Name;ed", {}, "T");
+    DlgBoxDialog shortBox("Kurz", layout, nullptr);
+    DlgBoxDialog longBox(QString("Ein sehr langer Text, der umbrechen muss. ").repeated(6), layout, nullptr);
     const int shift = longBox.rows()[0]->y() - shortBox.rows()[0]->y();
     QVERIFY(shift > 30);
     QCOMPARE(longBox.rows()[1]->y() - shortBox.rows()[1]->y(), shift);
@@ -126,8 +126,8 @@ void TstDlgBox::longMessagePushesRowsDown()
 
 void TstDlgBox::manyButtonsFit()
 {
-    const DlgBoxSpec spec = ParseDlgAttributes("bt:yes,no,can", {}, "T");
-    DlgBoxDialog d("Speichern?", spec, nullptr);
+    const DlgBoxLayout layout = ParseDlgAttributes("bt:yes,no,can", {}, "T");
+    DlgBoxDialog d("Speichern?", layout, nullptr);
     QCOMPARE(d.buttons().size(), 3);
     QVERIFY(d.buttons().last()->geometry().right() < d.width());
 }

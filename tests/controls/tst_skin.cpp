@@ -1,12 +1,14 @@
 // The colour scheme: the stored colour applied to every window, picked from the list or the
 // sliders, saved or dropped.
 #include "dialogscript.h"
-
-#include <QApplication>
 #include "sandbox.h"
+#include "scriptedprompter.h"
 #include "settingsfile.h"
 #include "tskin.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -30,6 +32,7 @@ private slots:
     void sliderPreview();
     void saveAndCancel();
     void classicGrey();
+    void unwritableSettings();
 };
 
 void TstSkin::startsSkyBlue()
@@ -89,6 +92,7 @@ void TstSkin::saveAndCancel()
     });
     skin.execute();
     QCOMPARE(background(&main), QColor(166, 202, 240)); // other windows unchanged
+    QCOMPARE(skin.colour(), 15780518);
     QCOMPARE(IniRead({}, "FormColor", "none"), QString("none"));
     script.inspect([&](QDialog &) {
         skin.ListBox1Click(3); // "Hellgrün"
@@ -112,6 +116,32 @@ void TstSkin::classicGrey()
     QCOMPARE(IniRead({}, "FormColor"), QString::number(kButtonFaceColour));
     QCOMPARE(bar->property("gradientEndColor").value<QColor>(), QColor(214, 214, 214));
     QCOMPARE(background(&main), QApplication::palette().color(QPalette::Button)); // the system's face
+}
+
+void TstSkin::unwritableSettings()
+{
+    Sandbox box;
+    QVERIFY(QDir().mkpath(SettingsFileName())); // a folder in its place: not even root writes it
+    QMainWindow main;
+    main.show();
+    TSkin skin(&main);
+    skin.Ini(15780518);
+    ScriptedPrompter boxes;
+    boxes.ok();
+    DialogScript script;
+    bool stillOpen = false;
+    script.inspect([&](QDialog &d) {
+        skin.ListBox1Click(9); // "Rot"
+        QTest::mouseClick(findButton(d, "Speichern"), Qt::LeftButton);
+        stillOpen = d.isVisible();
+    });
+    skin.execute();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].type, DlgType::Error);
+    QCOMPARE(boxes.texts()[0], "Datei kann nicht gesichert werden! (" + SettingsFileName() + ")");
+    QVERIFY(stillOpen);
+    QCOMPARE(background(&main), QColor(166, 202, 240)); // the colour that could not be kept is not shown
+    QCOMPARE(skin.colour(), 15780518);
 }
 
 QTEST_MAIN(TstSkin)

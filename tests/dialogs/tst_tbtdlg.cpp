@@ -105,7 +105,7 @@ void TstTBtDlg::dateAndLinks()
     auto *empty = new QLineEdit(&page);
     TBtDlg dlg;
     QStringList opened;
-    setShellOpenHandler([&](const QString &t) { opened << t; });
+    setShellOpenHandler([&](const QString &t) { opened << t; return true; });
     dlg.BtClick(dlg.Add(datum, "date;l")->Bt);
     QCOMPARE(datum->text(), QString("14.03.2026")); // today, in the user's format
     dlg.BtClick(dlg.Add(mail, "mail;r")->Bt);

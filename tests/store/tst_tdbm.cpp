@@ -265,7 +265,7 @@ void TstTdbm::externalAddressBook()
     // An external book that cannot be opened is ignored without a word.
     IniWrite({}, "AdrDB", "1");
     RegWrite({}, "AdrDB", m_box->path("adressen.mdb"));
-    m_box->writeFile("adressen.mdb", QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    m_box->writeFile("adressen.mdb", QByteArray("\x00\x01\x00\x00Standard", 12));
     createDb();
     QCOMPARE(m_dbm->dbAdresse.dataset(), &m_dbm->aAdresse);
 

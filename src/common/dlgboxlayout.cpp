@@ -1,10 +1,10 @@
-#include "dlgboxspec.h"
+#include "dlgboxlayout.h"
 
 #include "numbers.h"
 #include "textfields.h"
 #include "texts.h"
 
-bool DlgBoxSpec::hasInput() const
+bool DlgBoxLayout::hasInput() const
 {
     for (const DlgBoxRow &r : rows)
         if (r.kind != DlgBoxRow::Kind::Label)
@@ -12,11 +12,11 @@ bool DlgBoxSpec::hasInput() const
     return false;
 }
 
-DlgBoxSpec ParseDlgAttributes(const QString &attributes, const QString &defaultText,
+DlgBoxLayout ParseDlgAttributes(const QString &attributes, const QString &defaultText,
                               const QString &defaultCaption)
 {
-    DlgBoxSpec spec;
-    spec.caption = defaultCaption;
+    DlgBoxLayout layout;
+    layout.caption = defaultCaption;
     QStringList items = attributes.split(';', Qt::SkipEmptyParts);
     QString buttonList;
     int pendingGap = 0;
@@ -30,7 +30,7 @@ DlgBoxSpec ParseDlgAttributes(const QString &attributes, const QString &defaultT
         row.text = (kind != DlgBoxRow::Kind::Label && !defaultText.isEmpty()) ? defaultText : text;
         row.extraGap = pendingGap;
         pendingGap = 0;
-        spec.rows.append(row);
+        layout.rows.append(row);
     };
 
     while (!items.isEmpty()) {
@@ -39,35 +39,35 @@ DlgBoxSpec ParseDlgAttributes(const QString &attributes, const QString &defaultT
         const QString value = GetField(item, ":", 2);
         if (key == "i") {
             expand("bt:ok");
-            spec.caption = QStringLiteral("Info");
+            layout.caption = QStringLiteral("Info");
         } else if (key == "c" || key == "q" || key == "?") {
             expand("bt:yes,no");
-            spec.caption = Tr("confirm", "Bestätigen");
+            layout.caption = Tr("confirm", "Bestätigen");
         } else if (key == "e") {
             expand("bt:ok;fs:red");
-            spec.caption = Tr("error", "Fehler");
+            layout.caption = Tr("error", "Fehler");
         } else if (key == "w") {
             expand("bt:ok;fs:blue");
-            spec.caption = Tr("warning", "Warnung");
+            layout.caption = Tr("warning", "Warnung");
         } else if (key == "t") {
-            spec.caption = value;
+            layout.caption = value;
         } else if (key == "x") {
-            spec.margin = ParseInt(value);
+            layout.margin = ParseInt(value);
         } else if (key == "y") {
             pendingGap += ParseInt(value);
         } else if (key == "l") {
-            spec.contentWidth = ParseInt(value);
-            spec.clientWidth = spec.contentWidth + 2 * spec.margin;
+            layout.contentWidth = ParseInt(value);
+            layout.clientWidth = layout.contentWidth + 2 * layout.margin;
         } else if (key == "fw") {
-            spec.clientWidth = ParseInt(value);
-            spec.contentWidth = spec.clientWidth - 2 * spec.margin;
+            layout.clientWidth = ParseInt(value);
+            layout.contentWidth = layout.clientWidth - 2 * layout.margin;
         } else if (key == "fs") {
             if (value == "b")
-                spec.bold = true;
+                layout.bold = true;
             else if (value == "red" || value == "blue" || value == "navy")
-                spec.colour = value;
+                layout.colour = value;
             else if (value == "geen" || value == "green")
-                spec.colour = QStringLiteral("green");
+                layout.colour = QStringLiteral("green");
         } else if (key == "bt") {
             buttonList += (buttonList.isEmpty() ? "" : ",") + value;
         } else if (key == "lb") {
@@ -78,11 +78,11 @@ DlgBoxSpec ParseDlgAttributes(const QString &attributes, const QString &defaultT
             addRow(DlgBoxRow::Kind::Password, value);
         }
     }
-    spec.trailingGap = pendingGap;
+    layout.trailingGap = pendingGap;
     if (buttonList.isEmpty())
-        buttonList = spec.hasInput() ? "ok,can" : "ok";
+        buttonList = layout.hasInput() ? "ok,can" : "ok";
     for (const char *b : {"ok", "yes", "no", "can"})
         if (InList(b, buttonList))
-            spec.buttons.append(b);
-    return spec;
+            layout.buttons.append(b);
+    return layout;
 }

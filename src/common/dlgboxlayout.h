@@ -13,7 +13,7 @@ struct DlgBoxRow {
     int extraGap = 0; // from "y" items before this row
 };
 
-struct DlgBoxSpec {
+struct DlgBoxLayout {
     QString caption;
     int margin = 10;
     int contentWidth = 240;
@@ -27,5 +27,5 @@ struct DlgBoxSpec {
     bool hasInput() const;
 };
 
-DlgBoxSpec ParseDlgAttributes(const QString &attributes, const QString &defaultText,
+DlgBoxLayout ParseDlgAttributes(const QString &attributes, const QString &defaultText,
                               const QString &defaultCaption);
