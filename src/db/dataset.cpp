@@ -35,6 +35,15 @@ void Dataset::setProvider(std::shared_ptr<Provider> provider)
     if (active())
         throw DbError("Die Datenmenge ist geöffnet: " + m_name);
     m_provider = std::move(provider);
+    m_fieldsOfProvider = false;
+    m_keyFields.clear(); // the new provider's are taken when the dataset opens
+}
+
+bool Dataset::fieldsKnown() const
+{
+    // A closed dataset on a table keeps the fields of its last opening, which may have been
+    // another file's table: its provider says what they are when it opens.
+    return fieldCount() > 0 && (!m_provider || m_fieldsOfProvider);
 }
 
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
@@ -112,6 +121,7 @@ void Dataset::open()
             same = defs[i].name == m_fields[i]->name();
         if (!same)
             setFieldDefs(defs); // keeps the Field objects (and their handlers) when unchanged
+        m_fieldsOfProvider = true;
         if (m_keyFields.isEmpty())
             m_keyFields = m_provider->keyFields();
         // The filter and order are parsed against the fields, which exist only now.
@@ -250,8 +260,8 @@ void Dataset::setFilter(const QString &text)
         return std::nullopt;
     };
     // Parsed before anything changes: an invalid text leaves the old filter in force.
-    // Before the fields exist (not yet opened) the text is parsed when the dataset opens.
-    FilterExpression parsed = fieldCount() > 0 ? FilterExpression::parse(text, resolve) : FilterExpression();
+    // Before the fields are known (not yet opened) the text is parsed when the dataset opens.
+    FilterExpression parsed = fieldsKnown() ? FilterExpression::parse(text, resolve) : FilterExpression();
     if (active())
         checkBrowseMode();
     const bool changed = text != m_filterText;
@@ -306,7 +316,7 @@ void Dataset::setFilterCaseInsensitive(bool on)
 void Dataset::setIndexFieldNames(const QString &names)
 {
     QList<int> order;
-    if (fieldCount() > 0)
+    if (fieldsKnown())
         order = fieldIndexes(names);
     if (active())
         checkBrowseMode();
