@@ -80,9 +80,9 @@ void TFormRes::DbRestore()
     }
     const QString kept = target + ".bak";
     if (QFileInfo::exists(target)
-        && !Confirm(QString("Die aktuelle Datenbank \"%1\" wird durch \"%2\" ersetzt. Die bisherige Datei bleibt "
-                            "als \"%3\" erhalten.\n\nDatenbank zurückladen?")
-                        .arg(native(target), native(source), native(kept))))
+        && !Confirm(QString("Die aktuelle Datenbank\n%1\nwird ersetzt durch\n%2\n\nDie bisherige Datei bleibt als "
+                            "\"%3\" daneben erhalten.\n\nDatenbank zurückladen?")
+                        .arg(native(target), native(source), QFileInfo(kept).fileName())))
         return;
     DBM->CloseDB();
     if (!replaceDatabase(incoming, target, kept)) {

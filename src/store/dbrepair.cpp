@@ -198,7 +198,7 @@ QString RepairReport::text(const QString &done) const
 {
     if (!rebuilt)
         return done;
-    const QString kept = "\nDie alte Datei liegt daneben: " + native(keptFile);
+    const QString kept = "\n\nDie alte Datei liegt daneben: " + native(keptFile);
     if (complete())
         return done + ": die Datei war beschädigt und wurde neu aufgebaut." + kept;
     return "Die Datenbank war beschädigt und wurde nur teilweise gerettet. Verloren ist:\n- " + lost.join("\n- ") + kept;

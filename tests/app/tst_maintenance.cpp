@@ -210,8 +210,10 @@ void TstMaintenance::backupAndRestore()
     QCOMPARE(answers.asked().size(), before + 2);
     const BoxRequest question = answers.asked().at(before);
     QCOMPARE(question.type, DlgType::Confirmation);
-    QVERIFY2(question.text.contains("wird durch") && question.text.endsWith("Datenbank zurückladen?") &&
-                 question.text.contains(QDir::toNativeSeparators(DBM->FileName() + ".bak")),
+    QVERIFY2(question.text.startsWith("Die aktuelle Datenbank\n" + QDir::toNativeSeparators(DBM->FileName()) +
+                                      "\nwird ersetzt durch\n" + QDir::toNativeSeparators(backup)) &&
+                 question.text.contains("\"auftrag.auf.bak\" daneben erhalten") &&
+                 question.text.endsWith("Datenbank zurückladen?"),
              qPrintable(question.text));
     QCOMPARE(answers.texts().last(), QString("Datenbank zurückgeladen"));
     QVERIFY(DBM->Connected());
