@@ -36,6 +36,8 @@ private slots:
     void restoreRefused_data();
     void restoreRefused();
     void restoreThatCannotOpenIsPutBack();
+    void copyFailures_data();
+    void copyFailures();
     void reorganise();
     void reorganiseDamagedFile();
     void reorganisePartialRescue();
@@ -298,6 +300,41 @@ void TstMaintenance::restoreThatCannotOpenIsPutBack()
     QVERIFY(DBM->Connected()); // the previous database, open again
     QCOMPARE(DBM->aAuftrag.recordCount(), 1);
     QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
+    QCOMPARE(besides(), QStringList());
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void TstMaintenance::copyFailures_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup into a path through a file") << true << "datei/sicherung.auf" << "Fehler beim Öffnen der Zeildatei";
+    QTest::newRow("restore from a folder") << false << "ordner.auf" << "Fehler beim Öffnen der Quelldatei";
+}
+
+void TstMaintenance::copyFailures()
+{
+    QFETCH(bool, backup);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    m_box->writeFile("datei", "a plain file");
+    QDir(m_box->root()).mkpath("ordner.auf");
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QByteArray current = bytes(DBM->FileName());
+    answers.chooseFile(m_box->path(file)).ok();
+    DialogScript script;
+    script.inspect([&](QDialog &) {
+        backup ? DateiDlg->btZielClick() : DateiDlg->btQuelleClick();
+        DateiDlg->btOkClick();
+    });
+    backup ? FormRes->DBBackup() : FormRes->DbRestore();
+    QCOMPARE(answers.asked().size(), 2); // the creation at opening, then the failure
+    QCOMPARE(answers.asked().last().type, DlgType::Error);
+    QVERIFY2(answers.texts().last().contains(message), qPrintable(answers.texts().last()));
+    QVERIFY(DBM->Connected());
+    QCOMPARE(bytes(DBM->FileName()), current);
     QCOMPARE(besides(), QStringList());
     QCOMPARE(answers.unexpected(), 0);
 }
