@@ -1,27 +1,38 @@
 #include "tformres.h"
 
-#include "dberror.h"
+#include "dbfiles.h"
+#include "dbrepair.h"
 #include "errors.h"
 #include "files.h"
-#include "globals.h"
-#include "tableprovider.h"
 #include "folders.h"
+#include "globals.h"
 #include "messages.h"
 #include "paths.h"
 #include "settingsfile.h"
-#include "sqlconnection.h"
 #include "tauftragmain.h"
 #include "tdateidlg.h"
 #include "tdbm.h"
 #include "tpathform.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
+#include <QScopeGuard>
 
 TFormRes *FormRes = nullptr;
+
+namespace {
+QString native(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+void copyDatabaseFile(const QString &source, const QString &target)
+{
+    if (!CopyFileLZ(source, target))
+        throw IoError("Quell- und Zieldatei sind gleich");
+}
+} // namespace
 
 TFormRes::TFormRes(QObject *parent) : QObject(parent)
 {
@@ -42,7 +53,7 @@ void TFormRes::DBBackup()
         return;
     DBM->CloseDB();
     RunGuarded([&] {
-        CopyFileLZ(source, target);
+        copyDatabaseFile(source, target);
         Msg("Datenbank kopiert", "i");
     });
     reopen();
@@ -53,12 +64,70 @@ void TFormRes::DbRestore()
     QString source, target = DBM->FileName();
     if (!DateiDlg->exec("DB Restore", source, target, "<"))
         return;
+    // The chosen file is copied beside the database (a compressed one expanded) and checked
+    // there; the current database is not touched before the copy has proved sound.
+    const QString incoming = target + ".neu";
+    const auto dropIncoming = qScopeGuard([&] { QFile::remove(incoming); });
+    if (!RunGuarded([&] { copyDatabaseFile(source, incoming); }))
+        return;
+    try {
+        CheckDatabaseFile(incoming);
+    } catch (const Error &e) {
+        Msg(QString("Die Datei \"%1\" wird nicht zurückgeladen.\n%2\n\nDie aktuelle Datenbank bleibt unverändert.")
+                .arg(native(source), e.message()),
+            "e");
+        return;
+    }
+    const QString kept = target + ".bak";
+    if (QFileInfo::exists(target)
+        && !Confirm(QString("Die aktuelle Datenbank\n%1\nwird ersetzt durch\n%2\n\nDie bisherige Datei bleibt als "
+                            "\"%3\" daneben erhalten.\n\nDatenbank zurückladen?")
+                        .arg(native(target), native(source), QFileInfo(kept).fileName())))
+        return;
     DBM->CloseDB();
-    RunGuarded([&] {
-        CopyFileLZ(source, target);
-        Msg("Datenbank zurückgeladen", "i");
-    });
-    reopen();
+    if (!replaceDatabase(incoming, target, kept)) {
+        reopen();
+        return;
+    }
+    Msg("Datenbank zurückgeladen", "i");
+    if (AuftragMain)
+        AuftragMain->ShowPanel();
+}
+
+bool TFormRes::replaceDatabase(const QString &incoming, const QString &target, const QString &kept)
+{
+    const bool hadCurrent = QFileInfo::exists(target);
+    if (hadCurrent && !MoveDatabaseFile(target, kept)) {
+        Msg(QString("Die Datenbank wird nicht zurückgeladen: \"%1\" kann nicht in \"%2\" umbenannt werden. "
+                    "Die aktuelle Datenbank bleibt unverändert.")
+                .arg(native(target), native(kept)),
+            "e");
+        return false;
+    }
+    const auto putBack = [&] {
+        const bool back = hadCurrent ? MoveDatabaseFile(kept, target) : !QFileInfo::exists(target) || QFile::remove(target);
+        if (!back)
+            return QString("Die bisherige Datenbank liegt noch als \"%1\" daneben.").arg(native(kept));
+        return hadCurrent ? QString("Die bisherige Datenbank wurde wiederhergestellt.") : QString();
+    };
+    if (!MoveDatabaseFile(incoming, target)) {
+        Msg(QString("Die Datenbank wird nicht zurückgeladen: \"%1\" kann nicht ersetzt werden.\n%2")
+                .arg(native(target), putBack()),
+            "e");
+        return false;
+    }
+    QString problem;
+    try {
+        if (!DBM->SetActive())
+            problem = "Sie wurde nicht geöffnet.";
+    } catch (const Error &e) {
+        problem = e.message();
+    }
+    if (problem.isEmpty())
+        return true;
+    DBM->CloseDB();
+    Msg(QString("Die zurückgeladene Datenbank kann nicht geöffnet werden.\n%1\n\n%2").arg(problem, putBack()), "e");
+    return false;
 }
 
 void TFormRes::DbReorg()
@@ -68,8 +137,8 @@ void TFormRes::DbReorg()
     const QString file = DBM->FileName();
     DBM->CloseDB();
     const bool done = RunGuarded([&] {
-        const QString what = ReorganiseFile(file);
-        Msg("Datenbank reorganisiert" + what, "i");
+        const RepairReport report = ReorganiseFile(file);
+        Msg(report.text("Datenbank reorganisiert"), report.complete() ? "i" : "w");
     });
     if (done)
         reopen();
@@ -77,88 +146,24 @@ void TFormRes::DbReorg()
         AuftragMain->ShowPanel();
 }
 
-namespace {
-// Copies every table (and index) of a damaged file into a fresh one, row by row where a
-// whole table cannot be read.
-void rebuildInto(const QString &damaged, const QString &fresh)
-{
-    QFile::remove(fresh);
-    db::SqlConnection out("ReorgNeu");
-    out.open(fresh, true);
-    out.exec("ATTACH DATABASE ? AS alt", {damaged});
-    QSqlQuery q(out.database());
-    q.exec("select type, name, sql from alt.sqlite_master where sql is not null and name not like 'sqlite_%' "
-           "order by case type when 'table' then 0 else 1 end");
-    QList<QStringList> objects;
-    while (q.next())
-        objects.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
-    q.finish();
-    for (const QStringList &o : objects) {
-        try {
-            out.exec(o[2]);
-        } catch (const Error &) {
-            continue;
-        }
-        if (o[0] != "table")
-            continue;
-        const QString name = db::QuoteName(o[1]);
-        try {
-            out.exec("insert into main." + name + " select * from alt." + name);
-        } catch (const Error &) {
-            // Row by row: what can be read is kept.
-            const int rows = out.queryValue("select max(rowid) from alt." + name).toInt();
-            for (int r = 1; r <= rows; ++r) {
-                try {
-                    out.exec("insert into main." + name + " select * from alt." + name + " where rowid = ?", {r});
-                } catch (const Error &) {
-                }
-            }
-        }
-    }
-    out.exec("DETACH DATABASE alt");
-    out.close();
-}
-} // namespace
-
-QString TFormRes::ReorganiseFile(const QString &fileName)
-{
-    {
-        db::SqlConnection c("Reorg");
-        c.open(fileName);
-        const QString check = c.queryValue("pragma integrity_check").toString();
-        if (check == "ok") {
-            c.exec("VACUUM");
-            return {};
-        }
-    }
-    const QString fresh = fileName + ".neu";
-    rebuildInto(fileName, fresh);
-    const QString kept = fileName + "." + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".defekt";
-    if (!QFile::rename(fileName, kept))
-        throw db::DbError(QString("Die Datei \"%1\" kann nicht ersetzt werden.").arg(fileName));
-    if (!QFile::rename(fresh, fileName)) {
-        QFile::rename(kept, fileName);
-        throw db::DbError(QString("Die Datei \"%1\" kann nicht ersetzt werden.").arg(fileName));
-    }
-    return QString(": die Datei war beschädigt und wurde neu aufgebaut.\nDie alte Datei liegt daneben: %1")
-        .arg(QDir::toNativeSeparators(kept));
-}
-
-bool TFormRes::WritePortableCopy(const QString &folder)
+void TFormRes::WritePortableCopy(const QString &folder)
 {
     const QString target = ExpandFolderPath(folder);
-    QDir().mkpath(target);
+    if (!QDir().mkpath(target))
+        throw IoError(QString("Der Ordner (%1) kann nicht erstellt werden!").arg(native(target)));
     const QDir program(ProgramFolder());
     const QFileInfo ownSettings(SettingsFileName());
     for (const QFileInfo &fi : program.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
         const QString to = target + fi.fileName();
         if (QFileInfo(to) == fi || fi == ownSettings) // the running program's settings stay its own
             continue;
-        QFile::remove(to);
-        if (QFile::copy(fi.absoluteFilePath(), to))
-            QFile::setPermissions(to, fi.permissions());
+        const bool copied = (!QFileInfo::exists(to) || QFile::remove(to)) && QFile::copy(fi.absoluteFilePath(), to)
+                            && QFile::setPermissions(to, fi.permissions());
+        if (!copied)
+            throw IoError(QString("Die Datei \"%1\" kann nicht nach \"%2\" kopiert werden.")
+                              .arg(native(fi.absoluteFilePath()), native(to)));
     }
-    return IniWrite({}, "Portable", "1", target);
+    IniWrite({}, "Portable", "1", target);
 }
 
 bool TFormRes::PortableCopy()
@@ -166,8 +171,12 @@ bool TFormRes::PortableCopy()
     QString folder;
     if (!PathForm->exec("Ziel für Portable wählen", folder))
         return false;
-    if (!WritePortableCopy(folder))
-        return false;
-    Msg("Portable Version erstellt", "i");
-    return true;
+    return RunGuarded([&] {
+        try {
+            WritePortableCopy(folder);
+        } catch (const Error &e) {
+            throw IoError(e.message() + "\n\nDie portable Version wurde nicht erstellt.");
+        }
+        Msg("Portable Version erstellt", "i");
+    });
 }

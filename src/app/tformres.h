@@ -13,18 +13,19 @@ public:
     void DBBackup();
     void DbRestore();
     void DbReorg();
-    // Copies the program into a chosen folder and switches portable mode on there.
+    // Copies the program into a chosen folder and switches portable mode on there. True only
+    // when every file was copied and the setting written.
     bool PortableCopy();
 
-    // Checks and compacts a closed database file; one that fails the check is rebuilt by copying
-    // every table into a fresh file, the old one kept beside it. Returns what was done.
-    static QString ReorganiseFile(const QString &fileName);
     // The program files (plain files directly in the program folder) copied into folder, and
-    // Portable=1 written into the settings file there.
-    static bool WritePortableCopy(const QString &folder);
+    // Portable=1 written into the settings file there. Throws IoError at the first failure.
+    static void WritePortableCopy(const QString &folder);
 
 private:
     void reopen();
+    // Puts the chosen file in place of the current database, the current file kept as ".bak"
+    // until the new one has opened; false (with the user told) when it was put back.
+    bool replaceDatabase(const QString &incoming, const QString &target, const QString &kept);
 };
 
 extern TFormRes *FormRes;

@@ -18,6 +18,15 @@ void Dataset::setProvider(std::shared_ptr<Provider> provider)
     if (active())
         throw DbError("Die Datenmenge ist geöffnet: " + m_name);
     m_provider = std::move(provider);
+    m_fieldsOfProvider = false;
+    m_keyFields.clear(); // the new provider's are taken when the dataset opens
+}
+
+bool Dataset::fieldsKnown() const
+{
+    // A closed dataset on a table keeps the fields of its last opening, which may have been
+    // another file's table: its provider says what they are when it opens.
+    return fieldCount() > 0 && (!m_provider || m_fieldsOfProvider);
 }
 
 void Dataset::setFieldDefs(const QList<FieldDef> &defs)
@@ -95,6 +104,7 @@ void Dataset::open()
             same = defs[i].name == m_fields[i]->name();
         if (!same)
             setFieldDefs(defs); // keeps the Field objects (and their handlers) when unchanged
+        m_fieldsOfProvider = true;
         if (m_keyFields.isEmpty())
             m_keyFields = m_provider->keyFields();
         // The filter and order are parsed against the fields, which exist only now.

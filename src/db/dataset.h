@@ -189,6 +189,7 @@ private:
     struct Change;
     void notify(DatasetEvent event, Field *field = nullptr, int row = -1);
     void setState(DatasetState state);
+    bool fieldsKnown() const;
     void loadRows();
     void loadRowsWhere(const QList<QPair<int, QVariant>> &where);
     void rebuildView(const Row *keep);
@@ -217,6 +218,7 @@ private:
     std::shared_ptr<Provider> m_provider;
     std::vector<std::unique_ptr<Field>> m_fields;
     QStringList m_keyFields;
+    bool m_fieldsOfProvider = false; // the fields are those the provider gave when it opened
     std::vector<std::shared_ptr<Row>> m_rows;
     std::vector<Row *> m_view;
     int m_cursor = -1; // view position of the current record

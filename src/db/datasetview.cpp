@@ -61,8 +61,8 @@ void Dataset::setFilter(const QString &text)
         return std::nullopt;
     };
     // Parsed before anything changes: an invalid text leaves the old filter in force.
-    // Before the fields exist (not yet opened) the text is parsed when the dataset opens.
-    FilterExpression parsed = fieldCount() > 0 ? FilterExpression::parse(text, resolve) : FilterExpression();
+    // Before the fields are known (not yet opened) the text is parsed when the dataset opens.
+    FilterExpression parsed = fieldsKnown() ? FilterExpression::parse(text, resolve) : FilterExpression();
     const bool changed = text != m_filterText;
     if (active()) {
         checkBrowseMode();
@@ -123,7 +123,7 @@ void Dataset::setFilterCaseInsensitive(bool on)
 void Dataset::setIndexFieldNames(const QString &names)
 {
     QList<int> order;
-    if (fieldCount() > 0)
+    if (fieldsKnown())
         order = fieldIndexes(names);
     if (active())
         checkBrowseMode();

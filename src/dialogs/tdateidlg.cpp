@@ -2,6 +2,7 @@
 
 #include "dialogdriver.h"
 #include "messages.h"
+#include "pathlabel.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -21,6 +22,7 @@ TDateiDlg::TDateiDlg(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     setFont(bold);
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // grows with a longer path, never cuts it
     Panel1 = new QLabel(this);
     Panel1->setObjectName("Panel1");
     QFont title = bold;
@@ -34,18 +36,13 @@ TDateiDlg::TDateiDlg(QWidget *parent) : QDialog(parent)
     btQuelle->setObjectName("btQuelle");
     btZiel = new QPushButton("&Ziel-Datei", frame);
     btZiel->setObjectName("btZiel");
-    lbQuelle = new QLabel(frame);
+    lbQuelle = new PathLabel(frame);
     lbQuelle->setObjectName("lbQuelle");
-    lbZiel = new QLabel(frame);
+    lbZiel = new PathLabel(frame);
     lbZiel->setObjectName("lbZiel");
-    for (QLabel *l : {lbQuelle, lbZiel}) {
-        l->setWordWrap(true);
-        l->setMinimumWidth(320);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    grid->addWidget(btQuelle, 0, 0, Qt::AlignTop);
+    grid->addWidget(btQuelle, 0, 0);
     grid->addWidget(lbQuelle, 0, 1);
-    grid->addWidget(btZiel, 1, 0, Qt::AlignTop);
+    grid->addWidget(btZiel, 1, 0);
     grid->addWidget(lbZiel, 1, 1);
     layout->addWidget(frame);
 
@@ -66,28 +63,27 @@ bool TDateiDlg::exec(const QString &tit, QString &d1, QString &d2, const QString
     Panel1->setText(tit);
     btQuelle->setEnabled(opt.contains('<'));
     btZiel->setEnabled(opt.contains('>'));
-    lbQuelle->setText(d1);
-    lbZiel->setText(d2);
-    adjustSize();
+    lbQuelle->setPath(d1);
+    lbZiel->setPath(d2);
     RunDialog(*this);
     if (ok) {
-        d1 = lbQuelle->text();
-        d2 = lbZiel->text();
+        d1 = lbQuelle->path();
+        d2 = lbZiel->path();
     }
     return ok;
 }
 
-void TDateiDlg::chooseInto(QLabel *label, bool save, const QString &caption)
+void TDateiDlg::chooseInto(PathLabel *label, bool save, const QString &caption)
 {
     FileRequest r;
     r.kind = save ? FileRequest::Kind::Save : FileRequest::Kind::Open;
     r.caption = QString(caption).remove('&');
-    r.fileName = label->text();
+    r.fileName = label->path();
     r.filter = filter;
     r.defaultExtension = QString(df).remove('.');
     const QString chosen = AskFile(r);
     if (!chosen.isEmpty())
-        label->setText(chosen);
+        label->setPath(chosen);
 }
 
 void TDateiDlg::btQuelleClick()
@@ -102,7 +98,7 @@ void TDateiDlg::btZielClick()
 
 void TDateiDlg::btOkClick()
 {
-    const QString source = lbQuelle->text(), target = lbZiel->text();
+    const QString source = lbQuelle->path(), target = lbZiel->path();
     if (source.isEmpty()) {
         ShowError("Keine Quelldatei ausgewählt");
         return;

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class PathLabel;
 
 class TDateiDlg : public QDialog {
     Q_OBJECT
@@ -26,10 +27,10 @@ public:
 
 private:
     // The open (or save) dialog proposing the label's file; the chosen file goes into the label.
-    void chooseInto(QLabel *label, bool save, const QString &caption);
+    void chooseInto(PathLabel *label, bool save, const QString &caption);
     QLabel *Panel1;
-    QLabel *lbQuelle;
-    QLabel *lbZiel;
+    PathLabel *lbQuelle;
+    PathLabel *lbZiel;
     QPushButton *btQuelle;
     QPushButton *btZiel;
     QPushButton *btOk;

@@ -1,6 +1,8 @@
 #include "tdbm.h"
 
 #include "dberror.h"
+#include "dbfiles.h"
+#include "dbrepair.h"
 #include "files.h"
 #include "folders.h"
 #include "invoicemath.h"
@@ -106,7 +108,7 @@ bool TDBM::SetActive()
         return false;
     }
     if (!QFileInfo(m_fileName).isFile()) {
-        if (!Msg("Datenbank neu erstellen", "q"))
+        if (!Msg("Datenbank neu erstellen\n\n" + QDir::toNativeSeparators(m_fileName), "q"))
             return false;
         if (!CreaDB())
             return false;
@@ -132,6 +134,10 @@ bool TDBM::SetActive()
     } catch (const Error &e) {
         const QString detail = e.message();
         CloseDB();
+        // A damaged file can only be repaired from here, as nothing else works without an open
+        // database. The rebuilt file passes the integrity check, so this is offered once.
+        if (IsDamagedDatabase(m_fileName))
+            return AskAndRepair(m_fileName, detail) && SetActive();
         throw DbError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. Sie ist beschädigt oder "
                               "keine Datenbank dieses Programms.\n\n%2")
                           .arg(QDir::toNativeSeparators(m_fileName), detail));
@@ -145,7 +151,7 @@ bool TDBM::SetActive()
 void TDBM::checkFileIsOurs()
 {
     // An empty file or another program's database must not be changed by the upgrade.
-    for (const char *table : {"Auftrag", "AufPos", "Artikel", "Adresse", "MwSt", "Firma"})
+    for (const QString &table : RequiredTables())
         if (!ABSDatabase1.tableExists(table))
             throw DbError(QString("Die Tabelle %1 fehlt.").arg(table));
 }

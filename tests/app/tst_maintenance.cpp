@@ -1,4 +1,6 @@
 // Backup, restore, reorganisation and the portable copy, with the dialogs they use.
+#include "damagedfiles.h"
+#include "dbrepair.h"
 #include "dialogscript.h"
 #include "folders.h"
 #include "globals.h"
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QProcess>
 #include <QTest>
 
@@ -26,15 +30,33 @@ private slots:
     void cleanup();
     void fileDialogRefusals();
     void fileDialogCancelKeepsNames();
+    void fileDialogLongPath();
     void folderChooser();
     void backupAndRestore();
+    void restoreRefused_data();
+    void restoreRefused();
+    void restoreThatCannotOpenIsPutBack();
+    void copyFailures_data();
+    void copyFailures();
     void reorganise();
     void reorganiseDamagedFile();
+    void reorganisePartialRescue();
+    void reorganiseUnreadableSchema();
     void reorganiseClosedDoesNothing();
+    void repairOfferedAtOpening_data();
+    void repairOfferedAtOpening();
     void portableCopy();
+    void portableCopyFails_data();
+    void portableCopyFails();
 
 private:
     void addInvoice(const QString &name);
+    // A new database, opened, with one invoice "Bleibt"; answers the question to create it.
+    void openWithInvoice(ScriptedPrompter &answers);
+    // Runs the restore with the source chosen in the file pair dialog.
+    void restoreFrom(ScriptedPrompter &answers, const QString &source);
+    QStringList besides() const; // the files beside the database
+    static QByteArray bytes(const QString &fileName);
     std::unique_ptr<Sandbox> m_box;
 };
 
@@ -57,6 +79,36 @@ void TstMaintenance::addInvoice(const QString &name)
     DBM->aAuftrag.append();
     DBM->aAuftrag.fieldByName("Name")->setValue(name);
     DBM->aAuftrag.post();
+}
+
+void TstMaintenance::openWithInvoice(ScriptedPrompter &answers)
+{
+    answers.yes();
+    AuftragMain->DbOpen();
+    QVERIFY(DBM->Connected());
+    addInvoice("Bleibt");
+}
+
+void TstMaintenance::restoreFrom(ScriptedPrompter &answers, const QString &source)
+{
+    answers.chooseFile(source);
+    DialogScript script;
+    script.inspect([](QDialog &) {
+        DateiDlg->btQuelleClick();
+        DateiDlg->btOkClick();
+    });
+    FormRes->DbRestore();
+}
+
+QStringList TstMaintenance::besides() const
+{
+    return QDir(QFileInfo(DBM->FileName()).absolutePath()).entryList({"auftrag.auf?*"}, QDir::Files);
+}
+
+QByteArray TstMaintenance::bytes(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void TstMaintenance::fileDialogRefusals()
@@ -94,6 +146,31 @@ void TstMaintenance::fileDialogCancelKeepsNames()
     QCOMPARE(d2, QString());
 }
 
+void TstMaintenance::fileDialogLongPath()
+{
+    // A long path is shortened in the middle (whole in the tooltip); a shorter one widens the
+    // dialog and shows whole; each on one line with room for descenders.
+    const QString longPath = "/daten/" + QString("ein sehr langer Ordnername/").repeated(8) + "auftrag.auf";
+    const QString mediumPath = "/home/anna/Dokumente/Buchhaltung/Rechnungen 2026/auftrag.auf";
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        const auto *target = d.findChild<QLabel *>("lbZiel");
+        const auto *source = d.findChild<QLabel *>("lbQuelle");
+        QCOMPARE(target->toolTip(), QDir::toNativeSeparators(longPath));
+        QVERIFY2(target->text().contains(QChar(0x2026)), qPrintable(target->text()));
+        QVERIFY(target->text().startsWith("/daten/ein sehr") && target->text().endsWith("/auftrag.auf"));
+        QCOMPARE(source->text(), QDir::toNativeSeparators(mediumPath));
+        for (const QLabel *l : {source, target}) {
+            QVERIFY(l->height() >= l->fontMetrics().height());
+            QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width());
+        }
+        QVERIFY(d.width() <= d.screen()->availableGeometry().width());
+    });
+    QString d1 = mediumPath, d2 = longPath;
+    QVERIFY(!DateiDlg->exec("DB Backup", d1, d2, ">"));
+    QCOMPARE(script.pending(), 0);
+}
+
 void TstMaintenance::folderChooser()
 {
     DialogScript script;
@@ -128,16 +205,137 @@ void TstMaintenance::backupAndRestore()
 
     addInvoice("Nach dem Backup");
     QCOMPARE(DBM->aAuftrag.recordCount(), 2);
-    answers.chooseFile(backup).ok();
-    script.inspect([](QDialog &) {
-        DateiDlg->btQuelleClick();
-        DateiDlg->btOkClick();
-    });
-    FormRes->DbRestore();
+    const QByteArray current = bytes(DBM->FileName());
+    const int before = answers.asked().size();
+    answers.yes().ok();
+    restoreFrom(answers, backup);
+    QCOMPARE(answers.asked().size(), before + 2);
+    const BoxRequest question = answers.asked().at(before);
+    QCOMPARE(question.type, DlgType::Confirmation);
+    QVERIFY2(question.text.startsWith("Die aktuelle Datenbank\n" + QDir::toNativeSeparators(DBM->FileName()) +
+                                      "\nwird ersetzt durch\n" + QDir::toNativeSeparators(backup)) &&
+                 question.text.contains("\"auftrag.auf.bak\" daneben erhalten") &&
+                 question.text.endsWith("Datenbank zurückladen?"),
+             qPrintable(question.text));
     QCOMPARE(answers.texts().last(), QString("Datenbank zurückgeladen"));
     QVERIFY(DBM->Connected());
     QCOMPARE(DBM->aAuftrag.recordCount(), 1); // the invoices of the backup
     QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Vor dem Backup"));
+    QCOMPARE(bytes(DBM->FileName() + ".bak"), current); // the replaced database kept beside it
+    QCOMPARE(besides(), QStringList({"auftrag.auf.bak"}));
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void TstMaintenance::restoreRefused_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("reason"); // empty: a sound backup, the user declines to restore it
+    QTest::newRow("text file named .auf") << QByteArray("text") << "kann nicht als Datenbank gelesen werden";
+    QTest::newRow("another program's database") << QByteArray("foreign") << "keine Datenbank dieses Programms";
+    QTest::newRow("damaged backup") << QByteArray("damaged") << "beschädigt";
+    QTest::newRow("declined") << QByteArray("sound") << "";
+}
+
+void TstMaintenance::restoreRefused()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, reason);
+    const QString source = m_box->path("quelle.auf");
+    if (kind == "text") {
+        m_box->writeFile("quelle.auf", "Rechnung an Meier: 120 Franken\n");
+    } else if (kind == "foreign") {
+        db::SqlConnection c("foreign");
+        c.open(source, true);
+        c.exec("create table Notiz (Text)");
+    } else {
+        MakeDatabase(source, 300);
+        if (kind == "damaged")
+            SpoilPage(source, PagesOf(source, "Auftrag", "leaf").at(5));
+    }
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QByteArray current = bytes(DBM->FileName());
+    if (reason.isEmpty())
+        answers.no();
+    else
+        answers.ok();
+    restoreFrom(answers, source);
+    QCOMPARE(answers.asked().size(), 2); // the creation at opening, then the refusal or the question
+    const BoxRequest told = answers.asked().last();
+    if (reason.isEmpty()) {
+        QCOMPARE(told.type, DlgType::Confirmation);
+    } else {
+        QCOMPARE(told.type, DlgType::Error);
+        QVERIFY2(told.text.startsWith(QString("Die Datei \"%1\" wird nicht zurückgeladen.").arg(QDir::toNativeSeparators(source))) &&
+                     told.text.contains(reason) && told.text.endsWith("Die aktuelle Datenbank bleibt unverändert."),
+                 qPrintable(told.text));
+    }
+    QCOMPARE(bytes(DBM->FileName()), current); // untouched, still open
+    QVERIFY(DBM->Connected());
+    QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
+    QCOMPARE(besides(), QStringList());
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void TstMaintenance::restoreThatCannotOpenIsPutBack()
+{
+    // Sound, with every table the check asks for, yet not a database the program can open.
+    const QString source = m_box->path("fremd.auf");
+    {
+        db::SqlConnection c("shell");
+        c.open(source, true);
+        for (const char *t : {"Auftrag", "AufPos", "Artikel", "Adresse", "MwSt", "Firma"})
+            c.exec(QString("create table %1 (x)").arg(t));
+    }
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    answers.yes().ok();
+    restoreFrom(answers, source);
+    const BoxRequest told = answers.asked().last();
+    QCOMPARE(told.type, DlgType::Error);
+    QVERIFY2(told.text.startsWith("Die zurückgeladene Datenbank kann nicht geöffnet werden.") &&
+                 told.text.endsWith("Die bisherige Datenbank wurde wiederhergestellt."),
+             qPrintable(told.text));
+    QVERIFY(!answers.texts().contains("Datenbank zurückgeladen"));
+    QVERIFY(DBM->Connected()); // the previous database, open again
+    QCOMPARE(DBM->aAuftrag.recordCount(), 1);
+    QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
+    QCOMPARE(besides(), QStringList());
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void TstMaintenance::copyFailures_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("backup into a path through a file") << true << "datei/sicherung.auf" << "Fehler beim Öffnen der Zeildatei";
+    QTest::newRow("restore from a folder") << false << "ordner.auf" << "Fehler beim Öffnen der Quelldatei";
+}
+
+void TstMaintenance::copyFailures()
+{
+    QFETCH(bool, backup);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    m_box->writeFile("datei", "a plain file");
+    QDir(m_box->root()).mkpath("ordner.auf");
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QByteArray current = bytes(DBM->FileName());
+    answers.chooseFile(m_box->path(file)).ok();
+    DialogScript script;
+    script.inspect([&](QDialog &) {
+        backup ? DateiDlg->btZielClick() : DateiDlg->btQuelleClick();
+        DateiDlg->btOkClick();
+    });
+    backup ? FormRes->DBBackup() : FormRes->DbRestore();
+    QCOMPARE(answers.asked().size(), 2); // the creation at opening, then the failure
+    QCOMPARE(answers.asked().last().type, DlgType::Error);
+    QVERIFY2(answers.texts().last().contains(message), qPrintable(answers.texts().last()));
+    QVERIFY(DBM->Connected());
+    QCOMPARE(bytes(DBM->FileName()), current);
+    QCOMPARE(besides(), QStringList());
     QCOMPARE(answers.unexpected(), 0);
 }
 
@@ -182,8 +380,9 @@ void TstMaintenance::reorganiseDamagedFile()
         c.open(file);
         QVERIFY(c.queryValue("pragma integrity_check").toString() != "ok");
     }
-    const QString what = TFormRes::ReorganiseFile(file);
-    QVERIFY(what.contains("neu aufgebaut"));
+    const RepairReport report = ReorganiseFile(file);
+    QVERIFY(report.rebuilt && report.complete());
+    QVERIFY(report.text("Datenbank reorganisiert").contains("neu aufgebaut"));
     db::SqlConnection c("check");
     c.open(file);
     QCOMPARE(c.queryValue("pragma integrity_check").toString(), QString("ok"));
@@ -191,6 +390,49 @@ void TstMaintenance::reorganiseDamagedFile()
     c.close();
     const QStringList kept = QDir(QFileInfo(file).absolutePath()).entryList({"auftrag.auf.*.defekt"});
     QCOMPARE(kept.size(), 1); // the old file beside it
+}
+
+void TstMaintenance::reorganisePartialRescue()
+{
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    for (int i = 1; i < 300; ++i)
+        DBM->ABSDatabase1.exec("insert into Auftrag (Name, Text) values (?, ?)", {QString("K%1").arg(i), QString(400, 'x')});
+    const QString file = DBM->FileName();
+    SpoilPage(file, PagesOf(file, "Auftrag", "leaf").at(5));
+    answers.ok();
+    FormRes->DbReorg();
+    QVERIFY(DBM->Connected()); // the rescued file, opened
+    const int lost = 300 - DBM->aAuftrag.recordCount();
+    QVERIFY(lost > 0 && lost < 50);
+    const BoxRequest told = answers.asked().last();
+    QCOMPARE(told.type, DlgType::Warning);
+    QVERIFY2(told.text.startsWith("Die Datenbank war beschädigt und wurde nur teilweise gerettet.") &&
+                 told.text.contains(QString("Tabelle Auftrag: %1 von 300 Zeilen nicht lesbar").arg(lost)),
+             qPrintable(told.text));
+    QVERIFY(!answers.texts().contains("Datenbank reorganisiert"));
+    QCOMPARE(besides().size(), 1);
+    QVERIFY(besides().first().endsWith(".defekt"));
+    QVERIFY(told.text.contains(besides().first()));
+}
+
+void TstMaintenance::reorganiseUnreadableSchema()
+{
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QString file = DBM->FileName();
+    SpoilPage(file, 1); // the schema is gone, the header stays
+    const QByteArray damaged = bytes(file);
+    answers.ok();
+    FormRes->DbReorg();
+    const BoxRequest told = answers.asked().last();
+    QCOMPARE(told.type, DlgType::Error);
+    QVERIFY2(told.text.contains("kann nicht neu aufgebaut werden; sie bleibt unverändert"), qPrintable(told.text));
+    QVERIFY(!answers.texts().contains("Datenbank reorganisiert"));
+    QCOMPARE(bytes(file), damaged);
+    QCOMPARE(besides(), QStringList());
+    QVERIFY(!DBM->Connected());
+    QCOMPARE(answers.unexpected(), 0);
 }
 
 void TstMaintenance::reorganiseClosedDoesNothing()
@@ -227,6 +469,82 @@ void TstMaintenance::portableCopy()
     QVERIFY(IsPortable());
     QCOMPARE(DocFolder(), target + "data/");
     QCOMPARE(DataFolder(), target);
+}
+
+void TstMaintenance::repairOfferedAtOpening_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("repaired") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TstMaintenance::repairOfferedAtOpening()
+{
+    QFETCH(bool, accept);
+    const QString file = DBM->FileName();
+    MakeDatabase(file, 300);
+    SpoilPage(file, PagesOf(file, "Auftrag", "leaf").at(5));
+    const QByteArray damaged = bytes(file);
+    ScriptedPrompter answers;
+    if (accept)
+        answers.yes().ok();
+    else
+        answers.no();
+    AuftragMain->DbOpen();
+    const BoxRequest question = answers.asked().first();
+    QCOMPARE(question.type, DlgType::Confirmation);
+    QVERIFY2(question.text.startsWith(QString("Die Datenbank \"%1\" ist beschädigt").arg(QDir::toNativeSeparators(file))) &&
+                 question.text.contains("Datenbank reparieren?"),
+             qPrintable(question.text));
+    QCOMPARE(answers.unexpected(), 0);
+    if (!accept) {
+        QCOMPARE(answers.asked().size(), 1);
+        QVERIFY(!DBM->Connected());
+        QVERIFY(AuftragMain->findChild<QWidget *>("pClose")->isVisibleTo(AuftragMain));
+        QCOMPARE(bytes(file), damaged);
+        QCOMPARE(besides(), QStringList());
+        return;
+    }
+    QVERIFY(DBM->Connected());
+    QVERIFY(AuftragMain->action("mnReorg")->isEnabled());
+    const int lost = 300 - DBM->aAuftrag.recordCount();
+    QVERIFY(lost > 0 && lost < 50);
+    const BoxRequest told = answers.asked().at(1);
+    QCOMPARE(told.type, DlgType::Warning);
+    QVERIFY2(told.text.contains(QString("Tabelle Auftrag: %1 von 300 Zeilen nicht lesbar").arg(lost)), qPrintable(told.text));
+    QCOMPARE(besides().size(), 1);
+    QCOMPARE(bytes(QFileInfo(file).absolutePath() + "/" + besides().first()), damaged);
+}
+
+void TstMaintenance::portableCopyFails_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    // Tests run as root, for whom no permission stops a write: the failures come from the
+    // file system's structure instead.
+    QTest::newRow("folder below a file") << "datei/portabel" << "kann nicht erstellt werden!";
+    QTest::newRow("file cannot be replaced") << "portabel" << "kann nicht nach";
+}
+
+void TstMaintenance::portableCopyFails()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    m_box->writeFile("Programs/Kolvane/kolvane", "#!/bin/sh\n");
+    m_box->writeFile("Programs/Kolvane/liesmich.txt", "x");
+    m_box->writeFile("datei", "a plain file");
+    m_box->writeFile("portabel/liesmich.txt/darin", "a folder where a program file should go");
+    ScriptedPrompter answers;
+    answers.ok();
+    DialogScript script;
+    script.fill({m_box->path(folder)}, "OK");
+    QVERIFY(!FormRes->PortableCopy());
+    QCOMPARE(answers.asked().size(), 1);
+    QCOMPARE(answers.asked().first().type, DlgType::Error);
+    QVERIFY2(answers.texts().first().contains(message) &&
+                 answers.texts().first().endsWith("Die portable Version wurde nicht erstellt."),
+             qPrintable(answers.texts().first()));
+    QCOMPARE(IniRead({}, "Portable", {}, m_box->path(folder) + "/"), QString());
 }
 
 QTEST_MAIN(TstMaintenance)

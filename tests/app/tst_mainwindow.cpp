@@ -148,7 +148,8 @@ void TstMainWindow::openAndClose()
     ScriptedPrompter script;
     script.yes();
     QTest::mouseClick(AuftragMain->findChild<TKButton *>("btOpen"), Qt::LeftButton);
-    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"}));
+    // The question says where the file will be.
+    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen\n\n" + QDir::toNativeSeparators(DBM->FileName())}));
     QVERIFY(DBM->Connected());
     const QString caption = "Kolvane [" + ShortPath(DBM->FileName(), 60) + "]";
     QCOMPARE(AuftragMain->windowTitle(), caption);

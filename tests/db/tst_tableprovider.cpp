@@ -39,6 +39,7 @@ private slots:
     void allFieldsLocate();
     void fetchByFilter();
     void notADatabase();
+    void reopenedOnAnotherTable();
 
 private:
     std::unique_ptr<Sandbox> m_box;
@@ -258,6 +259,28 @@ void TstTableProvider::notADatabase()
     QVERIFY_THROWS_EXCEPTION(DbError, c.open(m_box->path("kaputt.auf")));
     QVERIFY(!c.isOpen());
     QVERIFY_THROWS_EXCEPTION(DbError, c.open(m_box->path("fehlt.auf")));
+}
+
+void TstTableProvider::reopenedOnAnotherTable()
+{
+    // Order, filter and key are taken from the table it opens, not from the one it had before.
+    Dataset ds("ds");
+    ds.setProvider(std::make_shared<TableProvider>(*m_conn, "Titel"));
+    ds.open();
+    ds.close();
+    ds.setProvider(std::make_shared<TableProvider>(*m_conn, "MwSt"));
+    ds.setIndexFieldNames("MwStC");
+    ds.setFilter("Satz > 1");
+    ds.setFiltered(true);
+    ds.open();
+    QCOMPARE(ds.keyFields(), QStringList({"MwStC"}));
+    ds.append();
+    ds.fieldByName("MwStC")->setValue("1");
+    ds.fieldByName("Satz")->setValue(8.1);
+    ds.fieldByName("MwStText")->setValue("normal");
+    ds.post();
+    QCOMPARE(ds.applyUpdates(0), 0);
+    QCOMPARE(ds.recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstTableProvider)

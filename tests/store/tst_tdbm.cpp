@@ -9,6 +9,7 @@
 #include "tdbm.h"
 #include "userstore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -72,7 +73,7 @@ void TstTdbm::createOnOpen()
     ScriptedPrompter script;
     script.yes();
     QVERIFY(m_dbm->SetActive());
-    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"}));
+    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen\n\n" + QDir::toNativeSeparators(m_dbm->FileName())}));
     QCOMPARE(script.asked().first().type, DlgType::Confirmation);
     QVERIFY(m_dbm->Connected());
     QVERIFY(QFileInfo::exists(m_dbm->FileName()));
