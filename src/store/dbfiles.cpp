@@ -25,7 +25,7 @@ public:
             sqlite3_close(m_db);
             throw DbError(message);
         }
-        sqlite3_busy_timeout(m_db, db::SqlConnection::kBusyTimeoutMs);
+        sqlite3_busy_timeout(m_db, db::SqlConnection::busyTimeoutMs());
     }
     ~ReadOnlyFile() { sqlite3_close(m_db); }
     ReadOnlyFile(const ReadOnlyFile &) = delete;

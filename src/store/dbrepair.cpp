@@ -208,12 +208,13 @@ RepairReport ReorganiseFile(const QString &fileName)
 {
     {
         db::SqlConnection c("Reorganisation");
-        c.open(fileName);
         bool sound = false;
         try {
+            c.open(fileName);
             sound = c.queryValue("pragma integrity_check").toString() == "ok";
         } catch (const Error &) {
-            // A check that cannot even run finds a damaged file: the rebuild tells what it can read.
+            // A file that cannot even be opened or checked is damaged: the rebuild tells what it
+            // can read.
         }
         if (sound) {
             for (const QString &table : RequiredTables())

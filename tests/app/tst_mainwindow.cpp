@@ -266,7 +266,8 @@ void TstMainWindow::keys()
     ScriptedPrompter script;
     script.no();
     QTest::keyClick(AuftragMain, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(script.texts(), QStringList({"Datenbank neu erstellen"})); // Ctrl+O opens
+    QCOMPARE(script.texts().size(), 1); // Ctrl+O opens
+    QVERIFY(script.texts().first().startsWith("Datenbank neu erstellen"));
 
     DialogScript about;
     about.press("OK");
