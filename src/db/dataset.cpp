@@ -303,8 +303,21 @@ void Dataset::post()
     m_buffer.clear();
     m_bufferModified = false;
     m_state = DatasetState::Browse;
-    placeRowAfterPost(row, orderChanged);
-    notify(DatasetEvent::StateChanged);
+    try {
+        placeRowAfterPost(row, orderChanged);
+        notify(DatasetEvent::StateChanged);
+    } catch (...) {
+        // What followed the move failed (a dependent dataset's post): this post is taken back,
+        // and what was typed is offered again.
+        if (!m_log.empty() && m_log.back().row == shared)
+            undoLastChange();
+        const PostedInput input = *m_lastPosted;
+        try {
+            restoreInput(input);
+        } catch (const Error &) {
+        }
+        throw;
+    }
     if (afterPost)
         afterPost(*this);
 }

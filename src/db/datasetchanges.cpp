@@ -141,7 +141,30 @@ void Dataset::rereadRecord(const QString &keyField, const QVariant &value)
     const QVector<QVariant> before = denseOf(*row);
     if (m_keepWritten)
         m_written.push_back({Change::Modify, row, before});
-    readBackRow(row, before);
+    const auto pending = std::find_if(m_log.begin(), m_log.end(), [&](const Change &c) { return c.row == row; });
+    if (pending == m_log.end()) {
+        readBackRow(row, before);
+        return;
+    }
+    // A change of this row still waits for its write: the table's values come in where that
+    // change left the row as it was, both in the row and in what the change starts from.
+    std::optional<RowValues> fresh;
+    try {
+        fresh = m_provider->readRow(pending->original);
+    } catch (const Error &) {
+        return;
+    }
+    if (!fresh)
+        return;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (CompareValues(before.value(i), pending->original.value(i), m_fields[i]->kind(), false) != 0)
+            continue; // changed here: the change keeps it
+        row->values.set(i, fresh->value(i));
+        pending->original[i] = fresh->value(i);
+    }
+    const int pos = viewIndexOf(row.get());
+    if (pos >= 0)
+        notify(DatasetEvent::RowChanged, nullptr, pos);
 }
 
 void Dataset::endWriteBack(bool committed)

@@ -321,6 +321,14 @@ void TableProvider::updateRow(const RowValues &original, const RowValues &values
     }
     if (sets.isEmpty())
         return;
+    // A column this write changes that another instance changed since it was read is not
+    // overwritten unseen (columns nobody else touched merge).
+    const std::optional<RowValues> current = readRow(original);
+    for (int i = 0; current && i < m_defs.size(); ++i)
+        if (m_defs[i].kind != FieldKind::AutoInc && !sameSqlValue(original.value(i), values.value(i), m_defs[i].kind) &&
+            !sameSqlValue(original.value(i), current->value(i), m_defs[i].kind))
+            throw DbError(QString("Der Datensatz wurde inzwischen geändert oder gelöscht (Tabelle %1, Feld %2).")
+                              .arg(m_table, m_defs[i].name));
     const QString sql = "UPDATE " + QuoteName(m_table) + " SET " + sets.join(", ") + " WHERE ";
     writeLocated(sql, original, params);
 }

@@ -386,6 +386,20 @@ void TstWriteBack::rowsReadBackAfterWrite()
     a.post();
     QCOMPARE(a.fieldByName("Ort")->asString(), QString("Chur"));
     QCOMPARE(m_other->value("select Name || '/' || Ort from Adresse"), QString("Meier-Huber/Chur"));
+
+    // The same column changed there and here: not overwritten unseen. The cache shows the
+    // other instance's value, the typed one is offered again, and a second post overrides it.
+    QVERIFY(m_other->exec("update Adresse set Ort = 'Thun'"));
+    a.edit();
+    a.fieldByName("Ort")->setValue("Bern");
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, a.post());
+    QVERIFY(m_script->texts().last().contains("Feld Ort"));
+    QCOMPARE(m_other->value("select Ort from Adresse"), QString("Thun"));
+    QCOMPARE(a.state(), DatasetState::Edit);
+    QCOMPARE(a.fieldByName("Ort")->asString(), QString("Bern"));
+    a.post();
+    QCOMPARE(m_other->value("select Ort from Adresse"), QString("Bern"));
 }
 
 void TstWriteBack::refreshShowsOtherInstances()
@@ -421,6 +435,7 @@ void TstWriteBack::positionStaysWithItsInvoice()
     inv.edit();
     inv.fieldByName("Name")->setValue("Erledigt");
     inv.post();
+    QCOMPARE(m_other->value(QString("select Name from Auftrag where AuftrNr=%1").arg(a)), QString("Erledigt"));
     QCOMPARE(fileSum(a), QString("17.0"));
     QCOMPARE(fileTotal(a), QString("17.0"));
     QCOMPARE(fileSum(b), QString("20.0"));
