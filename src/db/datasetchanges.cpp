@@ -141,30 +141,7 @@ void Dataset::rereadRecord(const QString &keyField, const QVariant &value)
     const QVector<QVariant> before = denseOf(*row);
     if (m_keepWritten)
         m_written.push_back({Change::Modify, row, before});
-    const auto pending = std::find_if(m_log.begin(), m_log.end(), [&](const Change &c) { return c.row == row; });
-    if (pending == m_log.end()) {
-        readBackRow(row, before);
-        return;
-    }
-    // A change of this row still waits for its write: the table's values come in where that
-    // change left the row as it was, both in the row and in what the change starts from.
-    std::optional<RowValues> fresh;
-    try {
-        fresh = m_provider->readRow(pending->original);
-    } catch (const Error &) {
-        return;
-    }
-    if (!fresh)
-        return;
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (CompareValues(before.value(i), pending->original.value(i), m_fields[i]->kind(), false) != 0)
-            continue; // changed here: the change keeps it
-        row->values.set(i, fresh->value(i));
-        pending->original[i] = fresh->value(i);
-    }
-    const int pos = viewIndexOf(row.get());
-    if (pos >= 0)
-        notify(DatasetEvent::RowChanged, nullptr, pos);
+    readBackRow(row, before);
 }
 
 void Dataset::endWriteBack(bool committed)
@@ -209,18 +186,32 @@ void Dataset::readBackRow(const std::shared_ptr<Row> &row, const QVector<QVarian
 {
     if (!m_provider)
         return;
+    // A change of this row that still waits for its write is located by where it started.
+    const auto pending = std::find_if(m_log.begin(), m_log.end(), [&](const Change &c) { return c.row == row; });
     std::optional<RowValues> fresh;
     try {
-        fresh = m_provider->readRow(locator);
+        fresh = m_provider->readRow(pending != m_log.end() ? pending->original : locator);
     } catch (const Error &) {
         return; // unreadable just now: the cache keeps what it has
     }
     const int pos = viewIndexOf(row.get());
-    if (fresh) {
+    if (fresh && pending != m_log.end()) {
+        // The table's values come in where that change left the row as it was, both in the
+        // row and in what the change starts from.
+        const QVector<QVariant> current = denseOf(*row);
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (CompareValues(current.value(i), pending->original.value(i), m_fields[i]->kind(), false) != 0)
+                continue; // changed here: the change keeps it
+            row->values.set(i, fresh->value(i));
+            pending->original[i] = fresh->value(i);
+        }
+    } else if (fresh) {
         row->values.assign(*fresh);
+    }
+    if (fresh || pending != m_log.end()) {
         if (pos >= 0)
             notify(DatasetEvent::RowChanged, nullptr, pos);
-        return;
+        return; // a row gone with a change waiting: its own write will tell
     }
     // Gone from the table (another instance deleted it): gone from the cache.
     std::erase(m_rows, row);

@@ -71,6 +71,7 @@ private slots:
     void deleteAllAfterRefusal();
     void rowDeletedByAnotherInstance();
     void positionStaysWithItsInvoice();
+    void positionRefusedWhileHeaderLeavesFilter();
     void positionForDeletedInvoiceRefused();
     void headerTypedBesidePositionKept();
     void headerComparedWithTheFile();
@@ -440,6 +441,32 @@ void TstWriteBack::positionStaysWithItsInvoice()
     QCOMPARE(fileTotal(a), QString("17.0"));
     QCOMPARE(fileSum(b), QString("20.0"));
     QCOMPARE(fileTotal(b), QString("20.0"));
+}
+
+void TstWriteBack::positionRefusedWhileHeaderLeavesFilter()
+{
+    const qlonglong a = newInvoice("Offen A");
+    addPosition(1, 10);
+    newInvoice("Offen B");
+    Dataset &inv = m_dbm->aAuftrag;
+    inv.setFilter("[Name] like 'Offen%'");
+    inv.setFiltered(true);
+    QVERIFY(inv.locate("AuftrNr", {a}));
+    m_dbm->aPos.append();
+    m_dbm->aPos.fieldByName("Preis")->setValue(7);
+    inv.edit();
+    inv.fieldByName("Name")->setValue("Erledigt");
+    QVERIFY(m_other->holdWriteLock());
+    m_script->ok();
+    QVERIFY_THROWS_EXCEPTION(ReportedError, inv.post());
+    m_other->release();
+    // Neither is written, nothing waits to be written, and both typed values are still there.
+    QCOMPARE(inv.changeCount(), 0);
+    QCOMPARE(m_dbm->aPos.changeCount(), 0);
+    QCOMPARE(inv.state(), DatasetState::Edit);
+    QCOMPARE(inv.fieldByName("Name")->asString(), QString("Erledigt"));
+    QCOMPARE(m_other->value(QString("select Name || '/' || Total from Auftrag where AuftrNr=%1").arg(a)), QString("Offen A/10.0"));
+    QCOMPARE(fileSum(a), QString("10.0"));
 }
 
 void TstWriteBack::positionForDeletedInvoiceRefused()
