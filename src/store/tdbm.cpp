@@ -165,8 +165,8 @@ void TDBM::openExternalAddressBook()
     const QString path = RegRead({}, "AdrDB");
     if (path.isEmpty())
         return;
-    // Another database of this kind can stand in for the address book; anything else (an
-    // Access file without a driver for it) is ignored, as is any failure here.
+    // Another database of this kind can stand in for the address book; anything else (a file
+    // of another database engine, which has no driver here) is ignored, as is any failure here.
     try {
         auto conn = std::make_unique<db::SqlConnection>("External");
         conn->open(ExpandFilePath(path));

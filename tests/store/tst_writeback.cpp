@@ -89,6 +89,7 @@ private:
     int filePositions() { return m_other->value("select count(*) from AufPos").toInt(); }
     double cached(const char *field) { return m_dbm->aAuftrag.fieldByName(field)->asFloat(); }
     bool failedWithUpdateError();
+    void headerLeavingFilterWithPositionTyped(qlonglong &a, qlonglong &b);
 
     std::unique_ptr<Sandbox> m_box;
     std::unique_ptr<TDBM> m_dbm;
@@ -419,13 +420,13 @@ void TstWriteBack::refreshShowsOtherInstances()
     QCOMPARE(a.fieldByName("Name")->asString(), QString("B")); // the cursor kept its record
 }
 
-void TstWriteBack::positionStaysWithItsInvoice()
+void TstWriteBack::headerLeavingFilterWithPositionTyped(qlonglong &a, qlonglong &b)
 {
     // Posting the header takes the invoice out of the filter, so the cursor moves on while a
     // position typed for it is still open.
-    const qlonglong a = newInvoice("Offen A");
+    a = newInvoice("Offen A");
     addPosition(1, 10);
-    const qlonglong b = newInvoice("Offen B");
+    b = newInvoice("Offen B");
     addPosition(1, 20);
     Dataset &inv = m_dbm->aAuftrag;
     inv.setFilter("[Name] like 'Offen%'");
@@ -435,7 +436,13 @@ void TstWriteBack::positionStaysWithItsInvoice()
     m_dbm->aPos.fieldByName("Preis")->setValue(7);
     inv.edit();
     inv.fieldByName("Name")->setValue("Erledigt");
-    inv.post();
+}
+
+void TstWriteBack::positionStaysWithItsInvoice()
+{
+    qlonglong a = 0, b = 0;
+    headerLeavingFilterWithPositionTyped(a, b);
+    m_dbm->aAuftrag.post();
     QCOMPARE(m_other->value(QString("select Name from Auftrag where AuftrNr=%1").arg(a)), QString("Erledigt"));
     QCOMPARE(fileSum(a), QString("17.0"));
     QCOMPARE(fileTotal(a), QString("17.0"));
@@ -445,17 +452,9 @@ void TstWriteBack::positionStaysWithItsInvoice()
 
 void TstWriteBack::positionRefusedWhileHeaderLeavesFilter()
 {
-    const qlonglong a = newInvoice("Offen A");
-    addPosition(1, 10);
-    newInvoice("Offen B");
+    qlonglong a = 0, b = 0;
+    headerLeavingFilterWithPositionTyped(a, b);
     Dataset &inv = m_dbm->aAuftrag;
-    inv.setFilter("[Name] like 'Offen%'");
-    inv.setFiltered(true);
-    QVERIFY(inv.locate("AuftrNr", {a}));
-    m_dbm->aPos.append();
-    m_dbm->aPos.fieldByName("Preis")->setValue(7);
-    inv.edit();
-    inv.fieldByName("Name")->setValue("Erledigt");
     QVERIFY(m_other->holdWriteLock());
     m_script->ok();
     QVERIFY_THROWS_EXCEPTION(ReportedError, inv.post());
@@ -467,6 +466,7 @@ void TstWriteBack::positionRefusedWhileHeaderLeavesFilter()
     QCOMPARE(inv.fieldByName("Name")->asString(), QString("Erledigt"));
     QCOMPARE(m_other->value(QString("select Name || '/' || Total from Auftrag where AuftrNr=%1").arg(a)), QString("Offen A/10.0"));
     QCOMPARE(fileSum(a), QString("10.0"));
+    QCOMPARE(fileSum(b), QString("20.0"));
 }
 
 void TstWriteBack::positionForDeletedInvoiceRefused()
