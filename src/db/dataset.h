@@ -153,7 +153,8 @@ public:
     void readBackWritten(); // inside the transaction, before the commit
     void endWriteBack(bool committed);
     // The record whose key field has that value takes its state from the table again (gone
-    // there: gone here); inside a write-back it is taken back like a written row on failure.
+    // there: gone here); inside a write-back that happens with the rows written, and it is
+    // taken back like them on failure.
     void rereadRecord(const QString &keyField, const QVariant &value);
 
     // What the last post wrote into the cache, so that a post whose write-back failed can be

@@ -120,7 +120,7 @@ void Dataset::readBackWritten()
 {
     const std::vector<Change> written = m_written; // a row gone from the table drops out
     for (const Change &c : written)
-        if (c.kind == Change::Modify && std::find(m_rows.begin(), m_rows.end(), c.row) != m_rows.end())
+        if (c.kind == Change::Modify)
             readBackRow(c.row, denseOf(*c.row)); // located by its key as written
 }
 
@@ -139,8 +139,10 @@ void Dataset::rereadRecord(const QString &keyField, const QVariant &value)
     if (!row || row == m_insertRow)
         return;
     const QVector<QVariant> before = denseOf(*row);
-    if (m_keepWritten)
-        m_written.push_back({Change::Modify, row, before});
+    if (m_keepWritten) {
+        m_written.push_back({Change::Modify, row, before}); // read back with the written rows
+        return;
+    }
     readBackRow(row, before);
 }
 

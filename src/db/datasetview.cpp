@@ -44,6 +44,8 @@ void Dataset::rebuildView(const Row *keep)
 
 int Dataset::viewIndexOf(const Row *row) const
 {
+    if (m_cursor >= 0 && m_cursor < recordCount() && m_view[m_cursor] == row)
+        return m_cursor; // the usual case, without a walk through a large view
     const auto it = std::find(m_view.begin(), m_view.end(), row);
     return it == m_view.end() ? -1 : int(it - m_view.begin());
 }
