@@ -180,17 +180,23 @@ QString TableProvider::selectList() const
 void TableProvider::load(const QList<QPair<int, QVariant>> &where, const std::function<void(const RowValues &)> &take)
 {
     readStructure();
-    QString sql = "SELECT " + selectList() + " FROM " + QuoteName(m_table);
     QStringList conditions;
     QVariantList params;
     for (const auto &[index, value] : where) {
         conditions.append(QuoteName(m_defs[index].name) + " = ?");
         params.append(toSqlValue(value, m_defs[index].kind));
     }
-    if (!conditions.isEmpty())
-        sql += " WHERE " + conditions.join(" AND ");
+    selectRows(conditions.join(" AND "), params, take);
+}
+
+void TableProvider::selectRows(const QString &where, const QVariantList &params,
+                               const std::function<void(const RowValues &)> &take)
+{
+    QString sql = "SELECT " + selectList() + " FROM " + QuoteName(m_table);
+    if (!where.isEmpty())
+        sql += " WHERE " + where;
     // Read with the engine's own calls: whole tables are loaded this way, and every value is
-    // made directly in the form its field keeps.
+    // made directly in the form its field keeps (a row read back compares equal to its load).
     sqlite3 *h = m_connection.handle();
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sqlText = sql.toUtf8();
@@ -203,12 +209,12 @@ void TableProvider::load(const QList<QPair<int, QVariant>> &where, const std::fu
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(stmt, sqlite3_finalize);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &p = params[i];
-        if (p.typeId() == QMetaType::Double)
+        if (p.isNull())
+            sqlite3_bind_null(stmt, i + 1);
+        else if (p.typeId() == QMetaType::Double)
             sqlite3_bind_double(stmt, i + 1, p.toDouble());
         else if (p.typeId() == QMetaType::LongLong || p.typeId() == QMetaType::Int || p.typeId() == QMetaType::Bool)
             sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
-        else if (p.isNull())
-            sqlite3_bind_null(stmt, i + 1);
         else {
             const QByteArray text = p.toString().toUtf8();
             sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -270,19 +276,9 @@ std::optional<RowValues> TableProvider::readRow(const RowValues &locator)
 {
     readStructure();
     QVariantList params;
-    const QString sql = "SELECT " + selectList() + " FROM " + QuoteName(m_table) + " WHERE " +
-                        whereClause(locator, params) + " LIMIT 1";
-    QSqlQuery q(m_connection.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw DbError(QString("Tabelle %1 kann nicht gelesen werden: %2").arg(m_table, q.lastError().text()));
+    const QString where = whereClause(locator, params) + " LIMIT 1";
     std::optional<RowValues> row;
-    if (q.next())
-        row = rowOf(q);
-    q.finish();
+    selectRows(where, params, [&row](const RowValues &values) { row = values; });
     return row;
 }
 

@@ -36,6 +36,9 @@ private:
     // Runs an UPDATE or DELETE located by the row's original values; DbError when no row matched.
     void writeLocated(const QString &sqlBeforeWhere, const RowValues &original, QVariantList params);
     QString selectList() const;
+    // Reads the rows a WHERE text (with ? for params; empty: all) selects, one after the other.
+    void selectRows(const QString &where, const QVariantList &params,
+                    const std::function<void(const RowValues &)> &take);
     RowValues rowOf(const QSqlQuery &query) const; // the values of a query on selectList
 
     SqlConnection &m_connection;

@@ -79,6 +79,7 @@ private slots:
     void refreshReloadsPositions();
     void rowsReadBackAfterWrite();
     void refreshShowsOtherInstances();
+    void oddStoredValuesAreNoConflict();
 
 private:
     qlonglong newInvoice(const QString &name);
@@ -555,6 +556,32 @@ void TstWriteBack::refreshReloadsPositions()
     QVERIFY(m_other->exec(QString("insert into AufPos (AuftrNr, SortNr, Menge, Preis, Total) values (%1, 20, 1, 5, 5)").arg(nr)));
     QVERIFY(dbAct(&m_dbm->aAuftrag, "refresh", 2));
     QCOMPARE(m_dbm->aPos.recordCount(), 2);
+}
+
+void TstWriteBack::oddStoredValuesAreNoConflict()
+{
+    // Values another program left in forms of its own: a fraction in a number column, a flag as
+    // text, a date without a time. Changing them here is no conflict with anybody.
+    Dataset &a = m_dbm->aAdresse;
+    a.append();
+    a.fieldByName("Name")->setValue("Alt");
+    a.post();
+    QVERIFY(m_other->exec("update Adresse set Kunde = 'T', Datum = '2020-05-01'"));
+    QVERIFY(dbAct(&a, "refresh", 2));
+    a.edit();
+    a.fieldByName("Kunde")->setValue(true);
+    a.fieldByName("Datum")->setValue(QDateTime(QDate(2021, 1, 2), QTime(0, 0)));
+    a.post();
+    QCOMPARE(m_other->value("select Kunde || '/' || Datum from Adresse"), QString("1/2021-01-02 00:00:00"));
+
+    const qlonglong nr = newInvoice("Kunde");
+    addPosition(1, 10);
+    QVERIFY(m_other->exec(QString("update AufPos set SortNr = 2.5 where AuftrNr = %1").arg(nr)));
+    QVERIFY(dbAct(&m_dbm->aAuftrag, "refresh", 2)); // the positions come along
+    m_dbm->aPos.edit();
+    m_dbm->aPos.fieldByName("SortNr")->setValue(7);
+    m_dbm->aPos.post();
+    QCOMPARE(m_other->value(QString("select SortNr from AufPos where AuftrNr = %1").arg(nr)), QString("7"));
 }
 
 QTEST_GUILESS_MAIN(TstWriteBack)
