@@ -284,6 +284,8 @@ void Dataset::post()
     notify(DatasetEvent::UpdateData);
     if (beforePost)
         beforePost(*this);
+    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+        return; // posted meanwhile, by what beforePost set off
     for (const auto &f : m_fields)
         if (f->required() && f->kind() != FieldKind::AutoInc &&
             (!m_buffer[f->index()].isValid() || m_buffer[f->index()].isNull()))

@@ -74,7 +74,8 @@ void Dataset::setFilter(const QString &text)
     const Row *current = active() && m_cursor >= 0 ? m_view[m_cursor] : nullptr;
     if (active() && m_filtered && changed && m_fetchByFilter && m_provider && parsed.equalities()) {
         // Read first: a table that cannot be read leaves the old filter and rows in force.
-        if (m_log.empty() || applyUpdates(0) == 0)
+        // Pending changes are written first, unless a write-back in progress decides on them.
+        if (m_log.empty() || (!m_keepWritten && applyUpdates(0) == 0))
             loadRowsWhere(*parsed.equalities());
         current = nullptr;
     }

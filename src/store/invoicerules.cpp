@@ -113,8 +113,11 @@ void TDBM::aPosBeforePost(Dataset &ds)
 {
     // A header edit typed beside the position is written first, in its own write: it must not
     // be lost if the position's write fails.
-    if (editing(aAuftrag))
+    if (editing(aAuftrag)) {
         aAuftrag.post();
+        if (!editing(ds))
+            return; // the header's move already posted this position
+    }
     const Decimal total = invoicemath::positionTotal(typed(ds.fieldByName("Preis")), typed(ds.fieldByName("Menge")),
                                                      typed(ds.fieldByName("Rabatt")), positionStep());
     ds.fieldByName("Total")->setValue(total.toDouble());
@@ -195,8 +198,12 @@ void TDBM::recomputeInvoice(qlonglong nr)
 {
     // The file decides: the header as stored, not as this instance last read it.
     const QVariant mode = ABSDatabase1.queryValue("select coalesce(MwStArt, 0) from Auftrag where AuftrNr=?", {nr});
-    if (!mode.isValid())
+    if (!mode.isValid()) {
+        // Deleted by another instance: the cached header drops out when the write is taken back.
+        joinWriteBack(aAuftrag);
+        aAuftrag.rereadRecord("AuftrNr", nr);
         throw DbError(Tr("dbm.e_no_order", "Auftrag fehlt!"));
+    }
     const bool inclusive = inclusiveFor(mode.toInt());
     const Decimal v = vatTotalOf(nr, inclusive);
     const invoicemath::Amounts amounts = invoicemath::withVat(sumPositions(nr), v, inclusive);

@@ -82,10 +82,12 @@ void TDBM::joinWriteBack(Dataset &dataset)
 void TDBM::takeBack(WriteUnit &unit)
 {
     // Each dataset on its own: one that cannot re-read its rows just now does not keep the
-    // others from taking their changes back.
-    for (auto ds = unit.datasets.rbegin(); ds != unit.datasets.rend(); ++ds) {
+    // others from taking their changes back. In the order they joined: the dataset whose post
+    // started the write first, so no other's revert (an invoice dropping out, its positions
+    // reloaded) meets its changes still pending.
+    for (Dataset *ds : unit.datasets) {
         try {
-            (*ds)->endWriteBack(false);
+            ds->endWriteBack(false);
         } catch (const Error &) {
         }
     }

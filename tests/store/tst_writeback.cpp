@@ -72,6 +72,7 @@ private slots:
     void rowDeletedByAnotherInstance();
     void positionStaysWithItsInvoice();
     void positionRefusedWhileHeaderLeavesFilter();
+    void positionPostedWhileHeaderLeavesFilter();
     void positionForDeletedInvoiceRefused();
     void headerTypedBesidePositionKept();
     void headerComparedWithTheFile();
@@ -470,6 +471,21 @@ void TstWriteBack::positionRefusedWhileHeaderLeavesFilter()
     QCOMPARE(fileSum(b), QString("20.0"));
 }
 
+void TstWriteBack::positionPostedWhileHeaderLeavesFilter()
+{
+    // The same, but the user posts the position: the header goes first, and its move posts the
+    // position once, to its own invoice.
+    qlonglong a = 0, b = 0;
+    headerLeavingFilterWithPositionTyped(a, b);
+    m_dbm->aPos.post();
+    QCOMPARE(m_dbm->aPos.state(), DatasetState::Browse);
+    QCOMPARE(m_other->value(QString("select count(*) from AufPos where AuftrNr=%1").arg(a)), QString("2"));
+    QCOMPARE(fileSum(a), QString("17.0"));
+    QCOMPARE(fileTotal(a), QString("17.0"));
+    QCOMPARE(fileSum(b), QString("20.0"));
+    QCOMPARE(m_other->value(QString("select Name from Auftrag where AuftrNr=%1").arg(a)), QString("Erledigt"));
+}
+
 void TstWriteBack::positionForDeletedInvoiceRefused()
 {
     const qlonglong a = newInvoice("A");
@@ -490,6 +506,14 @@ void TstWriteBack::positionForDeletedInvoiceRefused()
     QCOMPARE(m_other->value("select count(*) from AufPos"), QString("1"));
     QCOMPARE(fileSum(b), QString("20.0"));
     QCOMPARE(fileTotal(b), QString("20.0"));
+    // Nothing waits to be written; once the user gives up the typed position, the deleted
+    // invoice is seen to be gone from the cache too.
+    QCOMPARE(p.changeCount(), 0);
+    QCOMPARE(m_dbm->aAuftrag.changeCount(), 0);
+    p.cancel();
+    QVERIFY(!m_dbm->aAuftrag.locate("AuftrNr", {a}));
+    QCOMPARE(m_dbm->aAuftrag.recordCount(), 1);
+    QCOMPARE(m_other->value("select count(*) from AufPos"), QString("1"));
 }
 
 void TstWriteBack::headerTypedBesidePositionKept()
