@@ -85,6 +85,7 @@ private slots:
 private:
     qlonglong newInvoice(const QString &name);
     void addPosition(double menge, double preis);
+    void addAddresses(const QStringList &names);
     // The file's own view of an invoice: its stored total and the sum of its stored positions.
     QString fileTotal(qlonglong nr) { return m_other->value(QString("select Total from Auftrag where AuftrNr=%1").arg(nr)); }
     QString fileSum(qlonglong nr) { return m_other->value(QString("select sum(Total) from AufPos where AuftrNr=%1").arg(nr)); }
@@ -135,6 +136,15 @@ void TstWriteBack::addPosition(double menge, double preis)
     p.fieldByName("Menge")->setValue(menge);
     p.fieldByName("Preis")->setValue(preis);
     p.post();
+}
+
+void TstWriteBack::addAddresses(const QStringList &names)
+{
+    for (const QString &name : names) {
+        m_dbm->aAdresse.append();
+        m_dbm->aAdresse.fieldByName("Name")->setValue(name);
+        m_dbm->aAdresse.post();
+    }
 }
 
 bool TstWriteBack::failedWithUpdateError()
@@ -339,11 +349,7 @@ void TstWriteBack::deleteAllAfterRefusal()
     QVERIFY(m_other->exec("create trigger keep before delete on Adresse when old.Name = 'Bleibt' "
                           "begin select raise(abort, 'wird noch gebraucht'); end"));
     Dataset &a = m_dbm->aAdresse;
-    for (const char *name : {"A", "Bleibt", "C", "D", "E"}) {
-        a.append();
-        a.fieldByName("Name")->setValue(QString(name));
-        a.post();
-    }
+    addAddresses({"A", "Bleibt", "C", "D", "E"});
     m_script->ok();
     QCOMPARE(dbDelAll(&a, false), 4);
     QVERIFY(failedWithUpdateError());
@@ -356,11 +362,7 @@ void TstWriteBack::deleteAllAfterRefusal()
 void TstWriteBack::rowDeletedByAnotherInstance()
 {
     Dataset &a = m_dbm->aAdresse;
-    for (const char *name : {"Alt", "Ghost"}) {
-        a.append();
-        a.fieldByName("Name")->setValue(QString(name));
-        a.post();
-    }
+    addAddresses({"Alt", "Ghost"});
     QVERIFY(m_other->exec("delete from Adresse where Name = 'Ghost'"));
     QVERIFY(a.locate("Name", {"Ghost"}));
     a.edit();
@@ -379,9 +381,7 @@ void TstWriteBack::rowDeletedByAnotherInstance()
 void TstWriteBack::rowsReadBackAfterWrite()
 {
     Dataset &a = m_dbm->aAdresse;
-    a.append();
-    a.fieldByName("Name")->setValue("Meier");
-    a.post();
+    addAddresses({"Meier"});
     // Another instance changes another column of the same row; our write of the name keeps it,
     // and the cache shows the row as the file holds it.
     QVERIFY(m_other->exec("update Adresse set Ort = 'Chur' where Name = 'Meier'"));
@@ -409,11 +409,7 @@ void TstWriteBack::rowsReadBackAfterWrite()
 void TstWriteBack::refreshShowsOtherInstances()
 {
     Dataset &a = m_dbm->aAdresse;
-    for (const char *name : {"A", "B", "C"}) {
-        a.append();
-        a.fieldByName("Name")->setValue(QString(name));
-        a.post();
-    }
+    addAddresses({"A", "B", "C"});
     QVERIFY(a.locate("Name", {"B"}));
     QVERIFY(m_other->exec("delete from Adresse where Name = 'A'"));
     QVERIFY(m_other->exec("insert into Adresse (Name) values ('D')"));
@@ -561,11 +557,7 @@ void TstWriteBack::refusedDeleteKeepsCursor()
     QVERIFY(m_other->exec("create trigger keep before delete on Adresse when old.Name = 'B' "
                           "begin select raise(abort, 'wird noch gebraucht'); end"));
     Dataset &a = m_dbm->aAdresse;
-    for (const char *name : {"A", "B", "C"}) {
-        a.append();
-        a.fieldByName("Name")->setValue(QString(name));
-        a.post();
-    }
+    addAddresses({"A", "B", "C"});
     QVERIFY(a.locate("Name", {"B"}));
     m_script->ok();
     QVERIFY(!dbAct(&a, "del1", 0));
@@ -587,9 +579,7 @@ void TstWriteBack::oddStoredValuesAreNoConflict()
     // Values another program left in forms of its own: a fraction in a number column, a flag as
     // text, a date without a time. Changing them here is no conflict with anybody.
     Dataset &a = m_dbm->aAdresse;
-    a.append();
-    a.fieldByName("Name")->setValue("Alt");
-    a.post();
+    addAddresses({"Alt"});
     QVERIFY(m_other->exec("update Adresse set Kunde = 'T', Datum = '2020-05-01'"));
     QVERIFY(dbAct(&a, "refresh", 2));
     a.edit();
