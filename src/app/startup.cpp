@@ -7,6 +7,7 @@
 #include "tauftragmain.h"
 #include "tdateidlg.h"
 #include "tdbm.h"
+#include "tdbtool.h"
 #include "tformres.h"
 #include "idlewindows.h"
 #include "tbtdlg.h"
@@ -49,6 +50,7 @@ void CreateWindows()
     dbKalForm = new TdbKalForm(AuftragMain);
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
+    dbTool = new TdbTool(AuftragMain);
     fOption->onNumberingChanged = [](bool on) { DBM->autoNumber = on; };
     fOption->onAddressBookChanged = [] {
         if (DBM->Connected())
@@ -72,6 +74,7 @@ void DestroyWindows()
     TextList = nullptr;
     ItemWahl = nullptr;
     dbKalForm = nullptr;
+    dbTool = nullptr;
     delete DBM;
     DBM = nullptr;
 }
