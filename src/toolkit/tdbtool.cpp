@@ -119,8 +119,8 @@ bool TdbTool::selField(const QString &list, QString &result)
     result = list;
     return showTab(page("tabSelField")) == QDialog::Accepted;
 }
-bool TdbTool::selFields(const QString &, db::Dataset *, const QString &)
+bool TdbTool::selFields(const QString &sourceColumns, db::Dataset *, const QString &)
 {
-    showTab(page("tabSelFields"));
-    return false;
+    Fields = sourceColumns;
+    return showTab(page("tabSelFields")) == QDialog::Accepted;
 }
