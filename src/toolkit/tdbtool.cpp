@@ -1,7 +1,9 @@
 #include "tdbtool.h"
 
 #include "dialogdriver.h"
+#include "messages.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -10,7 +12,9 @@ TdbTool *dbTool = nullptr;
 TdbTool::TdbTool(QWidget *parent) : QDialog(parent)
 {
     setObjectName("TdbTool");
+    setWindowTitle(AppTitle());
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("PageControl");
     layout->addWidget(m_pages);
@@ -26,6 +30,15 @@ TdbTool::TdbTool(QWidget *parent) : QDialog(parent)
     addPage("tabBlob", "Blob");
     addPage("tabSelField", "Felder");
     addPage("tabSelFields", "Felder");
+    buildSearchTabs();
+    buildFilterTabs();
+    buildValueTabs();
+    buildDokTab();
+    buildMemoTab();
+    buildImageTabs();
+    buildChoiceTabs();
+    for (const char *name : {"tabDok", "tabMemo", "tabImage", "tabBlob", "tabSelField", "tabSelFields"})
+        m_sizeable.insert(page(name));
 }
 
 QWidget *TdbTool::addPage(const QString &objectName, const QString &caption)
@@ -43,84 +56,39 @@ QWidget *TdbTool::page(const QString &objectName) const
 
 int TdbTool::showTab(QWidget *tab, QWidget *besides)
 {
+    setWindowTitle(AppTitle());
+    // Only the tabs shown count for the window's size.
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *w = m_pages->widget(i);
-        m_pages->setTabVisible(i, w == tab || w == besides);
+        const bool shown = w == tab || w == besides;
+        m_pages->setTabVisible(i, shown);
+        w->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                         shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
+    m_pages->tabBar()->setVisible(besides != nullptr);
     m_pages->setCurrentWidget(tab);
     Resu = false;
     Ok = false;
-    return RunDialog(*this);
-}
 
-// The tabs' contents and their work come next; until then each call shows its tab and changes
-// nothing.
-bool TdbTool::Filter(db::Dataset *, const QString &, const QString &, bool)
-{
-    showTab(page("tabFilter"));
-    return false;
-}
-bool TdbTool::FieldFilter(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabFieldFilter"));
-    return false;
-}
-void TdbTool::Search(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabSearch"));
-}
-bool TdbTool::SearchFilter(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabSearch"), page("tabFieldFilter"));
-    return false;
-}
-bool TdbTool::Sort(db::Dataset *, const QString &, int)
-{
-    showTab(page("tabSort"));
-    return false;
-}
-bool TdbTool::setValue(db::Dataset *, const QString &)
-{
-    showTab(page("tabSetValue"));
-    return false;
-}
-bool TdbTool::chgValue(db::Dataset *, const QString &)
-{
-    showTab(page("tabChgValue"));
-    return false;
-}
-bool TdbTool::Dok(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabDok"));
-    return false;
-}
-bool TdbTool::Dok(const QStringList &)
-{
-    showTab(page("tabDok"));
-    return false;
-}
-bool TdbTool::Memo(db::Dataset *, const QString &, bool)
-{
-    showTab(page("tabMemo"));
-    return false;
-}
-bool TdbTool::Image(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabImage"));
-    return false;
-}
-bool TdbTool::Blob(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabBlob"));
-    return false;
-}
-bool TdbTool::selField(const QString &list, QString &result)
-{
-    result = list;
-    return showTab(page("tabSelField")) == QDialog::Accepted;
-}
-bool TdbTool::selFields(const QString &sourceColumns, db::Dataset *, const QString &)
-{
-    Fields = sourceColumns;
-    return showTab(page("tabSelFields")) == QDialog::Accepted;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_pages->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    const QSize hint = sizeHint();
+    const bool sizeable = m_sizeable.contains(tab);
+    setSizeGripEnabled(sizeable);
+    if (sizeable) {
+        setMinimumSize(minimumSizeHint());
+        resize(hint.expandedTo(QSize(560, 420)));
+    } else {
+        setFixedSize(hint);
+    }
+    // The focus starts in the tab's first control.
+    for (QWidget *w : tab->findChildren<QWidget *>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {
+            w->setFocus();
+            break;
+        }
+    return RunDialog(*this);
 }
