@@ -37,8 +37,10 @@ TdbTool::TdbTool(QWidget *parent) : QDialog(parent)
     buildMemoTab();
     buildImageTabs();
     buildChoiceTabs();
-    for (const char *name : {"tabDok", "tabMemo", "tabImage", "tabBlob", "tabSelField", "tabSelFields"})
-        m_sizeable.insert(page(name));
+    for (const char *name : {"tabDok", "tabMemo", "tabImage"})
+        m_sizeable.insert(page(name), QSize(560, 420));
+    for (const char *name : {"tabBlob", "tabSelField", "tabSelFields"})
+        m_sizeable.insert(page(name), QSize(360, 0));
 }
 
 QWidget *TdbTool::addPage(const QString &objectName, const QString &caption)
@@ -80,9 +82,9 @@ int TdbTool::showTab(QWidget *tab, QWidget *besides)
     setSizeGripEnabled(sizeable);
     if (sizeable) {
         setMinimumSize(minimumSizeHint());
-        resize(hint.expandedTo(QSize(560, 420)));
+        resize(hint.expandedTo(m_sizeable.value(tab)));
     } else {
-        setFixedSize(hint);
+        setFixedSize(hint.expandedTo(QSize(360, 0)));
     }
     // The focus starts in the tab's first control.
     for (QWidget *w : tab->findChildren<QWidget *>())

@@ -6,7 +6,8 @@
 #include "picture.h"
 
 #include <QDialog>
-#include <QSet>
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -74,7 +75,7 @@ protected:
 private:
     QWidget *addPage(const QString &objectName, const QString &caption);
     QTabWidget *m_pages;
-    QSet<QWidget *> m_sizeable; // tabs whose window the user may resize
+    QHash<QWidget *, QSize> m_sizeable; // tabs whose window the user may resize, their first size
     db::Dataset *m_dataset = nullptr; // of the current call
     QString m_field;                  // the field the memo, picture and binary tabs work on
 

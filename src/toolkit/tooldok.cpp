@@ -73,7 +73,7 @@ bool TdbTool::Dok(db::Dataset *dataset, const QString &typ, const QString &Felde
     QStringList lines;
     if (typ.compare("l", Qt::CaseInsensitive) == 0)
         dbListing(dataset, lines, Felder, 90, 0);
-    eDokTit->setText(dataset ? dataset->name() : QString());
+    eDokTit->clear();
     lbDok->setPlainText(lines.join('\n'));
     showTab(page("tabDok"));
     return Resu;

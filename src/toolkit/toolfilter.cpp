@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace tooltabs;
@@ -50,15 +50,20 @@ void TdbTool::buildFilterTabs()
     FilterStr->setTabChangesFocus(true);
     FilterStr->setFixedHeight(FilterStr->fontMetrics().lineSpacing() * 4 + 12);
     layout->addWidget(FilterStr);
+    layout->addStretch(1);
     QHBoxLayout *row = buttonRow(layout);
     addButton(row, "Filter setzen", "btFilterSetzen", [this] {
         rebuildFilterText();
+        // The three rows share one history; the texts shown stay as typed.
+        const QStringList values{edWert[0]->currentText(), edWert[1]->currentText(), edWert[2]->currentText()};
+        for (QComboBox *box : edWert) {
+            const QSignalBlocker quiet(box);
+            for (const QString &value : values)
+                pushHistory(box, value);
+        }
         for (int i = 0; i < 3; ++i) {
-            const QString value = edWert[i]->currentText();
-            for (QComboBox *box : edWert)
-                if (!value.isEmpty())
-                    pushHistory(box, value);
-            edWert[i]->setCurrentText(value);
+            const QSignalBlocker quiet(edWert[i]);
+            edWert[i]->setCurrentText(values[i]);
         }
         accept();
     })->setDefault(true);

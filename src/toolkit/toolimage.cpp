@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -107,12 +108,14 @@ void TdbTool::buildImageTabs()
     sizeRow->addWidget(lBlobSize, 1);
     addButton(sizeRow, "x", "btBlobRefresh", [this] { refreshBlobInfo(); })->setMaximumWidth(32);
     layout->addLayout(sizeRow);
+    auto *about = new QFormLayout;
     lBlobFile = new QLabel(tab);
     lBlobFile->setObjectName("lBlobFile");
     lBlobKind = new QLabel(tab);
     lBlobKind->setObjectName("lBlobKind");
-    layout->addWidget(lBlobFile);
-    layout->addWidget(lBlobKind);
+    about->addRow("Datei:", lBlobFile);
+    about->addRow("Art:", lBlobKind);
+    layout->addLayout(about);
     layout->addStretch(1);
     row = buttonRow(layout);
     addButton(row, "&Laden..", "btBlobLaden", [this] { loadBlob(); });
@@ -135,7 +138,9 @@ void TdbTool::showPicture()
 {
     const QImage image = m_picture.image();
     lImage->setPixmap(QPixmap::fromImage(image));
-    lImageFile->setText(!FileName.isEmpty() ? FileName : m_picture.format());
+    lImageFile->setText(!FileName.isEmpty() ? FileName
+                        : m_picture.isEmpty() ? Tr("TdbTool.l_no_picture", "(kein Bild)")
+                                              : m_picture.format());
     const bool zoom = cbZoom->isChecked() && !image.isNull();
     lImage->setScaledContents(zoom);
     sbImage->setWidgetResizable(zoom);
