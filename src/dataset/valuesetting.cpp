@@ -1,5 +1,6 @@
 #include "valuesetting.h"
 
+#include "dbact.h"
 #include "errors.h"
 #include "fieldvalues.h"
 #include "textfields.h"
@@ -52,7 +53,8 @@ bool postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QV
         }
         ds.post();
         return ds.state() == db::DatasetState::Browse;
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        dbErrorLog().append(e.message());
         try {
             ds.cancel();
         } catch (const Error &) {

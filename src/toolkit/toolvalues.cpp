@@ -2,6 +2,7 @@
 #include "tdbtool.h"
 #include "tooltabs.h"
 
+#include "dbact.h"
 #include "messages.h"
 #include "texts.h"
 #include "valuesetting.h"
@@ -14,6 +15,23 @@
 #include <QVBoxLayout>
 
 using namespace tooltabs;
+
+namespace {
+// Records that could not be saved are told, with the reasons the error log got since logged.
+void reportFailures(int changed, int logged)
+{
+    const QStringList reasons = dbErrorLog().mid(logged);
+    if (reasons.isEmpty())
+        return;
+    QStringList shown = reasons.mid(0, 5);
+    if (reasons.size() > shown.size())
+        shown.append("...");
+    Msg(QString::number(changed) + " " + Tr("TdbTool.w_changed", "Datensätze geändert,") + " " +
+            QString::number(reasons.size()) + " " + Tr("TdbTool.w_not_saved", "nicht gespeichert:") + "/n" +
+            shown.join("/n"),
+        "w");
+}
+} // namespace
 
 void TdbTool::buildValueTabs()
 {
@@ -34,7 +52,9 @@ void TdbTool::buildValueTabs()
         if (!confirmValues(eFieldSetV))
             return;
         const QString value = eValueSetV->currentText();
-        dbSetValues(m_dataset, eFieldSetV->currentText() + "=" + value, 0, true);
+        const int logged = int(dbErrorLog().size());
+        const int changed = dbSetValues(m_dataset, eFieldSetV->currentText() + "=" + value, 0, true);
+        reportFailures(changed, logged);
         Resu = true;
         pushHistory(eValueSetV, value);
         accept();
@@ -74,7 +94,10 @@ void TdbTool::buildValueTabs()
         }
         if (!confirmValues(eFieldChgV))
             return;
-        dbReplaceValue(m_dataset, eFieldChgV->currentText(), oldText, 0, rbTeil->isChecked(), newText);
+        const int logged = int(dbErrorLog().size());
+        const int changed =
+            dbReplaceValue(m_dataset, eFieldChgV->currentText(), oldText, 0, rbTeil->isChecked(), newText);
+        reportFailures(changed, logged);
         Resu = true;
         pushHistory(eValueChgOld, oldText);
         pushHistory(eValueChgNew, newText);

@@ -1,4 +1,5 @@
 // Setting and replacing values in every record of a filtered, ordered table in a SQLite file.
+#include "dbact.h"
 #include "dberror.h"
 #include "sandbox.h"
 #include "testtables.h"
@@ -74,7 +75,9 @@ void TstValueSetting::setSkipsRecordsThatCannotBePosted()
         if (ds.fieldByName("Name")->asString() == "Huber")
             throw DbError("Huber ist gesperrt");
     };
+    dbErrorLog().clear();
     QCOMPARE(dbSetValues(&t.dataset(), "Menge=7", 0, true), 4);
+    QCOMPARE(dbErrorLog(), QStringList{"Huber ist gesperrt"});
     QCOMPARE(column(t, "Menge"), QStringList({"7", "2", "7", "7", "7"}));
     QCOMPARE(t->state(), DatasetState::Browse);
     QVERIFY(t->locate("Name", {"Huber"}));

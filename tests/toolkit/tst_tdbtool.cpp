@@ -1,5 +1,6 @@
 // The data tool window driven as a user would: values typed and buttons pressed in each tab,
 // on tables in a SQLite file; what lands in the dataset, in the file and in written files.
+#include "dberror.h"
 #include "dialogscript.h"
 #include "files.h"
 #include "messages.h"
@@ -116,6 +117,7 @@ private slots:
     void filterRejected();
     void sort();
     void setValues();
+    void setValuesPartlyRefused();
     void replaceValues();
     void document();
     void memo_data();
@@ -409,6 +411,26 @@ void TstTdbTool::setValues()
     QCOMPARE(boxes.texts(), QStringList(2, "Werte für alle gefilterte Datensätze setzen?"));
     QCOMPARE(m_table->column("SELECT Menge FROM Artikel ORDER BY Nr"), QStringList({"0", "2", "0", "3"}));
     QCOMPARE(ds()->recordCount(), 0);
+}
+
+void TstTdbTool::setValuesPartlyRefused()
+{
+    ds()->beforePost = [](Dataset &d) {
+        if (d.fieldByName("Name")->asString() == "Huber")
+            throw DbError("Huber ist gesperrt");
+    };
+    ScriptedPrompter boxes;
+    boxes.yes().ok();
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        choose(d, "eFieldSetV", "Ort");
+        type(d, "eValueSetV", "Thun");
+        click(d, "btSetVOk");
+    });
+    QVERIFY(m_tool->setValue(ds(), "*"));
+    QCOMPARE(boxes.texts().last(), "3 Datensätze geändert, 1 nicht gespeichert:\nHuber ist gesperrt");
+    QCOMPARE(m_table->column("SELECT Ort FROM Artikel ORDER BY Nr"), QStringList({"Thun", "Thun", "Thun", "Zug"}));
+    QCOMPARE(ds()->state(), DatasetState::Browse);
 }
 
 void TstTdbTool::replaceValues()
