@@ -2,7 +2,10 @@
 
 #include "dialogdriver.h"
 #include "messages.h"
+#include "texts.h"
+#include "tooltabs.h"
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -54,6 +57,30 @@ QWidget *TdbTool::addPage(const QString &objectName, const QString &caption)
 QWidget *TdbTool::page(const QString &objectName) const
 {
     return m_pages->findChild<QWidget *>(objectName);
+}
+
+std::pair<QWidget *, QWidget *> TdbTool::addEditorButtons(QHBoxLayout *row, const QString &prefix,
+                                                          const std::function<void()> &load,
+                                                          const std::function<void()> &clear,
+                                                          const std::function<void()> &save)
+{
+    using tooltabs::addButton;
+    QWidget *loadButton = addButton(row, "&Laden..", "bt" + prefix + "Laden", load);
+    QWidget *deleteButton = addButton(row, "&Löschen", "bt" + prefix + "Loeschen", [this, clear] {
+        if (!Msg(Tr("q_delete", "Löschen?"), "q"))
+            return;
+        FileName.clear();
+        FileExt.clear();
+        m_changed = true;
+        clear();
+    });
+    addButton(row, "&Speichern..", "bt" + prefix + "Speichern", save);
+    addButton(row, "OK", "bt" + prefix + "Ok", [this] {
+        Ok = true;
+        accept();
+    });
+    addButton(row, "Abbrechen", "bt" + prefix + "Abbrechen", [this] { reject(); });
+    return {loadButton, deleteButton};
 }
 
 int TdbTool::showTab(QWidget *tab, QWidget *besides)

@@ -10,8 +10,11 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -113,6 +116,13 @@ private:
     QPlainTextEdit *lbDok;
     QLineEdit *eDokTit;
 
+    // The buttons of the field editors: "&Laden..", "&Löschen" (asks, then empties the value and
+    // the file name), "&Speichern..", "OK" and "Abbrechen"; the load and delete buttons.
+    std::pair<QWidget *, QWidget *> addEditorButtons(QHBoxLayout *row, const QString &prefix,
+                                                     const std::function<void()> &load,
+                                                     const std::function<void()> &clear,
+                                                     const std::function<void()> &save);
+
     // Memo
     QPlainTextEdit *eMemo;
     QWidget *btMemoLoad, *btMemoDelete;
@@ -124,7 +134,6 @@ private:
     void refreshBlobInfo();
     void loadBlob();
     void saveBlob();
-    bool clearField(); // asks, then empties the editor's value (written on OK)
     Picture m_picture;          // the picture being edited
     QByteArray m_blob;          // the bytes being edited
     bool m_changed = false;     // the editor's value differs from the field's

@@ -53,13 +53,6 @@ QString askFile(FileRequest::Kind kind, const QString &filter, const QString &pr
     return AskFile(r);
 }
 
-QPushButton *deleteButton(QHBoxLayout *row, const QString &name, const std::function<void()> &clear)
-{
-    return addButton(row, "&Löschen", name, [clear] {
-        if (Msg(Tr("q_delete", "Löschen?"), "q"))
-            clear();
-    });
-}
 } // namespace
 
 void TdbTool::buildImageTabs()
@@ -85,20 +78,12 @@ void TdbTool::buildImageTabs()
     row->insertWidget(0, cbZoom);
     row->insertWidget(1, cbConvertJpg);
     connect(cbZoom, &QCheckBox::toggled, this, [this] { showPicture(); });
-    addButton(row, "&Laden..", "btImageLaden", [this] { loadPicture(); });
-    deleteButton(row, "btImageLoeschen", [this] {
-        m_picture = Picture();
-        FileName.clear();
-        FileExt.clear();
-        m_changed = true;
-        showPicture();
-    });
-    addButton(row, "&Speichern..", "btImageSpeichern", [this] { savePicture(); });
-    addButton(row, "OK", "btImageOk", [this] {
-        Ok = true;
-        accept();
-    });
-    addButton(row, "Abbrechen", "btImageAbbrechen", [this] { reject(); });
+    addEditorButtons(row, "Image", [this] { loadPicture(); },
+                     [this] {
+                         m_picture = Picture();
+                         showPicture();
+                     },
+                     [this] { savePicture(); });
 
     tab = page("tabBlob");
     layout = new QVBoxLayout(tab);
@@ -118,20 +103,12 @@ void TdbTool::buildImageTabs()
     layout->addLayout(about);
     layout->addStretch(1);
     row = buttonRow(layout);
-    addButton(row, "&Laden..", "btBlobLaden", [this] { loadBlob(); });
-    deleteButton(row, "btBlobLoeschen", [this] {
-        m_blob.clear();
-        FileName.clear();
-        FileExt.clear();
-        m_changed = true;
-        refreshBlobInfo();
-    });
-    addButton(row, "&Speichern..", "btBlobSpeichern", [this] { saveBlob(); });
-    addButton(row, "OK", "btBlobOk", [this] {
-        Ok = true;
-        accept();
-    });
-    addButton(row, "Abbrechen", "btBlobAbbrechen", [this] { reject(); });
+    addEditorButtons(row, "Blob", [this] { loadBlob(); },
+                     [this] {
+                         m_blob.clear();
+                         refreshBlobInfo();
+                     },
+                     [this] { saveBlob(); });
 }
 
 void TdbTool::showPicture()

@@ -25,33 +25,21 @@ void TdbTool::buildMemoTab()
     QHBoxLayout *row = buttonRow(layout);
     addButton(row, "&Drucken", "btMemoDrucken",
               [this] { printLines(eMemo->toPlainText().split('\n'), "Memo", "a"); });
-    btMemoLoad = addButton(row, "&Laden..", "btMemoLaden", [this] {
-        FileRequest r;
-        r.kind = FileRequest::Kind::Open;
-        r.filter = kTextFilter;
-        r.defaultExtension = "txt";
-        const QString file = AskFile(r);
-        if (file.isEmpty())
-            return;
-        eMemo->setPlainText(readLines(file).join('\n'));
-        FileName = file;
-        m_changed = true;
-    });
-    btMemoDelete = addButton(row, "&Löschen", "btMemoLoeschen", [this] {
-        if (!Msg(Tr("q_delete", "Löschen?"), "q"))
-            return;
-        eMemo->clear();
-        FileName.clear();
-        FileExt.clear();
-        m_changed = true;
-    });
-    addButton(row, "&Speichern..", "btMemoSpeichern",
-              [this] { saveLinesAs(eMemo->toPlainText().split('\n'), FileName); });
-    addButton(row, "OK", "btMemoOk", [this] {
-        Ok = true;
-        accept();
-    });
-    addButton(row, "Abbrechen", "btMemoAbbrechen", [this] { reject(); });
+    std::tie(btMemoLoad, btMemoDelete) = addEditorButtons(
+        row, "Memo",
+        [this] {
+            FileRequest r;
+            r.kind = FileRequest::Kind::Open;
+            r.filter = kTextFilter;
+            r.defaultExtension = "txt";
+            const QString file = AskFile(r);
+            if (file.isEmpty())
+                return;
+            eMemo->setPlainText(readLines(file).join('\n'));
+            FileName = file;
+            m_changed = true;
+        },
+        [this] { eMemo->clear(); }, [this] { saveLinesAs(eMemo->toPlainText().split('\n'), FileName); });
 }
 
 bool TdbTool::Memo(db::Dataset *dataset, const QString &field, bool readOnly)
