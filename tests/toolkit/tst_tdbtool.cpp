@@ -111,6 +111,7 @@ private slots:
     void showsOnlyTheRequestedTab_data();
     void showsOnlyTheRequestedTab();
     void search();
+    void searchThenFilter();
     void fieldFilter_data();
     void fieldFilter();
     void filterRows();
@@ -260,6 +261,27 @@ void TstTdbTool::search()
     QCOMPARE(boxes.texts(), QStringList({"Nicht gefunden \"Luzern\""}));
     QCOMPARE(boxes.asked().first().type, DlgType::Error);
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TstTdbTool::searchThenFilter()
+{
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        auto &tool = static_cast<TdbTool &>(d);
+        QCOMPARE(child<QComboBox>(d, "eSuchFeld")->currentText(), "Ort");
+        tool.pages()->setCurrentWidget(tool.page("tabFieldFilter"));
+        QCOMPARE(child<QComboBox>(d, "edFField")->currentText(), "Ort");
+        type(d, "eFilter", "Bern");
+        click(d, "btFFSetzen");
+    });
+    QVERIFY(m_tool->SearchFilter(ds(), "*", "Ort"));
+    QCOMPARE(ds()->filter(), "[Ort] like 'Bern%'");
+    QCOMPARE(names(*ds()), QStringList({"Meier", "O'Neil"}));
+    // Nothing to work on: nothing is shown.
+    Dataset closed;
+    QVERIFY(!m_tool->SearchFilter(&closed, "*", "Ort"));
+    QVERIFY(!m_tool->setValue(nullptr, "*"));
+    QCOMPARE(script.seen().size(), 1);
 }
 
 void TstTdbTool::fieldFilter_data()
