@@ -113,6 +113,10 @@ int TdbTool::showTab(QWidget *tab, QWidget *besides)
     } else {
         setFixedSize(hint.expandedTo(QSize(360, 0)));
     }
+    // Return presses the shown tab's main button.
+    for (QPushButton *b : tab->findChildren<QPushButton *>())
+        if (b->property("tabDefault").toBool())
+            b->setDefault(true);
     // The focus starts in the tab's first control.
     for (QWidget *w : tab->findChildren<QWidget *>())
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {

@@ -43,7 +43,7 @@ void TdbTool::buildSearchTabs()
     grid->addWidget(cbGenau, 2, 1);
     layout->addStretch(1);
     QHBoxLayout *row = buttonRow(layout);
-    addButton(row, "Suchen", "btSuchen", [this] { searchFrom(0); })->setDefault(true);
+    addButton(row, "Suchen", "btSuchen", [this] { searchFrom(0); })->setProperty("tabDefault", true);
     addButton(row, "Vorher suchen", "btVorher", [this] { searchFrom(-1); });
     addButton(row, "Nächster suchen", "btNaechster", [this] { searchFrom(1); });
     addButton(row, "Schließen", "btSuchEnde", [this] { reject(); });

@@ -58,7 +58,7 @@ void TdbTool::buildValueTabs()
         Resu = true;
         pushHistory(eValueSetV, value);
         accept();
-    })->setDefault(true);
+    })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btSetVAbbrechen", [this] { reject(); });
 
     tab = page("tabChgValue");
@@ -102,7 +102,7 @@ void TdbTool::buildValueTabs()
         pushHistory(eValueChgOld, oldText);
         pushHistory(eValueChgNew, newText);
         accept();
-    })->setDefault(true);
+    })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btChgVAbbrechen", [this] { reject(); });
 }
 

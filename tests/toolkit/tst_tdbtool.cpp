@@ -240,7 +240,7 @@ void TstTdbTool::search()
         QCOMPARE(itemsOf(child<QComboBox>(d, "eSuchFeld")),
                  QStringList({"*", "Nr", "Name", "Ort", "Menge", "Bemerkung"}));
         type(d, "eSuch", "bern");
-        click(d, "btSuchen");
+        QTest::keyClick(child<QComboBox>(d, "eSuch")->lineEdit(), Qt::Key_Return); // Suchen
         found << ds()->fieldByName("Name")->asString();
         click(d, "btNaechster");
         found << ds()->fieldByName("Name")->asString();
@@ -255,6 +255,7 @@ void TstTdbTool::search()
         stillOpen = d.isVisible();
         QCOMPARE(itemsOf(child<QComboBox>(d, "eSuch")), QStringList({"Luzern", "bern"}));
     });
+    ds()->last();
     m_tool->Search(ds(), "*", "Ort");
     QCOMPARE(found, QStringList({"Meier", "O'Neil", "Meier", "O'Neil", "O'Neil"}));
     QVERIFY(stillOpen);
