@@ -1,5 +1,6 @@
 #include "tdbtool.h"
 
+#include "dbact.h"
 #include "dialogdriver.h"
 #include "messages.h"
 #include "texts.h"
@@ -81,6 +82,14 @@ std::pair<QWidget *, QWidget *> TdbTool::addEditorButtons(QHBoxLayout *row, cons
     });
     addButton(row, "Abbrechen", "bt" + prefix + "Abbrechen", [this] { reject(); });
     return {loadButton, deleteButton};
+}
+
+bool TdbTool::startEditing(db::Dataset *dataset)
+{
+    if (dbAct(dataset, "editadd", 2))
+        return true;
+    Msg(Tr("TdbTool.e_read_only", "Der Datensatz kann nicht geändert werden."), "e");
+    return false;
 }
 
 int TdbTool::showTab(QWidget *tab, QWidget *besides)

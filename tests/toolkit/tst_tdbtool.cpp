@@ -597,6 +597,18 @@ void TstTdbTool::memoLoadedFromFile()
     });
     QVERIFY(!m_tool->Memo(ds(), "Bemerkung", true));
     QCOMPARE(ds()->state(), DatasetState::Browse);
+
+    // A dataset that cannot be changed: the user is told, nothing is written.
+    ds()->setReadOnly(true);
+    boxes.ok();
+    script.inspect([&](QDialog &d) {
+        QTest::keyClicks(child<QPlainTextEdit>(d, "eMemo"), "neu");
+        click(d, "btMemoOk");
+    });
+    QVERIFY(!m_tool->Memo(ds(), "Bemerkung", false));
+    QCOMPARE(boxes.texts().last(), "Der Datensatz kann nicht geändert werden.");
+    QCOMPARE(ds()->fieldByName("Bemerkung")->asString(), "Zeile eins\r\nZeile zwei");
+    QCOMPARE(boxes.unexpected(), 0);
 }
 
 void TstTdbTool::picture()
