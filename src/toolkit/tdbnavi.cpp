@@ -205,7 +205,6 @@ void TDBNavi::setBtnPos()
         b->move(left, 1);
         left += b->width() + 2;
     }
-    ToolBar->setMinimumWidth(left);
     ToolBar->update();
 }
 
