@@ -2,7 +2,8 @@
 // grid shows once the dataset is open, painting one screen, moving the current row by
 // keyboard, and typing into a quick filter.
 //
-//   bench_grid [folder]   (default: a temporary folder; the database is built there once)
+//   bench_grid [folder [picture.png]]   (default: a temporary folder; the database is built
+//   there once; with a picture name the window is saved there after the measurements)
 
 #include "benchdata.h"
 #include "datasetmodel.h"
@@ -128,6 +129,13 @@ int main(int argc, char **argv)
         }
     }
     const int shown = invoices.recordCount();
+    if (argc > 2) {
+        invoices.setRecNo(3);
+        frame->DBGrid->scrollToTop();
+        frame->DBNavi->setAct("r,Sort");
+        QCoreApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(argv[2]));
+    }
     const long rssGrid = peakRssKb();
 
     std::printf("\ngrid over %d invoices, %d rows on screen; the filter \"mei\" leaves %d\n",
