@@ -24,7 +24,18 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // In-place editing, off until a grid asks for it: a cell of a field that takes typed text
+    // is editable; its edit text is the field's plain text, and a value set goes through the
+    // field's own conversion (a value it cannot take shows the field's error and changes
+    // nothing).
+    void setEditable(bool on) { m_editable = on; }
+    bool editable() const { return m_editable; }
+    bool cellEditable(const db::Field &field) const;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
     int currentRow() const; // the dataset's cursor, -1 when empty
+    bool rowsChanging() const { return m_rowsChanging; }
     // Moves the dataset's cursor to the record shown in that row (which may post a pending
     // edit or cancel an empty insert first); false when that failed.
     bool setCurrentRow(int row);
@@ -43,6 +54,8 @@ private:
     QList<int> m_columns; // field indexes
     int m_rows = 0;       // the row count the views know
     int m_lastCurrent = -1;
+    bool m_editable = false;
+    bool m_rowsChanging = false; // between a row's about-to and done signals
 };
 
 // Keeps a table view's current row and the dataset's cursor together; a move that fails (an
