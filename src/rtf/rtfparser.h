@@ -1,0 +1,126 @@
+#pragma once
+// The reader's core: walks the tokens, keeps the group state and sends text, pictures and
+// paragraphs to the document builder.
+
+#include "rtfcontrolwords.h"
+#include "rtfdocbuilder.h"
+#include "rtfpicture.h"
+#include "rtftokenizer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QTextOption>
+#include <memory>
+
+namespace rtf {
+
+struct CharState {
+    int font = -1; // index into the font table; -1 for the document's default font
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool hidden = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+    int color = 0;      // index into the colour table; 0 for automatic
+    int background = 0;
+    bool operator==(const CharState &) const = default;
+};
+
+struct ParaState {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0; // twips
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0; // twips (at least, or exactly when negative), or 240ths of a line
+    bool lineMultiple = false;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    int listOverride = 0;
+    int listLevel = 0;
+    QTextListFormat::Style pnStyle = QTextListFormat::ListStyleUndefined; // from \pn
+};
+
+enum class Destination { Text, Skip, FontTable, ColorTable, Picture, ListMarker, PnProperties };
+
+struct GroupState {
+    Destination destination = Destination::Text;
+    CharState chars;
+    ParaState para;
+    int unicodeSkip = 1;
+};
+
+class Parser {
+public:
+    static constexpr qsizetype kMaxInput = 16 * 1024 * 1024;
+    static constexpr int kMaxDepth = 200;
+
+    // `unitsPerPoint`: the document's layout units per point, for lengths.
+    Parser(QTextDocument &doc, const QFont &defaultFont, qreal unitsPerPoint);
+    void parse(const QByteArray &rtf);
+
+private:
+    struct FontEntry {
+        QString name;
+        int codePage = 0;
+    };
+
+    GroupState &state() { return m_stack.last(); }
+    void groupStart();
+    void groupEnd();
+    void finish();
+    void controlWord(const Token &t);
+    void controlSymbol(char symbol);
+    bool destinationWord(Word w);
+    bool documentWord(Word w, const Token &t);
+    bool charWord(Word w, const Token &t);
+    bool paragraphWord(Word w, const Token &t);
+    void pnWord(Word w);
+    void text(const QByteArray &raw);
+    void bytes(const QByteArray &b);
+    void flushBytes();
+    void emitText(const QString &text);
+    void commitFont();
+    bool skipFallback();
+    void endParagraph();
+    void finishPicture();
+
+    int currentCodePage() const;
+    QTextCharFormat charFormat() const;
+    QTextBlockFormat blockFormat() const;
+    ListItem listItem() const;
+
+    DocumentBuilder m_builder;
+    QFont m_defaultFont;
+    qreal m_unitsPerPoint;
+    int m_defaultHalfPoints = 24;
+    QList<GroupState> m_stack;
+    QHash<int, FontEntry> m_fonts;
+    QList<QColor> m_colors;
+    int m_defaultFontIndex = -1;
+    int m_codePage = 1252;
+    // The font table entry being read
+    int m_tableFont = 0;
+    QString m_fontName;
+    int m_fontCodePage = 0;
+    // The colour table entry being read
+    int m_red = -1, m_green = -1, m_blue = -1;
+    // \'hh bytes and 8-bit text waiting to be decoded together (multi-byte code pages)
+    QByteArray m_pendingBytes;
+    int m_skip = 0;           // fallback characters after \uN still to be skipped
+    bool m_ignorable = false; // the last token was \*
+    QString m_marker;         // the list marker text of the current paragraph
+    bool m_hasMarker = false;
+    std::unique_ptr<Picture> m_picture;
+    qsizetype m_pictureDepth = 0;
+    qsizetype m_imageBudget = 128 * 1024 * 1024; // bytes of decoded pictures still allowed
+    bool m_stopped = false;
+    bool m_finished = false;
+};
+
+} // namespace rtf
