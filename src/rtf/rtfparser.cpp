@@ -6,16 +6,6 @@
 
 namespace rtf {
 
-namespace {
-// Lengths beyond 22 inches are cut there; no page is wider.
-constexpr int kMaxTwips = 31680;
-constexpr int kMaxTabs = 64;
-constexpr double kTwipsPerPoint = 20.0;
-
-int twips(int param) { return qBound(-kMaxTwips, param, kMaxTwips); }
-bool switchedOn(const Token &t) { return !t.hasParam || t.param != 0; }
-} // namespace
-
 Parser::Parser(QTextDocument &doc, const QFont &defaultFont, qreal unitsPerPoint)
     : m_builder(doc), m_defaultFont(defaultFont), m_unitsPerPoint(unitsPerPoint)
 {
@@ -258,12 +248,20 @@ void Parser::controlWord(const Token &t)
         }
         return;
     case Destination::PnProperties:
-        pnWord(info.word);
+        // The numbering belongs to the paragraph around the \pn group.
+        if (const QTextListFormat::Style style = pnListStyle(info.word); style != QTextListFormat::ListStyleUndefined)
+            for (qsizetype i = m_stack.size() - 1; i >= 0; --i)
+                if (m_stack[i].destination != Destination::PnProperties) {
+                    m_stack[i].para.pnStyle = style;
+                    break;
+                }
         return;
     default:
         break;
     }
-    if (documentWord(info.word, t) || charWord(info.word, t) || paragraphWord(info.word, t))
+    if (documentWord(info.word, t) || paragraphMark(info.word)
+        || applyCharWord(s.chars, info.word, t, m_defaultHalfPoints)
+        || applyParagraphWord(s.para, info.word, t, m_unitsPerPoint))
         return;
     if (info.word == Word::Character)
         emitText(QString(QChar(info.character)));
@@ -310,27 +308,6 @@ bool Parser::destinationWord(Word w)
     }
 }
 
-void Parser::pnWord(Word w)
-{
-    QTextListFormat::Style style;
-    switch (w) {
-    case Word::PnBullet: style = QTextListFormat::ListDisc; break;
-    case Word::PnDecimal: style = QTextListFormat::ListDecimal; break;
-    case Word::PnLowerAlpha: style = QTextListFormat::ListLowerAlpha; break;
-    case Word::PnUpperAlpha: style = QTextListFormat::ListUpperAlpha; break;
-    case Word::PnLowerRoman: style = QTextListFormat::ListLowerRoman; break;
-    case Word::PnUpperRoman: style = QTextListFormat::ListUpperRoman; break;
-    default: return;
-    }
-    // The numbering belongs to the paragraph around the \pn group.
-    for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
-        if (m_stack[i].destination != Destination::PnProperties) {
-            m_stack[i].para.pnStyle = style;
-            return;
-        }
-    }
-}
-
 bool Parser::documentWord(Word w, const Token &t)
 {
     switch (w) {
@@ -354,73 +331,14 @@ bool Parser::documentWord(Word w, const Token &t)
     return true;
 }
 
-bool Parser::charWord(Word w, const Token &t)
+bool Parser::paragraphMark(Word w)
 {
-    CharState &c = state().chars;
     switch (w) {
-    case Word::Plain:
-        c = CharState();
-        c.halfPoints = m_defaultHalfPoints;
-        break;
-    case Word::Font: c.font = t.param; break;
-    case Word::Bold: c.bold = switchedOn(t); break;
-    case Word::Italic: c.italic = switchedOn(t); break;
-    case Word::Strike: c.strike = switchedOn(t); break;
-    case Word::Hidden: c.hidden = switchedOn(t); break;
-    case Word::Underline:
-        c.underline = switchedOn(t) ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case Word::UnderlineDotted: c.underline = QTextCharFormat::DotLine; break;
-    case Word::UnderlineDashed: c.underline = QTextCharFormat::DashUnderline; break;
-    case Word::UnderlineWave: c.underline = QTextCharFormat::WaveUnderline; break;
-    case Word::UnderlineNone: c.underline = QTextCharFormat::NoUnderline; break;
-    case Word::FontSize: c.halfPoints = t.hasParam && t.param > 0 ? qMin(t.param, 3000) : 24; break;
-    case Word::Color: c.color = t.param; break;
-    case Word::Highlight:
-    case Word::Background: c.background = t.param; break;
-    case Word::Super: c.vertical = QTextCharFormat::AlignSuperScript; break;
-    case Word::Sub: c.vertical = QTextCharFormat::AlignSubScript; break;
-    case Word::NoSuperSub: c.vertical = QTextCharFormat::AlignNormal; break;
-    default: return false;
-    }
-    return true;
-}
-
-bool Parser::paragraphWord(Word w, const Token &t)
-{
-    ParaState &p = state().para;
-    switch (w) {
-    case Word::Pard: p = ParaState(); break;
     case Word::Par:
     case Word::Row: endParagraph(); break;
     case Word::Line: emitText(QString(QChar(QChar::LineSeparator))); break;
     case Word::Tab:
     case Word::Cell: emitText(QStringLiteral("\t")); break;
-    case Word::LeftAlign: p.alignment = Qt::AlignLeft; break;
-    case Word::Center: p.alignment = Qt::AlignHCenter; break;
-    case Word::RightAlign: p.alignment = Qt::AlignRight; break;
-    case Word::Justify: p.alignment = Qt::AlignJustify; break;
-    case Word::LeftIndent: p.leftIndent = twips(t.param); break;
-    case Word::RightIndent: p.rightIndent = twips(t.param); break;
-    case Word::FirstIndent: p.firstIndent = twips(t.param); break;
-    case Word::SpaceBefore: p.spaceBefore = twips(t.param); break;
-    case Word::SpaceAfter: p.spaceAfter = twips(t.param); break;
-    case Word::LineSpacing: p.lineSpacing = twips(t.param); break;
-    case Word::LineMultiple: p.lineMultiple = switchedOn(t); break;
-    case Word::TabRight: p.nextTabType = QTextOption::RightTab; break;
-    case Word::TabCenter: p.nextTabType = QTextOption::CenterTab; break;
-    case Word::TabDecimal: p.nextTabType = QTextOption::DelimiterTab; break;
-    case Word::TabStop:
-        if (p.tabs.size() < kMaxTabs && t.param > 0) {
-            QTextOption::Tab tab(twips(t.param) / kTwipsPerPoint * m_unitsPerPoint, p.nextTabType);
-            if (p.nextTabType == QTextOption::DelimiterTab)
-                tab.delimiter = QLatin1Char(',');
-            p.tabs.append(tab);
-        }
-        p.nextTabType = QTextOption::LeftTab;
-        break;
-    case Word::ListOverride: p.listOverride = t.param; break;
-    case Word::ListLevel: p.listLevel = qBound(0, t.param, 8); break;
     default: return false;
     }
     return true;
@@ -460,49 +378,13 @@ int Parser::currentCodePage() const
 QTextCharFormat Parser::charFormat() const
 {
     const CharState &c = m_stack.last().chars;
-    QTextCharFormat f;
     const auto font = m_fonts.constFind(c.font >= 0 ? c.font : m_defaultFontIndex);
-    f.setFontFamilies(QStringList{font != m_fonts.constEnd() ? font->name : m_defaultFont.family()});
-    f.setFontPointSize(c.halfPoints / 2.0);
-    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(c.italic);
-    f.setFontStrikeOut(c.strike);
-    f.setUnderlineStyle(c.underline);
-    if (c.vertical != QTextCharFormat::AlignNormal)
-        f.setVerticalAlignment(c.vertical);
-    const QColor fg = c.color > 0 ? m_colors.value(c.color) : QColor();
-    if (fg.isValid())
-        f.setForeground(fg);
-    const QColor bg = c.background > 0 ? m_colors.value(c.background) : QColor();
-    if (bg.isValid())
-        f.setBackground(bg);
-    return f;
+    return toCharFormat(c, font != m_fonts.constEnd() ? font->name : m_defaultFont.family(), m_colors);
 }
 
 QTextBlockFormat Parser::blockFormat() const
 {
-    const ParaState &p = m_stack.last().para;
-    const auto units = [this](int tw) { return tw / kTwipsPerPoint * m_unitsPerPoint; };
-    QTextBlockFormat f;
-    f.setAlignment(p.alignment);
-    const int left = qMax(0, p.leftIndent);
-    f.setLeftMargin(units(left));
-    f.setRightMargin(units(qMax(0, p.rightIndent)));
-    // A list item's marker takes the hanging first line; other first lines never start left of
-    // the paper's edge.
-    if (!listItem().isItem)
-        f.setTextIndent(units(qMax(p.firstIndent, -left)));
-    f.setTopMargin(units(qMax(0, p.spaceBefore)));
-    f.setBottomMargin(units(qMax(0, p.spaceAfter)));
-    if (p.lineSpacing > 0 && p.lineMultiple)
-        f.setLineHeight(p.lineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
-    else if (p.lineSpacing > 0)
-        f.setLineHeight(units(p.lineSpacing), QTextBlockFormat::MinimumHeight);
-    else if (p.lineSpacing < 0)
-        f.setLineHeight(units(-p.lineSpacing), QTextBlockFormat::FixedHeight);
-    if (!p.tabs.isEmpty())
-        f.setTabPositions(p.tabs);
-    return f;
+    return toBlockFormat(m_stack.last().para, listItem().isItem, m_unitsPerPoint);
 }
 
 ListItem Parser::listItem() const

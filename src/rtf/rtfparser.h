@@ -4,6 +4,7 @@
 
 #include "rtfcontrolwords.h"
 #include "rtfdocbuilder.h"
+#include "rtfformats.h"
 #include "rtfpicture.h"
 #include "rtftokenizer.h"
 
@@ -11,40 +12,9 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
-#include <QTextOption>
 #include <memory>
 
 namespace rtf {
-
-struct CharState {
-    int font = -1; // index into the font table; -1 for the document's default font
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool strike = false;
-    bool hidden = false;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
-    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
-    int color = 0;      // index into the colour table; 0 for automatic
-    int background = 0;
-    bool operator==(const CharState &) const = default;
-};
-
-struct ParaState {
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int leftIndent = 0; // twips
-    int rightIndent = 0;
-    int firstIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
-    int lineSpacing = 0; // twips (at least, or exactly when negative), or 240ths of a line
-    bool lineMultiple = false;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTabType = QTextOption::LeftTab;
-    int listOverride = 0;
-    int listLevel = 0;
-    QTextListFormat::Style pnStyle = QTextListFormat::ListStyleUndefined; // from \pn
-};
 
 enum class Destination { Text, Skip, FontTable, ColorTable, Picture, ListMarker, PnProperties };
 
@@ -78,9 +48,7 @@ private:
     void controlSymbol(char symbol);
     bool destinationWord(Word w);
     bool documentWord(Word w, const Token &t);
-    bool charWord(Word w, const Token &t);
-    bool paragraphWord(Word w, const Token &t);
-    void pnWord(Word w);
+    bool paragraphMark(Word w);
     void text(const QByteArray &raw);
     void bytes(const QByteArray &b);
     void flushBytes();

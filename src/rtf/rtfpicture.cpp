@@ -1,5 +1,7 @@
 #include "rtfpicture.h"
 
+#include "rtftokenizer.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -50,14 +52,8 @@ void Picture::addByte(char b)
 void Picture::addHex(const QByteArray &text)
 {
     for (char c : text) {
-        int v;
-        if (c >= '0' && c <= '9')
-            v = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            v = c - 'A' + 10;
-        else
+        const int v = hexDigitValue(c);
+        if (v < 0)
             continue; // blanks between the digits
         if (m_pendingNibble < 0) {
             m_pendingNibble = v;

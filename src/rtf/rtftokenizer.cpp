@@ -9,7 +9,13 @@ namespace {
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c)
+// Control word names are at most 32 letters (a longer one is read whole and cut, it is unknown
+// anyway); parameters are at most 10 digits, further digits are read as text.
+constexpr int kMaxWord = 32;
+constexpr int kMaxDigits = 10;
+} // namespace
+
+int hexDigitValue(char c)
 {
     if (isDigit(c))
         return c - '0';
@@ -19,12 +25,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-// Control word names are at most 32 letters (a longer one is read whole and cut, it is unknown
-// anyway); parameters are at most 10 digits, further digits are read as text.
-constexpr int kMaxWord = 32;
-constexpr int kMaxDigits = 10;
-} // namespace
 
 Tokenizer::Tokenizer(const QByteArray &data, qsizetype limit)
     : m_data(data.constData()), m_size(qMin(data.size(), limit))
@@ -85,8 +85,8 @@ Token Tokenizer::readControl()
     if (!isLetter(c)) {
         ++m_pos;
         if (c == '\'') {
-            const int hi = m_pos < m_size ? hexValue(m_data[m_pos]) : -1;
-            const int lo = m_pos + 1 < m_size ? hexValue(m_data[m_pos + 1]) : -1;
+            const int hi = m_pos < m_size ? hexDigitValue(m_data[m_pos]) : -1;
+            const int lo = m_pos + 1 < m_size ? hexDigitValue(m_data[m_pos + 1]) : -1;
             if (hi < 0 || lo < 0) {
                 // A broken hex escape is dropped; the bytes after it are read as usual.
                 t.kind = Token::ControlSymbol;

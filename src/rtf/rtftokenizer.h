@@ -15,6 +15,9 @@ struct Token {
     char symbol = 0;     // ControlSymbol: the character after the backslash
 };
 
+// The value of a hexadecimal digit, -1 for other characters.
+int hexDigitValue(char c);
+
 class Tokenizer {
 public:
     // Reads at most `limit` bytes of `data`; what lies beyond is treated as absent.

@@ -84,6 +84,7 @@ private slots:
     void text();
     void charFormats_data();
     void charFormats();
+    void highlightAndScript();
     void blockFormats_data();
     void blockFormats();
     void lists();
@@ -129,6 +130,7 @@ void TstRtfReader::text_data()
     QTest::newRow("hex in 1252") << QByteArray("Gr\\'fc\\'dfe \\'80") << QString("Grüße €");
     QTest::newRow("hex in 850") << QByteArray("\\pca Gr\\'81\\'e1e").replace("\\ansicpg1252", "")
                                 << QString("Grüße");
+    QTest::newRow("document code page 1251") << QByteArray("\\ansicpg1251 \\'c4\\'e0") << QString("Да");
     QTest::newRow("font charset 238") << QByteArray("{\\f2 \\'b9\\'e8}") << QString("ąč");
     QTest::newRow("unicode with fallback") << QByteArray("\\u8364?\\u252\\'fc!") << QString("€ü!");
     QTest::newRow("unicode skip 2") << QByteArray("{\\uc2\\u1044\\'c4\\'c4x}y") << QString("Дxy");
@@ -227,6 +229,20 @@ void TstRtfReader::charFormats()
     QCOMPARE(f.fontUnderline(), underline);
     QCOMPARE(f.fontStrikeOut(), strike);
     QCOMPARE(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QString(), color);
+}
+
+void TstRtfReader::highlightAndScript()
+{
+    QTextDocument doc;
+    loadRtf(doc, rtf("\\highlight2 a\\highlight0 b\\cb1 c\\plain\\super d\\nosupersub e\\sub f"), kDefault);
+    QCOMPARE(doc.toPlainText(), QString("abcdef"));
+    QCOMPARE(formatAt(doc, 0).background().color().name(), QString("#008000"));
+    QVERIFY(!formatAt(doc, 1).hasProperty(QTextFormat::BackgroundBrush));
+    QCOMPARE(formatAt(doc, 2).background().color().name(), QString("#ff0000"));
+    QVERIFY(!formatAt(doc, 3).hasProperty(QTextFormat::BackgroundBrush));
+    QCOMPARE(formatAt(doc, 3).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formatAt(doc, 4).verticalAlignment(), QTextCharFormat::AlignNormal);
+    QCOMPARE(formatAt(doc, 5).verticalAlignment(), QTextCharFormat::AlignSubScript);
 }
 
 void TstRtfReader::blockFormats_data()
