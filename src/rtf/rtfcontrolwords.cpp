@@ -25,6 +25,10 @@ QHash<QByteArray, WordInfo> buildTable()
     add("colortbl", Word::ColorTable);
     add("pict", Word::Pict);
     add("shppict", Word::ShpPict);
+    add("shpinst", Word::ShpInst);
+    add("sp", Word::ShapeProperty);
+    add("sn", Word::ShapeName);
+    add("sv", Word::ShapeValue);
     add("listtext", Word::ListText);
     add("pntext", Word::PnText);
     add("pn", Word::Pn);
@@ -34,7 +38,8 @@ QHash<QByteArray, WordInfo> buildTable()
           "footerf", "footnote", "annotation", "atnid", "atnauthor", "listtable", "listoverridetable",
           "revtbl", "rsidtbl", "filetbl", "pgdsctbl", "nonshppict", "fldinst", "xe", "tc", "txe", "template",
           "pntxta", "pntxtb", "generator", "themedata", "colorschememapping", "latentstyles", "datastore",
-          "xmlnstbl", "mmathPr", "userprops", "docvar", "bkmkstart", "bkmkend", "objdata", "shpinst",
+          "xmlnstbl", "mmathPr", "userprops", "docvar", "bkmkstart", "bkmkend", "objdata", "shprslt",
+          "shptxt",
           "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "falt", "panose", "fchars", "lchars", "title",
           "subject", "author", "operator", "keywords", "comment", "doccomm", "company", "category",
           "hlinkbase", "defchp", "defpap", "wgrffmtfilter", "pgptbl", "protusertbl", "passwordhash"})

@@ -11,7 +11,8 @@ enum class Word {
     // document
     Rtf, Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U,
     // destinations
-    FontTable, ColorTable, Pict, ShpPict, ListText, PnText, Pn, SkippedDestination,
+    FontTable, ColorTable, Pict, ShpPict, ShpInst, ShapeProperty, ShapeName, ShapeValue, ListText, PnText, Pn,
+    SkippedDestination,
     // font and colour tables
     Font, Charset, CodePage, Red, Green, Blue,
     // character formats

@@ -126,6 +126,7 @@ void Parser::bytes(const QByteArray &b)
     switch (state().destination) {
     case Destination::Text:
     case Destination::ListMarker:
+    case Destination::ShapeName:
         m_pendingBytes += b;
         break;
     case Destination::FontTable:
@@ -174,6 +175,9 @@ void Parser::emitText(const QString &text)
     case Destination::FontTable:
         m_fontName += text;
         break;
+    case Destination::ShapeName:
+        m_shapeName += text;
+        break;
     default:
         break;
     }
@@ -213,7 +217,7 @@ void Parser::controlWord(const Token &t)
     GroupState &s = state();
     if (m_ignorable) {
         m_ignorable = false;
-        const bool known = info.word == Word::Pn || info.word == Word::ShpPict;
+        const bool known = info.word == Word::Pn || info.word == Word::ShpPict || info.word == Word::ShpInst;
         if (!known) {
             s.destination = Destination::Skip;
             return;
@@ -291,6 +295,27 @@ bool Parser::destinationWord(Word w)
         m_pictureDepth = m_stack.size();
         return true;
     case Word::ShpPict:
+        return true;
+    // A floating picture is a shape whose property "pib" holds the \pict; it is shown where the
+    // shape is anchored. The shape's fallback result (\shprslt) is skipped.
+    case Word::ShpInst:
+        s.destination = s.destination == Destination::Text ? Destination::Shape : Destination::Skip;
+        return true;
+    case Word::ShapeProperty:
+        if (s.destination != Destination::Shape)
+            return false;
+        s.destination = Destination::ShapeProperty;
+        return true;
+    case Word::ShapeName:
+        if (s.destination != Destination::ShapeProperty)
+            return false;
+        s.destination = Destination::ShapeName;
+        m_shapeName.clear();
+        return true;
+    case Word::ShapeValue:
+        if (s.destination != Destination::ShapeProperty)
+            return false;
+        s.destination = m_shapeName.trimmed() == u"pib" ? Destination::Text : Destination::Skip;
         return true;
     case Word::ListText:
     case Word::PnText:

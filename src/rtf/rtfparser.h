@@ -16,7 +16,10 @@
 
 namespace rtf {
 
-enum class Destination { Text, Skip, FontTable, ColorTable, Picture, ListMarker, PnProperties };
+enum class Destination {
+    Text, Skip, FontTable, ColorTable, Picture, ListMarker, PnProperties,
+    Shape, ShapeProperty, ShapeName, // a drawing object: only its picture (property "pib") is read
+};
 
 struct GroupState {
     Destination destination = Destination::Text;
@@ -82,6 +85,7 @@ private:
     QByteArray m_pendingBytes;
     int m_skip = 0;           // fallback characters after \uN still to be skipped
     bool m_ignorable = false; // the last token was \*
+    QString m_shapeName;      // the name of the shape property being read
     QString m_marker;         // the list marker text of the current paragraph
     bool m_hasMarker = false;
     std::unique_ptr<Picture> m_picture;

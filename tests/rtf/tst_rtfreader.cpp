@@ -58,13 +58,15 @@ QList<QTextImageFormat> images(QTextDocument &doc)
     return found;
 }
 
-QByteArray letterhead()
+QByteArray testData(const char *name)
 {
-    QFile f(QStringLiteral(":/rtf/libreoffice-letterhead.rtf"));
+    QFile f(QStringLiteral(":/rtf/") + QLatin1String(name));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("test data missing");
     return f.readAll();
 }
+
+QByteArray letterhead() { return testData("libreoffice-letterhead.rtf"); }
 
 QTextBlock blockContaining(QTextDocument &doc, const QString &text)
 {
@@ -95,6 +97,7 @@ private slots:
     void truncatedDocuments();
     void plainTextWhenNotRtf();
     void libreOfficeDocument();
+    void libreOfficeFloatingPicture();
     void rendersLikeLibreOffice();
 };
 
@@ -357,6 +360,10 @@ void TstRtfReader::pictures_data()
     QTest::newRow("inside shppict") << "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv y}}}\\pngblip " + png
                                            + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}"
                                     << 30.0 << 15.0;
+    QTest::newRow("floating shape") << "{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv "
+                                       "{\\pict\\pngblip\\picwgoal1200\\pichgoal600 "
+                                           + png + "}}}}{\\shprslt{\\pict\\pngblip " + png + "}}}"
+                                    << 60.0 << 30.0;
     QTest::newRow("metafile dropped") << QByteArray("{\\pict\\wmetafile8 0100090000}") << 0.0 << 0.0;
     QTest::newRow("broken png dropped") << "{\\pict\\pngblip " + png.left(60) + "}" << 0.0 << 0.0;
     QTest::newRow("kind missing") << "{\\pict " + png + "}" << 0.0 << 0.0;
@@ -503,6 +510,19 @@ void TstRtfReader::libreOfficeDocument()
     QCOMPARE(img.size(), QSize(40, 20));
     QCOMPARE(img.pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(img.pixelColor(35, 5), QColor(Qt::blue));
+}
+
+void TstRtfReader::libreOfficeFloatingPicture()
+{
+    // A picture that floats beside the text is written as a shape; it is shown at its anchor.
+    QTextDocument doc;
+    loadRtf(doc, testData("libreoffice-floating.rtf"), kDefault);
+    QCOMPARE(doc.toPlainText().remove(QChar::ObjectReplacementCharacter),
+             QString("Briefkopf mit Logo rechts\nZweite Zeile"));
+    const QList<QTextImageFormat> pictures = images(doc);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(points(pictures[0].width()), 57.0);
+    QCOMPARE(points(pictures[0].height()), 28.5);
 }
 
 void TstRtfReader::rendersLikeLibreOffice()

@@ -30,10 +30,20 @@ cat >"$work/letterhead.html" <<'HTML'
 </body></html>
 HTML
 
+# The same picture floating at the right margin: LibreOffice writes it as a shape.
+cat >"$work/floating.html" <<'HTML'
+<!DOCTYPE html>
+<html><head><meta charset="utf-8"></head><body>
+<p><img src="logo.png" align="right" width="76" height="38" alt="Logo">Briefkopf mit Logo rechts</p>
+<p>Zweite Zeile</p>
+</body></html>
+HTML
+
 cd "$work"
-soffice --headless --infilter="HTML (StarWriter)" --convert-to rtf letterhead.html >/dev/null 2>&1
+soffice --headless --infilter="HTML (StarWriter)" --convert-to rtf letterhead.html floating.html >/dev/null 2>&1
 soffice --headless --convert-to pdf letterhead.rtf >/dev/null 2>&1
 pdftoppm -png -r 96 -singlefile letterhead.pdf letterhead
 cd - >/dev/null
 cp "$work/letterhead.rtf" libreoffice-letterhead.rtf
 cp "$work/letterhead.png" libreoffice-letterhead.png
+cp "$work/floating.rtf" libreoffice-floating.rtf
