@@ -105,6 +105,7 @@ bool Parser::skipFallback()
 
 void Parser::text(const QByteArray &raw)
 {
+    m_ignorable = false; // \* stands before a control word only
     QByteArray b = raw;
     if (m_skip > 0) {
         const qsizetype n = qMin<qsizetype>(m_skip, b.size());
