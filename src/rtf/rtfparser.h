@@ -33,8 +33,14 @@ public:
     static constexpr qsizetype kMaxInput = 16 * 1024 * 1024;
     static constexpr int kMaxDepth = 200;
 
-    // `unitsPerPoint`: the document's layout units per point, for lengths.
-    Parser(QTextDocument &doc, const QFont &defaultFont, qreal unitsPerPoint);
+    // The document's layout units per point. Qt scales a picture's size from the default
+    // resolution to the paint device, but takes paragraph lengths in the device's own pixels.
+    struct Units {
+        qreal lengthsPerPoint;
+        qreal picturesPerPoint;
+    };
+
+    Parser(QTextDocument &doc, const QFont &defaultFont, const Units &units);
     void parse(const QByteArray &rtf);
 
 private:
@@ -68,7 +74,7 @@ private:
 
     DocumentBuilder m_builder;
     QFont m_defaultFont;
-    qreal m_unitsPerPoint;
+    Units m_units;
     int m_defaultHalfPoints = 24;
     QList<GroupState> m_stack;
     QHash<int, FontEntry> m_fonts;

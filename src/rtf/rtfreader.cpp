@@ -3,7 +3,9 @@
 #include "codepages.h"
 #include "rtfparser.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTextDocument>
@@ -18,8 +20,8 @@ bool isRtf(const QByteArray &value)
 
 qreal rtfLayoutUnitsPerPoint()
 {
-    // A QTextDocument lays out in pixels of the default resolution, the one its point-sized
-    // fonts are converted with.
+    // Without a paint device, a QTextDocument lays out in pixels of the default resolution, the
+    // one its point-sized fonts are converted with.
     int dpi = 100;
     if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
         dpi = 96;
@@ -34,7 +36,9 @@ void loadRtf(QTextDocument &doc, const QByteArray &rtf, const QFont &defaultFont
     doc.setUndoRedoEnabled(false);
     doc.clear();
     doc.setDefaultFont(defaultFont);
-    rtf::Parser parser(doc, defaultFont, rtfLayoutUnitsPerPoint());
+    const QPaintDevice *device = doc.documentLayout()->paintDevice();
+    const qreal screen = rtfLayoutUnitsPerPoint();
+    rtf::Parser parser(doc, defaultFont, {device ? device->logicalDpiY() / 72.0 : screen, screen});
     parser.parse(rtf);
     doc.setUndoRedoEnabled(undo);
 }

@@ -2,17 +2,21 @@
 // Reads RTF into a QTextDocument (Qt has no RTF reader).
 //
 // Read: groups, the code page (\ansicpg, \'hh, font character sets), \uN with \ucN, the font
-// and colour tables, bold, italic, underline, strike, super- and subscript, hidden text, size,
+// and colour tables, bold, italic, underline, strike, super- and subscript, hidden text (left out), size,
 // text and highlight colour, paragraphs with alignment, indents, spacing and tab stops, line
 // breaks, tabs, bullet and numbered lists (\listtext, \pntext, \pn), PNG and JPEG pictures
-// (with their goal size and scale). Table cells become tabs and rows paragraphs.
+// (with their goal size and scale; a floating one is shown where it is anchored), field results.
+// Table cells become tabs and rows paragraphs.
 // Skipped: every other destination (style sheet, document information, headers and footers,
-// footnotes, fields' instructions, ignorable \* groups) and unknown control words.
+// footnotes, fields' instructions, shape fallbacks, ignorable \* groups), unknown control words,
+// and pictures of other kinds (metafiles, bitmaps).
 // Limits: the first 16 MB of input and 200 nested groups are read, pictures larger than 8 MB
 // are dropped; beyond a limit the reader stops and keeps what it has read.
 //
-// Lengths (indents, spacing, tab stops, picture sizes) are set in the document's layout units:
-// pixels at the default resolution, which a layout on another paint device scales like fonts.
+// Lengths (indents, spacing, tab stops) are set in pixels of the paint device of the document's
+// layout, so a layout on another device (the reports' 1200 dpi) must have it set before loading;
+// without one, in pixels of the default resolution. Picture sizes are always given at the
+// default resolution: Qt scales those to the device itself.
 
 #include <QByteArray>
 #include <QFont>
@@ -30,5 +34,5 @@ void loadRtf(QTextDocument &doc, const QByteArray &rtf, const QFont &defaultFont
 // code page when it is not valid UTF-8) in `defaultFont`.
 void loadRichText(QTextDocument &doc, const QByteArray &value, const QFont &defaultFont);
 
-// Layout units of a QTextDocument per typographic point.
+// Layout units of a QTextDocument without a paint device per typographic point.
 qreal rtfLayoutUnitsPerPoint();

@@ -2,6 +2,7 @@
 // it skips, its limits, and a document written by LibreOffice.
 #include "rtfreader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -89,6 +90,8 @@ private slots:
     void highlightAndScript();
     void blockFormats_data();
     void blockFormats();
+    void lengthsScaleWithTheDevice_data();
+    void lengthsScaleWithTheDevice();
     void lists();
     void pictures_data();
     void pictures();
@@ -298,6 +301,35 @@ void TstRtfReader::blockFormats()
     QCOMPARE(points(f.textIndent()), first);
     QCOMPARE(points(f.topMargin()), before);
     QCOMPARE(points(f.bottomMargin()), after);
+}
+
+void TstRtfReader::lengthsScaleWithTheDevice_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("screen") << 96;
+    QTest::newRow("layout device of the reports") << 1200;
+}
+
+void TstRtfReader::lengthsScaleWithTheDevice()
+{
+    // An indent of one inch and a picture of one inch are one inch on the paint device the
+    // document's layout has when it is loaded.
+    QFETCH(int, dpi);
+    const QByteArray png = pictureBytes("PNG").toHex();
+    QTextDocument doc;
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    doc.documentLayout()->setPaintDevice(&device);
+    loadRtf(doc, rtf("\\li1440 x\\par\\pard{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}"), kDefault);
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(8 * dpi);
+    const QTextBlock indented = doc.firstBlock();
+    const qreal x = doc.documentLayout()->blockBoundingRect(indented).x() + indented.layout()->lineAt(0).x();
+    QVERIFY2(qAbs(x / dpi - 1.0) < 0.01, qPrintable(QString::number(x)));
+    const QTextBlock picture = doc.lastBlock();
+    const qreal width = picture.layout()->lineAt(0).naturalTextWidth();
+    QVERIFY2(qAbs(width / dpi - 1.0) < 0.01, qPrintable(QString::number(width)));
 }
 
 void TstRtfReader::lists()
