@@ -111,18 +111,19 @@ QTextCharFormat toCharFormat(const CharState &c, const QString &family, const QL
     return f;
 }
 
-QTextBlockFormat toBlockFormat(const ParaState &p, bool listItem, qreal unitsPerPoint)
+QTextBlockFormat toBlockFormat(const ParaState &p, bool listItem, qreal indentUnitsPerPoint, qreal unitsPerPoint)
 {
+    const auto indent = [indentUnitsPerPoint](int tw) { return tw / kTwipsPerPoint * indentUnitsPerPoint; };
     const auto units = [unitsPerPoint](int tw) { return tw / kTwipsPerPoint * unitsPerPoint; };
     QTextBlockFormat f;
     f.setAlignment(p.alignment);
     const int left = qMax(0, p.leftIndent);
-    f.setLeftMargin(units(left));
-    f.setRightMargin(units(qMax(0, p.rightIndent)));
+    f.setLeftMargin(indent(left));
+    f.setRightMargin(indent(qMax(0, p.rightIndent)));
     // A list item's marker takes the hanging first line; other first lines never start left of
     // the paper's edge.
     if (!listItem)
-        f.setTextIndent(units(qMax(p.firstIndent, -left)));
+        f.setTextIndent(indent(qMax(p.firstIndent, -left)));
     f.setTopMargin(units(qMax(0, p.spaceBefore)));
     f.setBottomMargin(units(qMax(0, p.spaceAfter)));
     if (p.lineSpacing > 0 && p.lineMultiple)

@@ -45,12 +45,14 @@ struct ParaState {
 
 // Apply a character or paragraph control word; false when the word is not one of theirs.
 bool applyCharWord(CharState &c, Word w, const Token &t, int defaultHalfPoints);
+// `unitsPerPoint` places tab stops.
 bool applyParagraphWord(ParaState &p, Word w, const Token &t, qreal unitsPerPoint);
 // The list style a \pn control word sets, ListStyleUndefined for other words.
 QTextListFormat::Style pnListStyle(Word w);
 
 QTextCharFormat toCharFormat(const CharState &c, const QString &family, const QList<QColor> &colors);
-// Lengths in the document's units; a list item's first line is left to its marker.
-QTextBlockFormat toBlockFormat(const ParaState &p, bool listItem, qreal unitsPerPoint);
+// Indents (left, right, first line) and the other lengths in the document's units for each; a
+// list item's first line is left to its marker.
+QTextBlockFormat toBlockFormat(const ParaState &p, bool listItem, qreal indentUnitsPerPoint, qreal unitsPerPoint);
 
 } // namespace rtf

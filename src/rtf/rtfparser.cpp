@@ -266,7 +266,7 @@ void Parser::controlWord(const Token &t)
     }
     if (documentWord(info.word, t) || paragraphMark(info.word)
         || applyCharWord(s.chars, info.word, t, m_defaultHalfPoints)
-        || applyParagraphWord(s.para, info.word, t, m_units.lengthsPerPoint))
+        || applyParagraphWord(s.para, info.word, t, m_units.othersPerPoint))
         return;
     if (info.word == Word::Character)
         emitText(QString(QChar(info.character)));
@@ -385,7 +385,7 @@ void Parser::finishPicture()
     const QImage image = m_picture->image();
     if (!image.isNull() && image.sizeInBytes() <= m_imageBudget) {
         m_imageBudget -= image.sizeInBytes();
-        m_builder.addImage(image, m_picture->sizeInPoints(image) * m_units.picturesPerPoint, charFormat());
+        m_builder.addImage(image, m_picture->sizeInPoints(image) * m_units.othersPerPoint, charFormat());
     }
     m_picture.reset();
 }
@@ -410,7 +410,7 @@ QTextCharFormat Parser::charFormat() const
 
 QTextBlockFormat Parser::blockFormat() const
 {
-    return toBlockFormat(m_stack.last().para, listItem().isItem, m_units.lengthsPerPoint);
+    return toBlockFormat(m_stack.last().para, listItem().isItem, m_units.indentsPerPoint, m_units.othersPerPoint);
 }
 
 ListItem Parser::listItem() const

@@ -33,11 +33,12 @@ public:
     static constexpr qsizetype kMaxInput = 16 * 1024 * 1024;
     static constexpr int kMaxDepth = 200;
 
-    // The document's layout units per point. Qt scales a picture's size from the default
-    // resolution to the paint device, but takes paragraph lengths in the device's own pixels.
+    // The document's layout units per point. Qt takes a paragraph's left and right margins and
+    // first-line indent in pixels of the layout's paint device, but scales every other length
+    // (spacing, line heights, tab stops, picture sizes) from the default resolution itself.
     struct Units {
-        qreal lengthsPerPoint;
-        qreal picturesPerPoint;
+        qreal indentsPerPoint;
+        qreal othersPerPoint;
     };
 
     Parser(QTextDocument &doc, const QFont &defaultFont, const Units &units);

@@ -38,7 +38,7 @@ void loadRtf(QTextDocument &doc, const QByteArray &rtf, const QFont &defaultFont
     doc.setDefaultFont(defaultFont);
     const QPaintDevice *device = doc.documentLayout()->paintDevice();
     const qreal screen = rtfLayoutUnitsPerPoint();
-    rtf::Parser parser(doc, defaultFont, {device ? device->logicalDpiY() / 72.0 : screen, screen});
+    rtf::Parser parser(doc, defaultFont, {device ? device->logicalDpiX() / 72.0 : screen, screen});
     parser.parse(rtf);
     doc.setUndoRedoEnabled(undo);
 }

@@ -13,10 +13,11 @@
 // Limits: the first 16 MB of input and 200 nested groups are read, pictures larger than 8 MB
 // are dropped; beyond a limit the reader stops and keeps what it has read.
 //
-// Lengths (indents, spacing, tab stops) are set in pixels of the paint device of the document's
-// layout, so a layout on another device (the reports' 1200 dpi) must have it set before loading;
-// without one, in pixels of the default resolution. Picture sizes are always given at the
-// default resolution: Qt scales those to the device itself.
+// Lengths: Qt takes a paragraph's left and right indents and first-line indent in pixels of the
+// paint device of the document's layout, so a document laid out on another device (the reports'
+// 1200 dpi) must have it set before loading (without one: pixels of the default resolution).
+// Spacing, line heights, tab stops and picture sizes are given at the default resolution, which
+// Qt scales to the device itself.
 
 #include <QByteArray>
 #include <QFont>

@@ -101,6 +101,7 @@ private slots:
     void plainTextWhenNotRtf();
     void libreOfficeDocument();
     void libreOfficeFloatingPicture();
+    void rendersLikeLibreOffice_data();
     void rendersLikeLibreOffice();
 };
 
@@ -134,8 +135,7 @@ void TstRtfReader::text_data()
     QTest::newRow("empty line kept") << QByteArray("eins\\par\\par zwei") << "eins\n\nzwei";
     QTest::newRow("line break and tab") << QByteArray("a\\line b\\tab c") << QString("a\u2028b\tc");
     QTest::newRow("hex in 1252") << QByteArray("Gr\\'fc\\'dfe \\'80") << QString("Grüße €");
-    QTest::newRow("hex in 850") << QByteArray("\\pca Gr\\'81\\'e1e").replace("\\ansicpg1252", "")
-                                << QString("Grüße");
+    QTest::newRow("hex in 850") << QByteArray("\\pca Gr\\'81\\'e1e") << QString("Grüße");
     QTest::newRow("document code page 1251") << QByteArray("\\ansicpg1251 \\'c4\\'e0") << QString("Да");
     QTest::newRow("font charset 238") << QByteArray("{\\f2 \\'b9\\'e8}") << QString("ąč");
     QTest::newRow("unicode with fallback") << QByteArray("\\u8364?\\u252\\'fc!") << QString("€ü!");
@@ -312,8 +312,8 @@ void TstRtfReader::lengthsScaleWithTheDevice_data()
 
 void TstRtfReader::lengthsScaleWithTheDevice()
 {
-    // An indent of one inch and a picture of one inch are one inch on the paint device the
-    // document's layout has when it is loaded.
+    // An indent, a space after, a tab stop and a picture of one inch each are one inch on the
+    // paint device the document's layout has when it is loaded.
     QFETCH(int, dpi);
     const QByteArray png = pictureBytes("PNG").toHex();
     QTextDocument doc;
@@ -321,15 +321,25 @@ void TstRtfReader::lengthsScaleWithTheDevice()
     device.setDotsPerMeterX(qRound(dpi / 0.0254));
     device.setDotsPerMeterY(qRound(dpi / 0.0254));
     doc.documentLayout()->setPaintDevice(&device);
-    loadRtf(doc, rtf("\\li1440 x\\par\\pard{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}"), kDefault);
+    loadRtf(doc,
+            rtf("\\li1440\\sa1440 x\\par\\pard\\tx1440 a\\tab y\\par\\pard"
+                "{\\pict\\pngblip\\picwgoal1440\\pichgoal720 " + png + "}"),
+            kDefault);
     doc.setDocumentMargin(0);
     doc.setTextWidth(8 * dpi);
+    const auto inches = [dpi](qreal pixels) { return pixels / dpi; };
     const QTextBlock indented = doc.firstBlock();
     const qreal x = doc.documentLayout()->blockBoundingRect(indented).x() + indented.layout()->lineAt(0).x();
-    QVERIFY2(qAbs(x / dpi - 1.0) < 0.01, qPrintable(QString::number(x)));
+    QVERIFY2(qAbs(inches(x) - 1.0) < 0.01, qPrintable(QString::number(x)));
+    const QTextBlock tabbed = indented.next();
+    const qreal gap = doc.documentLayout()->blockBoundingRect(tabbed).y()
+                      - doc.documentLayout()->blockBoundingRect(indented).height();
+    QVERIFY2(qAbs(inches(gap) - 1.0) < 0.01, qPrintable(QString::number(gap)));
+    const qreal tab = tabbed.layout()->lineAt(0).cursorToX(2); // where "y" starts
+    QVERIFY2(qAbs(inches(tab) - 1.0) < 0.01, qPrintable(QString::number(tab)));
     const QTextBlock picture = doc.lastBlock();
-    const qreal width = picture.layout()->lineAt(0).naturalTextWidth();
-    QVERIFY2(qAbs(width / dpi - 1.0) < 0.01, qPrintable(QString::number(width)));
+    const qreal width = picture.layout()->lineAt(0).cursorToX(1);
+    QVERIFY2(qAbs(inches(width) - 1.0) < 0.01, qPrintable(QString::number(width)));
 }
 
 void TstRtfReader::lists()
@@ -557,21 +567,35 @@ void TstRtfReader::libreOfficeFloatingPicture()
     QCOMPARE(points(pictures[0].height()), 28.5);
 }
 
+void TstRtfReader::rendersLikeLibreOffice_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("laid out for the screen") << 96;
+    QTest::newRow("laid out at 1200 dpi as the reports do") << 1200;
+}
+
 void TstRtfReader::rendersLikeLibreOffice()
 {
     // Drawn at 96 dots per inch as LibreOffice's own rendering in the test data; set
-    // KOLVANE_RTF_RENDER to a file name to keep the picture and compare the two by eye.
+    // KOLVANE_RTF_RENDER to a folder to keep the pictures and compare them by eye.
+    QFETCH(int, dpi);
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
     QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&device);
     loadRtf(doc, letterhead(), kDefault);
     doc.setDocumentMargin(0);
-    doc.setTextWidth(18 * 96 / 2.54);
-    QImage page(QSize(int(doc.textWidth()), int(doc.size().height()) + 1), QImage::Format_RGB32);
+    doc.setTextWidth(18 / 2.54 * dpi);
+    const qreal scale = 96.0 / dpi;
+    QImage page(QSize(qRound(doc.textWidth() * scale), qRound(doc.size().height() * scale) + 1), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
+    painter.scale(scale, scale);
     doc.drawContents(&painter);
     painter.end();
     if (qEnvironmentVariableIsSet("KOLVANE_RTF_RENDER"))
-        page.save(qEnvironmentVariable("KOLVANE_RTF_RENDER"));
+        page.save(qEnvironmentVariable("KOLVANE_RTF_RENDER") + QStringLiteral("/rtf-%1dpi.png").arg(dpi));
 
     int red = 0, blue = 0, title = 0;
     for (int y = 0; y < page.height(); ++y)
@@ -585,6 +609,10 @@ void TstRtfReader::rendersLikeLibreOffice()
     QVERIFY2(qAbs(red - 38 * 38) < 200, qPrintable(QString::number(red)));
     QVERIFY2(qAbs(blue - 38 * 38) < 200, qPrintable(QString::number(blue)));
     QVERIFY(title > 100);
+    // The indented paragraph starts 2 cm in, as in LibreOffice's rendering.
+    const QTextBlock indented = blockContaining(doc, "Eingerückter");
+    const qreal x = (doc.documentLayout()->blockBoundingRect(indented).x() + indented.layout()->lineAt(0).x()) * scale;
+    QVERIFY2(qAbs(x - (2 + 1) / 2.54 * 96) < 2, qPrintable(QString::number(x))); // left indent and first line
 }
 
 QTEST_MAIN(TstRtfReader)
