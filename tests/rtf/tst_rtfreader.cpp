@@ -69,6 +69,22 @@ QByteArray testData(const char *name)
 
 QByteArray letterhead() { return testData("libreoffice-letterhead.rtf"); }
 
+// The resolutions documents are laid out at: the screen's and the reports' layout device's.
+void addResolutions()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("screen") << 96;
+    QTest::newRow("layout device of the reports") << 1200;
+}
+
+QImage layoutDevice(int dpi)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return device;
+}
+
 QTextBlock blockContaining(QTextDocument &doc, const QString &text)
 {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -303,12 +319,7 @@ void TstRtfReader::blockFormats()
     QCOMPARE(points(f.bottomMargin()), after);
 }
 
-void TstRtfReader::lengthsScaleWithTheDevice_data()
-{
-    QTest::addColumn<int>("dpi");
-    QTest::newRow("screen") << 96;
-    QTest::newRow("layout device of the reports") << 1200;
-}
+void TstRtfReader::lengthsScaleWithTheDevice_data() { addResolutions(); }
 
 void TstRtfReader::lengthsScaleWithTheDevice()
 {
@@ -317,9 +328,7 @@ void TstRtfReader::lengthsScaleWithTheDevice()
     QFETCH(int, dpi);
     const QByteArray png = pictureBytes("PNG").toHex();
     QTextDocument doc;
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QImage device = layoutDevice(dpi);
     doc.documentLayout()->setPaintDevice(&device);
     loadRtf(doc,
             rtf("\\li1440\\sa1440 x\\par\\pard\\tx1440 a\\tab y\\par\\pard"
@@ -567,21 +576,14 @@ void TstRtfReader::libreOfficeFloatingPicture()
     QCOMPARE(points(pictures[0].height()), 28.5);
 }
 
-void TstRtfReader::rendersLikeLibreOffice_data()
-{
-    QTest::addColumn<int>("dpi");
-    QTest::newRow("laid out for the screen") << 96;
-    QTest::newRow("laid out at 1200 dpi as the reports do") << 1200;
-}
+void TstRtfReader::rendersLikeLibreOffice_data() { addResolutions(); }
 
 void TstRtfReader::rendersLikeLibreOffice()
 {
     // Drawn at 96 dots per inch as LibreOffice's own rendering in the test data; set
     // KOLVANE_RTF_RENDER to a folder to keep the pictures and compare them by eye.
     QFETCH(int, dpi);
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QImage device = layoutDevice(dpi);
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&device);
     loadRtf(doc, letterhead(), kDefault);
