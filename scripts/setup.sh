@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6
     qt6-translations-l10n qt6-qpa-plugins libgl-dev
     fonts-liberation2
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils libreoffice-writer-nogui
     openbox imagemagick xdotool
 )
 
