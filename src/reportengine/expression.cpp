@@ -443,6 +443,22 @@ Expression Expression::parse(const QString &text)
     return e;
 }
 
+namespace {
+void visitSums(const Node &n, const std::function<void(const QString &, const Expression &)> &f)
+{
+    if (n.op == Op::Sum)
+        f(n.name, n.sumExpression);
+    for (const NodePtr &a : n.args)
+        visitSums(*a, f);
+}
+} // namespace
+
+void Expression::forEachSum(const std::function<void(const QString &, const Expression &)> &f) const
+{
+    if (m_root)
+        visitSums(*m_root, f);
+}
+
 QVariant Expression::evaluate(EvalContext &context) const
 {
     return m_root ? eval(*m_root, context) : QVariant();

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace report {
@@ -50,6 +51,8 @@ public:
     bool isEmpty() const { return !m_root; }
     QVariant evaluate(EvalContext &context) const; // an empty expression gives null
     const QString &text() const { return m_text; }
+    // Calls f for every SUM(expression, Band) inside, with the band and what it adds.
+    void forEachSum(const std::function<void(const QString &band, const Expression &summed)> &f) const;
 
 private:
     std::shared_ptr<const Node> m_root;
