@@ -46,7 +46,7 @@ struct TextItem {
 struct RichTextItem {
     QRectF rect;
     QString name;
-    std::shared_ptr<const QTextDocument> document; // laid out on the layout device in rect's width
+    std::shared_ptr<QTextDocument> document; // laid out on the layout device in rect's width
     double clipHeight = -1;                        // mm shown from the top; -1: all of rect
 };
 
