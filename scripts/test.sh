@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs all tests once, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak detection on, warnings as errors); then fuzzes the filter
-# language briefly.
+# language, the report template reader and the report expressions briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,20 +20,28 @@ cmake --build --preset asan -j"$jobs"
 echo "=== asan tests"
 ctest --preset asan -j"$jobs"
 
-echo "=== fuzzing the filter language (30 s)"
+echo "=== fuzzing the filter language, the report templates and the report expressions"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
-corpus="$(mktemp -d)"
-cp fuzz/corpus/* "$corpus"/
 seed="${FUZZ_SEED:-$(( $(date +%s) % 1000000 + 1 ))}"
-log="build/fuzz/fuzz_filter.log"
 echo "fuzz seed $seed (replay: FUZZ_SEED=$seed bash scripts/test.sh)"
-if ./build/fuzz/fuzz/fuzz_filter -seed="$seed" -max_total_time=30 -max_len=256 \
-       -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
-    tail -n 3 "$log"
-else
-    cat "$log"
-    echo "The fuzzer found a fault (seed $seed); the input is kept under build/fuzz/."
-    exit 1
-fi
-rm -rf "$corpus"
+# fuzz <target> <seconds> <longest input> <corpus folder>
+fuzz() {
+    local target="$1" seconds="$2" max_len="$3" seeds="$4"
+    local corpus log="build/fuzz/$1.log"
+    corpus="$(mktemp -d)"
+    cp "$seeds"/* "$corpus"/
+    echo "--- $target ($seconds s)"
+    if ./build/fuzz/fuzz/"$target" -seed="$seed" -max_total_time="$seconds" -max_len="$max_len" \
+           -artifact_prefix=build/fuzz/ "$corpus" >"$log" 2>&1; then
+        tail -n 3 "$log"
+    else
+        cat "$log"
+        echo "The fuzzer $target found a fault (seed $seed); the input is kept under build/fuzz/."
+        exit 1
+    fi
+    rm -rf "$corpus"
+}
+fuzz fuzz_filter 30 256 fuzz/corpus
+fuzz fuzz_template 15 4096 fuzz/corpus-template
+fuzz fuzz_expression 15 256 fuzz/corpus-expression

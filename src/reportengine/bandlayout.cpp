@@ -99,6 +99,7 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
     PlacedObject p;
     p.top = o.y;
     p.designBottom = o.y + std::max(0.0, o.h);
+    p.grows = o.grows;
     switch (o.kind) {
     case ObjectKind::Text: {
         TextItem t;
@@ -163,7 +164,8 @@ LaidBand LayoutRun::layoutBand(const Band &band)
     for (qsizetype i = 0; i < band.objects.size(); ++i)
         layoutObject(band.objects[i], bandFont, bandWidth, placed);
 
-    // An object is pushed down by every growing object that ends above it, by as much as that
+    // A growing band holds its growing objects and the ones they pushed; other objects may lie
+    // outside it on purpose. An object is pushed down by every growing object that ends above it, by as much as that
     // one grew and was pushed itself.
     std::stable_sort(placed.begin(), placed.end(),
                      [](const PlacedObject &a, const PlacedObject &b) { return a.top < b.top; });
@@ -180,7 +182,7 @@ LaidBand LayoutRun::layoutBand(const Band &band)
         for (PageItem &item : placed[i].items) {
             if (shift[i] > 0)
                 moveItem(item, QPointF(0, shift[i]));
-            if (band.grows && (shift[i] > 0 || placed[i].growth > 0))
+            if (band.grows && (shift[i] > 0 || placed[i].grows))
                 laid.height = std::max(laid.height, itemBottom(item));
             laid.items.append(std::move(item));
         }

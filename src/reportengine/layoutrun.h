@@ -20,6 +20,7 @@ struct LaidBand {
 struct PlacedObject {
     QList<PageItem> items; // the object and its frame
     double top = 0, designBottom = 0, growth = 0;
+    bool grows = false; // may grow: a growing band is at least as tall as it
 };
 
 double itemTop(const PageItem &item);

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "pagepainter.h"
+#include "pdffinish.h"
 #include "reportfonts.h"
 
 #include <QBuffer>
@@ -11,12 +12,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-// qpdf 11 without the old PointerHolder names: only std::shared_ptr is used here.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace report {
 
@@ -49,37 +44,12 @@ QByteArray drawn(const PreparedReport &report, const PdfInfo &info)
     return buffer.data();
 }
 
-std::string utf8(const QString &s)
-{
-    return s.toStdString();
-}
-
 } // namespace
 
 QByteArray pdfBytes(const PreparedReport &report, const PdfInfo &info)
 {
     const QByteArray raw = drawn(report, info);
-    try {
-        QPDF pdf;
-        pdf.processMemoryFile("report", raw.constData(), size_t(raw.size()));
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        QPDFObjectHandle docInfo = trailer.getKey("/Info");
-        if (!docInfo.isDictionary()) {
-            docInfo = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", docInfo);
-        }
-        docInfo.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(utf8(info.title)));
-        docInfo.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(utf8(info.subject)));
-        docInfo.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString(utf8(info.creator)));
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.setMinimumPDFVersion("1.7");
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize()));
-    } catch (const std::exception &e) {
-        throw Error(QString("Das PDF konnte nicht fertiggestellt werden: %1").arg(QString::fromLocal8Bit(e.what())));
-    }
+    return finishPdf(raw, info.title, info.subject, info.creator);
 }
 
 void writePdf(const PreparedReport &report, const PdfInfo &info, const QString &fileName)
