@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "numbers.h"
+#include "valueformat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -350,15 +351,10 @@ bool isDateLike(const QVariant &v)
     return t == QMetaType::QDate || t == QMetaType::QDateTime;
 }
 
+// Texts joined and compared as they would print without a format.
 QString plainText(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Bool)
-        return BoolText(v.toBool());
-    if (isNumber(v))
-        return FloatText(v.toDouble());
-    return v.toString();
+    return formatValue(v, {}, false);
 }
 
 int compareValues(const QVariant &a, const QVariant &b)

@@ -73,8 +73,9 @@ private:
     void newPage();
     double limit() const;
     void emitBand(const LaidBand &band);
-    void placeBand(const Band &band, Section section);
-    void printChain(const Band &band, Section section);
+    const Band *chainBand(BandKind kind, qsizetype child) const; // child -1: the band itself
+    void placeBand(BandKind kind, qsizetype child, Section section);
+    void printChain(BandKind kind, Section section);
 
     ReportTemplate m_report;
     ReportData &m_data;

@@ -164,17 +164,16 @@ void LayoutRun::startPage()
     m_cursor = m_report.page.top;
     m_pageHasContent = false;
 
-    if (const Band *header = m_report.band(BandKind::PageHeader))
-        printChain(*header, Section::Header);
-    if (const Band *columns = m_report.band(BandKind::ColumnHeader))
-        printChain(*columns, Section::Header);
+    printChain(BandKind::PageHeader, Section::Header);
+    printChain(BandKind::ColumnHeader, Section::Header);
 
     // The page footer's rules are decided at the start of the page (after the page header, which
     // may tell the program the page number); it sits on the bottom margin.
     m_pageFooterShown = false;
     m_pageFooter = LaidBand();
-    if (const Band *footer = m_report.band(BandKind::PageFooter)) {
+    if (const Band *footer = chainBand(BandKind::PageFooter, -1)) {
         runAction(footer->action);
+        footer = chainBand(BandKind::PageFooter, -1);
         if (!footer->beforePrint.isEmpty())
             evaluate(footer->beforePrint);
         if (rule(footer->visible)) {
@@ -193,10 +192,8 @@ void LayoutRun::startPage()
 void LayoutRun::finishPage()
 {
     if (m_inData) {
-        if (const Band *columnFooter = m_report.band(BandKind::ColumnFooter)) {
-            m_reserve = 0;
-            printChain(*columnFooter, Section::Header);
-        }
+        m_reserve = 0;
+        printChain(BandKind::ColumnFooter, Section::Header);
     }
     if (m_pageFooterShown) {
         m_cursor = m_footerTop;
@@ -210,13 +207,23 @@ void LayoutRun::newPage()
     startPage();
 }
 
-void LayoutRun::placeBand(const Band &band, Section section)
+// A band is found again after anything that may run a routine of the program: a routine may
+// change the template, and the template's lists are shared until they are written to.
+const Band *LayoutRun::chainBand(BandKind kind, qsizetype child) const
 {
-    LaidBand laid = layoutBand(band);
+    const Band *head = m_report.band(kind);
+    if (!head || child < 0)
+        return head;
+    return child < head->children.size() ? &head->children[child] : nullptr;
+}
+
+void LayoutRun::placeBand(BandKind kind, qsizetype child, Section section)
+{
+    LaidBand laid = layoutBand(*chainBand(kind, child));
     if (section != Section::Header) {
         if (m_cursor + laid.height > limit() + kEpsilon && m_pageHasContent) {
             newPage();
-            laid = layoutBand(band);
+            laid = layoutBand(*chainBand(kind, child));
         }
         // Taller than all the room a page has: split, page by page.
         while (m_cursor + laid.height > limit() + kEpsilon) {
@@ -229,21 +236,23 @@ void LayoutRun::placeBand(const Band &band, Section section)
         m_pageHasContent = true;
     }
     emitBand(laid);
-    addToSums(band.name);
+    addToSums(chainBand(kind, child)->name);
 }
 
-void LayoutRun::printChain(const Band &band, Section section)
+void LayoutRun::printChain(BandKind kind, Section section)
 {
-    auto printOne = [&](const Band &b) {
-        runAction(b.action);
-        if (!b.beforePrint.isEmpty())
-            evaluate(b.beforePrint);
-        if (rule(b.visible))
-            placeBand(b, section);
-    };
-    printOne(band);
-    for (qsizetype i = 0; i < band.children.size(); ++i)
-        printOne(band.children[i]);
+    for (qsizetype child = -1;; ++child) {
+        const Band *b = chainBand(kind, child);
+        if (!b)
+            return;
+        runAction(b->action);
+        if (!(b = chainBand(kind, child)))
+            return;
+        if (!b->beforePrint.isEmpty())
+            evaluate(b->beforePrint);
+        if (rule(chainBand(kind, child)->visible))
+            placeBand(kind, child, section);
+    }
 }
 
 PreparedReport LayoutRun::run()
@@ -257,17 +266,14 @@ PreparedReport LayoutRun::run()
     startPage();
     if (rows) {
         while (!rows->eof()) {
-            printChain(*m_report.band(BandKind::MasterData), Section::Data);
+            printChain(BandKind::MasterData, Section::Data);
             rows->next();
         }
-        if (const Band *columnFooter = m_report.band(BandKind::ColumnFooter)) {
-            m_reserve = 0; // its room was kept free
-            printChain(*columnFooter, Section::Header);
-        }
+        m_reserve = 0; // the column footer's room was kept free
+        printChain(BandKind::ColumnFooter, Section::Header);
         m_inData = false;
     }
-    if (const Band *summary = m_report.band(BandKind::Summary))
-        printChain(*summary, Section::Summary);
+    printChain(BandKind::Summary, Section::Summary);
     finishPage();
     return std::move(m_out);
 }

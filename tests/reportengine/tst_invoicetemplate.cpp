@@ -4,33 +4,20 @@
 
 #include "decimal.h"
 #include "pdfexport.h"
+#include "reporttesthelpers.h"
 #include "reportlayout.h"
 #include "templatexml.h"
 #include "userformats.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace report;
 
 namespace {
-
-QString tool(const QString &name, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        qFatal("%s is missing (Debian package poppler-utils, installed by scripts/setup.sh)", qPrintable(name));
-    QProcess p;
-    p.start(path, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QByteArray logo()
 {
@@ -39,11 +26,7 @@ QByteArray logo()
     for (int y = 20; y < 80; ++y)
         for (int x = 20; x < 180; ++x)
             image.setPixel(x, y, qRgb(200, 40, 40));
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "JPG", 90);
-    return bytes;
+    return imageBytes(image, "JPG");
 }
 
 struct Word {
@@ -54,7 +37,7 @@ struct Word {
 // The words of one page as pdftotext -bbox places them.
 QList<Word> words(const QString &pdf, int page)
 {
-    const QString html = tool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    const QString html = runTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
     QList<Word> out;
     const double mm = 25.4 / 72;
@@ -179,7 +162,7 @@ void TstInvoiceTemplate::onePageNetInvoice()
         if (w.text == "CHF" && std::abs(w.yMin - page->yMin - 5.5) < 0.5)
             captionAtEdge = std::abs(w.xMax - 200) < 0.3;
     QVERIFY(captionAtEdge);
-    const QString text = tool("pdftotext", {"-layout", pdf, "-"});
+    const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
     QVERIFY2(text.contains(QRegularExpression("Summe CHF +90.00")), qPrintable(text));
     QVERIFY(text.contains(QRegularExpression("MwSt +6.95")));
     QVERIFY(text.contains(QRegularExpression("Total CHF +96.95")));
@@ -200,7 +183,7 @@ void TstInvoiceTemplate::threePagesInclusive()
     writePdf(prepared, {"Auftrag", "Kolvane", "Kolvane"}, pdf);
     if (qEnvironmentVariableIsSet("KOLVANE_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("KOLVANE_KEEP_PDF") + "/drei.pdf");
-    const QStringList pages = tool("pdftotext", {"-layout", pdf, "-"}).split('\f');
+    const QStringList pages = runTool("pdftotext", {"-layout", pdf, "-"}).split('\f');
     QVERIFY(pages[0].contains("Hans Muster"));
     QVERIFY(!pages[1].contains("Hans Muster")); // the address only on page 1
     QVERIFY(pages[1].contains("Muster AG"));    // the letterhead on every page

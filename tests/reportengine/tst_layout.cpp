@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "reportfixture.h"
+#include "reporttesthelpers.h"
 #include "textblock.h"
 #include "userformats.h"
 
@@ -37,6 +38,10 @@ private slots:
     void pageCountIsCapped();
     void anchoringCentringAndNegativePositions();
     void actionsChangeTheTemplateForTheRest();
+    void wrapAndClipping();
+    void picturesFitted_data();
+    void picturesFitted();
+    void transparentPictureBackground();
     void unknownNamesAreTold_data();
     void unknownNamesAreTold();
 };
@@ -255,6 +260,11 @@ void TstLayout::actionsChangeTheTemplateForTheRest()
             run.report().findObject("Kopftext")->x = 50;
         QCOMPARE(run.evaluate("Page# * 2").toInt(), run.page() * 2);
     });
+    QList<int> addressPages;
+    f.data.addAction("placeAddress", [&](ReportRun &run) {
+        addressPages << run.page();
+        run.report().findObject("Ort")->y = 10;
+    });
     QList<int> setPages;
     f.data.addFunction("setPage", [&](const QVariantList &args) {
         setPages << args.value(0).toInt();
@@ -263,12 +273,80 @@ void TstLayout::actionsChangeTheTemplateForTheRest()
     QByteArray xml = invoiceTemplate();
     xml.replace("<report name=\"Test\">", "<report name=\"Test\" startOfPage=\"Layout\">");
     xml.replace("<pageHeader name=\"Kopf\" height=\"35\">", "<pageHeader name=\"Kopf\" height=\"35\" beforePrint=\"setPage(Page#)\">");
+    xml.replace("<child name=\"Adresse\" height=\"20\"", "<child name=\"Adresse\" height=\"20\" action=\"placeAddress\"");
     const PreparedReport r = f.prepare(xml);
     QCOMPARE(r.pages.size(), 2);
     QCOMPARE(pagesSeen, (QList<int>{1, 2}));
     QCOMPARE(setPages, (QList<int>{1, 2}));
     QCOMPARE(findText(r.pages[0], "Kopftext")->rect.left(), 15.0);
     QCOMPARE(findText(r.pages[1], "Kopftext")->rect.left(), 65.0);
+    // a band's routine runs before its rule, on every page, and what it moved prints there
+    QCOMPARE(addressPages, (QList<int>{1, 2}));
+    QCOMPARE(findText(r.pages[0], "Ort")->rect.top(), 10 + 35 + 10.0);
+}
+
+void TstLayout::wrapAndClipping()
+{
+    ReportFixture f;
+    const PreparedReport r = f.prepare(bandTemplate(R"(
+        <text name="Wrapped" x="0" y="0" w="20" h="5">ein langer Text, der umbricht</text>
+        <text name="Unwrapped" x="0" y="10" w="20" h="5" wrap="false">ein langer Text, der nicht umbricht
+zweite Zeile</text>
+        <text name="Kept" x="0" y="20" w="100" h="5">zwei  Blanks</text>)"));
+    const PreparedPage &page = r.pages[0];
+    QVERIFY(findText(page, "Wrapped")->lineBottoms.size() >= 3);
+    QCOMPARE(findText(page, "Wrapped")->rect.height(), 5.0); // cut at its lower edge
+    QCOMPARE(findText(page, "Unwrapped")->lineBottoms.size(), 2);
+    QCOMPARE(findText(page, "Kept")->text, QString("zwei  Blanks"));
+}
+
+void TstLayout::picturesFitted_data()
+{
+    QTest::addColumn<QString>("fit");
+    QTest::addColumn<QRectF>("drawn"); // for a 200 x 100 picture at 96 dpi in a 40 x 40 mm area
+    const double natural = 200 * 25.4 / 96;
+    QTest::newRow("aspect") << "aspect" << QRectF(15, 10, 40, 20);
+    QTest::newRow("stretch") << "stretch" << QRectF(15, 10, 40, 40);
+    QTest::newRow("none") << "none" << QRectF(15, 10, natural, natural / 2);
+}
+
+void TstLayout::picturesFitted()
+{
+    QFETCH(QString, fit);
+    QFETCH(QRectF, drawn);
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    image.setDotsPerMeterX(int(96 / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(96 / 0.0254 + 0.5));
+    const QByteArray png = imageBytes(image, "PNG");
+    ReportFixture f;
+    f.company = MemoryDataset({"Logo"}, {{png}});
+    const PreparedReport r = f.prepare(
+        bandTemplate(QString("<picture x=\"0\" y=\"0\" w=\"40\" h=\"40\" fit=\"%1\">[DBFirma.\"Logo\"]</picture>").arg(fit).toUtf8()));
+    const auto *pic = std::get_if<PictureItem>(&r.pages[0].items.first());
+    QVERIFY(pic);
+    QVERIFY2(std::abs(pic->rect.width() - drawn.width()) < 0.01 && std::abs(pic->rect.height() - drawn.height()) < 0.01 &&
+                 pic->rect.topLeft() == drawn.topLeft(),
+             qPrintable(QString("%1 %2 %3 %4").arg(pic->rect.x()).arg(pic->rect.y()).arg(pic->rect.width()).arg(pic->rect.height())));
+    QCOMPARE(pic->clip, QRectF(15, 10, 40, 40));
+}
+
+void TstLayout::transparentPictureBackground()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(1, 1, qRgb(255, 0, 0));
+    const QByteArray png = imageBytes(image, "PNG");
+    ReportFixture f;
+    f.company = MemoryDataset({"Logo"}, {{png}});
+    const PreparedReport r = f.prepare(bandTemplate(
+        R"(<picture x="0" y="0" w="4" h="4" transparent="true">[DBFirma."Logo"]</picture><picture x="10" w="4" h="4">[DBFirma."Logo"]</picture>)"));
+    const auto *clear = std::get_if<PictureItem>(&r.pages[0].items[0]);
+    const auto *solid = std::get_if<PictureItem>(&r.pages[0].items[1]);
+    QVERIFY(clear && solid);
+    QCOMPARE(qAlpha(clear->image.pixel(0, 0)), 0);
+    QCOMPARE(clear->image.pixel(1, 1), qRgb(255, 0, 0));
+    QCOMPARE(qAlpha(solid->image.pixel(0, 0)), 255);
 }
 
 void TstLayout::unknownNamesAreTold_data()

@@ -3,39 +3,22 @@
 
 #include "pdfexport.h"
 #include "reportfixture.h"
+#include "reporttesthelpers.h"
 #include "userformats.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace report;
 
 namespace {
-QString run(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        qFatal("%s is missing (Debian package poppler-utils, installed by scripts/setup.sh)", qPrintable(tool));
-    QProcess p;
-    p.start(path, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QByteArray logoJpeg()
 {
     QImage image(120, 60, QImage::Format_RGB32);
     image.fill(QColor(30, 90, 160));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
+    return imageBytes(image, "JPG");
 }
 } // namespace
 
@@ -73,7 +56,7 @@ void TstPdf::outsideReadersAcceptIt()
     const QString file = m_dir.filePath("rechnung.pdf");
     writePdf(prepared, {"Auftrag", "Kolvane", "Kolvane (https://example.org)"}, file);
 
-    const QStringList fonts = run("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList fonts = runTool("pdffonts", {file}).split('\n', Qt::SkipEmptyParts).mid(2);
     QVERIFY(!fonts.isEmpty());
     for (const QString &line : fonts) {
         QVERIFY2(!line.contains("Type 3"), qPrintable(line));
@@ -82,7 +65,7 @@ void TstPdf::outsideReadersAcceptIt()
         QVERIFY2(line.contains("Liberation"), qPrintable(line));
     }
 
-    const QString info = run("pdfinfo", {file});
+    const QString info = runTool("pdfinfo", {file});
     QVERIFY2(info.contains(QRegularExpression("Title:\\s+Auftrag\\n")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Subject:\\s+Kolvane\\n")), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("Creator:\\s+Kolvane \\(https://example.org\\)\\n")), qPrintable(info));
@@ -90,7 +73,7 @@ void TstPdf::outsideReadersAcceptIt()
     QVERIFY2(info.contains("(A4)"), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression("PDF version:\\s+1.7")), qPrintable(info));
 
-    const QString text = run("pdftotext", {"-layout", file, "-"});
+    const QString text = runTool("pdftotext", {"-layout", file, "-"});
     const QStringList pages = text.split('\f');
     QVERIFY(pages.size() >= 3);
     QVERIFY2(pages[0].contains("Rechnung fett & Grüße"), qPrintable(pages[0]));
