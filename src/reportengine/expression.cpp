@@ -304,7 +304,7 @@ private:
         }
         advance();
         if (name.text.compare("SUM", Qt::CaseInsensitive) == 0)
-            return parseSumCall(name, depth);
+            return parseSumCall(depth);
         auto n = std::make_shared<Node>();
         n->op = Op::Call;
         n->name = name.text;
@@ -321,10 +321,10 @@ private:
 
     // SUM(expression, Band): the inner expression keeps its own text, so the engine can tell
     // sums apart by what they add and over which band.
-    NodePtr parseSumCall(const Token &name, int depth)
+    NodePtr parseSumCall(int depth)
     {
         const qsizetype start = m_tok.pos;
-        NodePtr inner = parseOr(depth + 1);
+        parseOr(depth + 1); // checks the summed expression and moves past it
         const qsizetype end = m_tok.pos;
         expectOp(",");
         if (m_tok.kind != Tok::Ident)
@@ -335,8 +335,6 @@ private:
         advance();
         expectOp(")");
         n->sumExpression = Expression::parse(m_text.mid(start, end - start));
-        Q_UNUSED(inner);
-        Q_UNUSED(name);
         return n;
     }
 
