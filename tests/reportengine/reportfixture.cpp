@@ -11,6 +11,8 @@ ReportFixture::ReportFixture()
               return positions.eof();
           if (name == "Waehrung")
               return QString("CHF");
+          if (name == "Aufruf") // how often variables were asked for so far
+              return variableReads;
           return QVariant();
       })
 {

@@ -39,6 +39,7 @@ private slots:
     void anchoringCentringAndNegativePositions();
     void actionsChangeTheTemplateForTheRest();
     void wrapAndClipping();
+    void variablesAreAskedOnEveryPage();
     void picturesFitted_data();
     void picturesFitted();
     void transparentPictureBackground();
@@ -283,6 +284,21 @@ void TstLayout::actionsChangeTheTemplateForTheRest()
     // a band's routine runs before its rule, on every page, and what it moved prints there
     QCOMPARE(addressPages, (QList<int>{1, 2}));
     QCOMPARE(findText(r.pages[0], "Ort")->rect.top(), 10 + 35 + 10.0);
+}
+
+void TstLayout::variablesAreAskedOnEveryPage()
+{
+    ReportFixture f;
+    f.addPositions(100);
+    QByteArray xml = invoiceTemplate();
+    xml.replace("Fuss [Page#]", "[DBVar.\"Aufruf\"]");
+    const PreparedReport r = f.prepare(xml);
+    QCOMPARE(r.pages.size(), 3);
+    QStringList seen;
+    for (const PreparedPage &page : r.pages)
+        seen << findText(page, "Fusstext")->text;
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), 3);
 }
 
 void TstLayout::wrapAndClipping()
