@@ -7,6 +7,7 @@
 #include "userformats.h"
 
 #include <QTest>
+#include <QTextDocument>
 
 using namespace report;
 
@@ -39,6 +40,7 @@ private slots:
     void anchoringCentringAndNegativePositions();
     void actionsChangeTheTemplateForTheRest();
     void wrapAndClipping();
+    void richTextGrows();
     void variablesAreAskedOnEveryPage();
     void picturesFitted_data();
     void picturesFitted();
@@ -299,6 +301,24 @@ void TstLayout::variablesAreAskedOnEveryPage()
         seen << findText(page, "Fusstext")->text;
     seen.removeDuplicates();
     QCOMPARE(seen.size(), 3);
+}
+
+void TstLayout::richTextGrows()
+{
+    ReportFixture f;
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << QString("Briefkopf Zeile %1").arg(i);
+    f.company = MemoryDataset({"Briefkopf"}, {{lines.join('\n').toUtf8()}});
+    const PreparedReport r = f.prepare(bandTemplate(R"(
+        <richtext name="Kopf" x="0" y="0" w="100" h="10" grows="true">[DBFirma."Briefkopf"]</richtext>
+        <text name="Below" x="0" y="12" w="50" h="5">darunter</text>)",
+                                                    "height=\"20\" grows=\"true\""));
+    const auto *rich = std::get_if<RichTextItem>(&r.pages[0].items.first());
+    QVERIFY(rich);
+    QVERIFY2(rich->rect.height() > 60, qPrintable(QString::number(rich->rect.height()))); // 20 lines of 10 pt
+    QCOMPARE(rich->document->toPlainText(), lines.join('\n'));
+    QCOMPARE(findText(r.pages[0], "Below")->rect.top(), 10 + 12 + rich->rect.height() - 10);
 }
 
 void TstLayout::wrapAndClipping()
