@@ -117,6 +117,11 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
             p.growth = t.textHeight() - rect.height();
             rect.setHeight(t.textHeight());
         }
+        // A text cut at its lower edge keeps only the lines that show, so that no reader of the
+        // PDF finds the hidden ones.
+        while (t.lineBottoms.size() > 1 && t.lineBottoms.last() > rect.height() + kEpsilon)
+            t.lineBottoms.removeLast();
+        t.endLine = int(t.lineBottoms.size());
         t.rect = rect;
         p.items.append(std::move(t));
         break;

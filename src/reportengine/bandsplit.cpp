@@ -55,6 +55,7 @@ int linesAbove(const TextItem &t, double cut)
         n = 1;
     return n;
 }
+
 } // namespace
 
 std::pair<LaidBand, LaidBand> splitBand(const LaidBand &band, double cut)
@@ -78,8 +79,7 @@ std::pair<LaidBand, LaidBand> splitBand(const LaidBand &band, double cut)
     const QPointF up(0, -at);
     for (const PageItem &item : band.items) {
         const double top = itemTop(item), bottom = itemBottom(item);
-        if (bottom <= at + kEpsilon && !(std::holds_alternative<TextItem>(item) &&
-                                         top + std::get<TextItem>(item).textHeight() > at + kEpsilon)) {
+        if (bottom <= at + kEpsilon) {
             head.items.append(item);
             continue;
         }

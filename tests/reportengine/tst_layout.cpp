@@ -163,7 +163,8 @@ void TstLayout::growingTextsPushAndBandsGrow()
     QCOMPARE(findText(page, "BelowBelow")->rect.top(), 10 + 14 + growth);
     // not growing: keeps its height and is cut there
     QCOMPARE(findText(page, "Cut")->rect.height(), 5.0);
-    QVERIFY(findText(page, "Cut")->textHeight() > 5);
+    QCOMPARE(findText(page, "Cut")->lineBottoms.size(), 1); // the lines cut off are not drawn at all
+    QCOMPARE(findText(page, "Cut")->endLine, 1);
     QCOMPARE(findText(page, "Last")->rect.top(), 10 + 30 + growth);
 
     // A band that does not grow keeps its height; one that grows follows its pushed objects.
@@ -201,6 +202,19 @@ void TstLayout::bandTallerThanAPageIsSplit()
         }
     QCOMPARE(nextLine, 150);
     QCOMPARE(textsNamed(r.pages.last(), "Menge").last()->text, QString("3"));
+
+    // A text cut at its lower edge stays cut when its band is split: its hidden lines never
+    // show on the next page.
+    ReportFixture c;
+    const QString many = lines.join("\n");
+    const PreparedReport split = c.prepare(bandTemplate(
+        QString(R"(<text name="Long" x="0" y="0" w="50" h="5" grows="true">%1</text>
+                   <text name="Clipped" x="60" y="0" w="50" h="5">%1</text>)").arg(many).toUtf8()));
+    QVERIFY(split.pages.size() >= 3);
+    QCOMPARE(textsNamed(split.pages[0], "Clipped").size(), 1);
+    QCOMPARE(textsNamed(split.pages[0], "Clipped")[0]->lineBottoms.size(), 1);
+    for (int p = 1; p < split.pages.size(); ++p)
+        QVERIFY(textsNamed(split.pages[p], "Clipped").isEmpty());
 
     // Without room for any content the report is refused rather than looping.
     ReportFixture g;
@@ -325,13 +339,13 @@ void TstLayout::wrapAndClipping()
 {
     ReportFixture f;
     const PreparedReport r = f.prepare(bandTemplate(R"(
-        <text name="Wrapped" x="0" y="0" w="20" h="5">ein langer Text, der umbricht</text>
-        <text name="Unwrapped" x="0" y="10" w="20" h="5" wrap="false">ein langer Text, der nicht umbricht
+        <text name="Wrapped" x="0" y="0" w="20" h="5" grows="true">ein langer Text, der umbricht</text>
+        <text name="Unwrapped" x="0" y="10" w="20" h="5" wrap="false" grows="true">ein langer Text, der nicht umbricht
 zweite Zeile</text>
         <text name="Kept" x="0" y="20" w="100" h="5">zwei  Blanks</text>)"));
     const PreparedPage &page = r.pages[0];
     QVERIFY(findText(page, "Wrapped")->lineBottoms.size() >= 3);
-    QCOMPARE(findText(page, "Wrapped")->rect.height(), 5.0); // cut at its lower edge
+    QCOMPARE(findText(page, "Wrapped")->rect.height(), findText(page, "Wrapped")->textHeight());
     QCOMPARE(findText(page, "Unwrapped")->lineBottoms.size(), 2);
     QCOMPARE(findText(page, "Kept")->text, QString("zwei  Blanks"));
 }
