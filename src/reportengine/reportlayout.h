@@ -19,7 +19,8 @@ public:
 };
 
 // Raises Error (German message) when the data or the program do not have what the template
-// names, when headers and footers leave no room, or past data.maxPages pages.
+// names, when headers and footers leave no room, or past data.maxPages pages. Needs a
+// QGuiApplication (fonts).
 PreparedReport prepareReport(const ReportTemplate &report, ReportData &data);
 
 } // namespace report
