@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ccache libsqlite3-dev clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6svg6
     qt6-translations-l10n qt6-qpa-plugins libgl-dev
-    fonts-liberation2
+    fonts-liberation2 libqpdf-dev pkg-config
     xvfb xauth poppler-utils libreoffice-writer-nogui
     openbox imagemagick xdotool
 )

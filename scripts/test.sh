@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs all tests once, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak detection on, warnings as errors); then fuzzes the filter
-# language and the RTF reader briefly.
+# language, the RTF reader, the report template reader and the report expressions briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,7 +20,7 @@ cmake --build --preset asan -j"$jobs"
 echo "=== asan tests"
 ctest --preset asan -j"$jobs"
 
-echo "=== fuzzing the filter language (30 s) and the RTF reader (15 s)"
+echo "=== fuzzing the filter language (30 s), the RTF reader, the report templates and the report expressions (15 s each)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
 seed="${FUZZ_SEED:-$(( $(date +%s) % 1000000 + 1 ))}"
@@ -47,3 +47,5 @@ fuzz() {
 }
 fuzz fuzz_filter 30 fuzz/corpus 256
 fuzz fuzz_rtf 15 fuzz/corpus_rtf 4096 -dict=fuzz/rtf.dict
+fuzz fuzz_template 15 fuzz/corpus-template 4096
+fuzz fuzz_expression 15 fuzz/corpus-expression 256

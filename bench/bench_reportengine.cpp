@@ -1,0 +1,142 @@
+// The report engine on a long invoice: laying out and writing the PDF of about 2 000 positions
+// (a third with texts, some of them HTML), beside the floor: the same texts, lines and
+// rectangles drawn straight to QPdfWriter. Prints the median of five runs after a warm-up.
+//   bench_reportengine [positions...]     (default: 2 000 and 20 000)
+
+#include "pdfexport.h"
+#include "reportlayout.h"
+#include "templatexml.h"
+#include "userformats.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QBuffer>
+#include <algorithm>
+#include <cstdio>
+
+using namespace report;
+
+namespace {
+
+struct Data {
+    MemoryDataset order{{"Titel", "Datum", "Text", "Netto", "BetrMwst", "Total"},
+                        {{QString("Rechnung"), QDateTime(QDate(2026, 12, 14), QTime(0, 0)), QString(), 1.0, 0.0, 1.0}}};
+    MemoryDataset positions{{"Menge", "Einheit", "ArtikelNr", "Bezeichnung", "MwStC", "Rabatt", "Preis", "Total", "Text"}};
+    MemoryDataset company{{"Briefkopf", "Logo", "Ort"}, {{QByteArray("Muster AG\nBahnhofstrasse 1\n8000 Zürich"), QByteArray(), QString("Zürich")}}};
+    VariableDataset variables{[this](const QString &name) -> QVariant {
+        if (name == "ifEof")
+            return positions.eof();
+        if (name == "ifBrutto")
+            return true;
+        return QString(name == "Waehrung" ? "CHF" : "");
+    }};
+    ReportData data;
+
+    explicit Data(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            positions.appendRow({2.0, QString("Stk"), QString("A-%1").arg(i),
+                                 i % 7 == 0 ? QString("Artikel <b>%1</b> <i>kursiv</i>").arg(i) : QString("Artikel %1").arg(i),
+                                 QString("1"), 0.0, i * 1.25, i * 2.5,
+                                 i % 3 == 0 ? QString("Ein Hinweis zur Position %1, der über eine Zeile hinaus geht und "
+                                                      "deshalb umbricht, damit die Zeilen wachsen.").arg(i)
+                                            : QString()});
+        data.addDataset("DBAuftrag", &order);
+        data.addDataset("DBPos", &positions);
+        data.addDataset("DBFirma", &company);
+        data.addDataset("DBVar", &variables);
+        data.addFunction("setPage", [](const QVariantList &) { return QVariant(true); });
+    }
+};
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename F>
+double timed(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The floor: every text, line and rectangle of the prepared pages drawn straight with QPainter.
+QByteArray floorPdf(const PreparedReport &r)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    const double k = 1200 / 25.4;
+    for (qsizetype i = 0; i < r.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const PageItem &item : r.pages[i].items) {
+            if (const auto *t = std::get_if<TextItem>(&item)) {
+                p.setFont(t->style.font);
+                const QRectF rect(t->rect.x() * k, t->rect.y() * k, t->rect.width() * k, t->rect.height() * k);
+                p.drawText(rect, Qt::TextWordWrap, t->text);
+            } else if (const auto *l = std::get_if<LineItem>(&item)) {
+                p.drawLine(QLineF(l->line.p1() * k, l->line.p2() * k));
+            } else if (const auto *rect = std::get_if<RectItem>(&item)) {
+                if (rect->fill.isValid())
+                    p.fillRect(QRectF(rect->rect.topLeft() * k, rect->rect.size() * k), rect->fill);
+            }
+        }
+    }
+    p.end();
+    return buffer.data();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    setUserFormats(UserFormats());
+    QFile file(KOLVANE_SOURCE_DIR "/tests/reportengine/data/invoice.xml");
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray xml = file.readAll();
+    QList<int> counts = {2000, 20000};
+    if (argc > 1) { // counts of positions to measure instead
+        counts.clear();
+        for (int i = 1; i < argc; ++i)
+            counts << QByteArray(argv[i]).toInt();
+    }
+    for (int count : counts) {
+        Data d(count);
+        PreparedReport prepared;
+        QList<double> load, prepare, pdf, floor;
+        for (int run = 0; run < 6; ++run) {
+            ReportTemplate t;
+            const double l = timed([&] { t = loadTemplate(xml); });
+            const double p = timed([&] { prepared = prepareReport(t, d.data); });
+            const double w = timed([&] { pdfBytes(prepared, {"Auftrag", "Kolvane", "Kolvane"}); });
+            const double f = timed([&] { floorPdf(prepared); });
+            if (run > 0) { // the first run warms up
+                load << l;
+                prepare << p;
+                pdf << w;
+                floor << f;
+            }
+        }
+        std::printf("%d positions, %lld pages: load %.1f ms, prepare %.0f ms, PDF %.0f ms, prepare + PDF %.0f ms, "
+                    "floor %.0f ms\n",
+                    count, static_cast<long long>(prepared.pages.size()), median(load), median(prepare), median(pdf),
+                    median(prepare) + median(pdf), median(floor));
+    }
+    return 0;
+}

@@ -1,0 +1,198 @@
+// Laying out one band instance: evaluating its objects, measuring their texts, letting growing
+// objects push the ones below them and the band grow with them.
+
+#include "layoutrun.h"
+#include "reportfonts.h"
+#include "richtext.h"
+#include "textblock.h"
+#include "valueformat.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace report {
+
+namespace {
+constexpr double kEpsilon = 0.001;
+
+QByteArray bytesOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return v.toString().toUtf8();
+}
+} // namespace
+
+QString LayoutRun::evaluateText(const ReportObject &o, QVariant *value)
+{
+    const TextTemplate &t = textTemplate(o.text);
+    QString text;
+    for (const TextTemplate::Segment &s : t.segments()) {
+        if (s.expression.isEmpty()) {
+            text += s.literal;
+            continue;
+        }
+        const QVariant v = s.expression.evaluate(*this);
+        if (value && t.isSingleExpression())
+            *value = v;
+        text += formatValue(v, o.format, o.hideZero);
+    }
+    return text;
+}
+
+// Pictures and rich texts: the value of the one expression, or the text when there are several.
+QVariant LayoutRun::evaluateValue(const ReportObject &o)
+{
+    const TextTemplate &t = textTemplate(o.text);
+    if (t.isSingleExpression())
+        return t.segments()[0].expression.evaluate(*this);
+    return evaluateText(o, nullptr);
+}
+
+QImage LayoutRun::picture(const QVariant &value, bool transparent)
+{
+    QByteArray bytes = bytesOf(value);
+    if (bytes.isEmpty())
+        return {};
+    const QByteArray key = (transparent ? "t" : "o") + bytes;
+    auto it = m_pictures.constFind(key);
+    if (it != m_pictures.constEnd())
+        return *it;
+    QImage image = QImage::fromData(bytes);
+    if (!image.isNull() && transparent) {
+        // The picture's background is the colour of its lower left pixel.
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb background = image.pixel(0, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (line[x] == background)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    m_pictures.insert(key, image);
+    return image;
+}
+
+namespace {
+QRectF fitted(const QImage &image, const QRectF &area, PictureFit fit)
+{
+    if (fit == PictureFit::Stretch || image.isNull())
+        return area;
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 96 / 0.0254;
+    QSizeF natural(image.width() / dpmX * 1000, image.height() / dpmY * 1000);
+    if (fit == PictureFit::Aspect)
+        natural.scale(area.size(), Qt::KeepAspectRatio);
+    return QRectF(area.topLeft(), natural);
+}
+} // namespace
+
+void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, double bandWidth,
+                             QList<PlacedObject> &placed)
+{
+    if (!rule(o.visible))
+        return;
+    const double x = o.rightAnchored ? bandWidth - o.w : o.x;
+    QRectF rect(x, o.y, o.w, o.h);
+    PlacedObject p;
+    p.top = o.y;
+    p.designBottom = o.y + std::max(0.0, o.h);
+    p.grows = o.grows;
+    switch (o.kind) {
+    case ObjectKind::Text: {
+        TextItem t;
+        t.name = o.name;
+        t.format = o.format;
+        t.text = evaluateText(o, &t.value);
+        t.style.font = reportFont(o.font.inherit(bandFont));
+        t.style.color = o.color;
+        t.style.align = o.align;
+        t.style.valign = o.valign;
+        t.style.wordWrap = o.wordWrap;
+        t.style.html = o.html;
+        t.lineBottoms = TextBlock(t.text, t.style, o.w).lineBottoms();
+        if (o.grows && t.textHeight() > rect.height()) {
+            p.growth = t.textHeight() - rect.height();
+            rect.setHeight(t.textHeight());
+        }
+        // A text cut at its lower edge keeps only the lines that show, so that no reader of the
+        // PDF finds the hidden ones.
+        while (t.lineBottoms.size() > 1 && t.lineBottoms.last() > rect.height() + kEpsilon)
+            t.lineBottoms.removeLast();
+        t.endLine = int(t.lineBottoms.size());
+        t.rect = rect;
+        p.items.append(std::move(t));
+        break;
+    }
+    case ObjectKind::RichText: {
+        auto doc = std::make_shared<QTextDocument>();
+        loadRichText(*doc, bytesOf(evaluateValue(o)));
+        doc->setDefaultFont(reportFont(o.font.inherit(bandFont)));
+        doc->setDocumentMargin(0);
+        doc->documentLayout()->setPaintDevice(layoutDevice());
+        doc->setTextWidth(o.w * kDotsPerMm);
+        const double height = doc->size().height() / kDotsPerMm;
+        if (o.grows && height > rect.height()) {
+            p.growth = height - rect.height();
+            rect.setHeight(height);
+        }
+        p.items.append(RichTextItem{rect, o.name, std::move(doc), -1});
+        break;
+    }
+    case ObjectKind::Picture: {
+        const QImage image = picture(evaluateValue(o), o.transparent);
+        if (!image.isNull())
+            p.items.append(PictureItem{fitted(image, rect, o.fit), rect, o.name, image});
+        break;
+    }
+    case ObjectKind::Line:
+        p.designBottom = std::max(o.y, o.y + o.h);
+        p.top = std::min(o.y, o.y + o.h);
+        p.items.append(LineItem{QLineF(x, o.y, x + o.w, o.y + o.h), o.lineWidth, o.color});
+        break;
+    case ObjectKind::Rect:
+        p.items.append(RectItem{rect, o.fill, o.frame});
+        break;
+    }
+    if (o.kind != ObjectKind::Rect && o.frame.any())
+        p.items.append(RectItem{rect, QColor(), o.frame});
+    placed.append(std::move(p));
+}
+
+LaidBand LayoutRun::layoutBand(const Band &band)
+{
+    const FontSpec bandFont = band.font.inherit(m_report.font);
+    const double bandWidth = m_report.page.printableWidth();
+    QList<PlacedObject> placed;
+    for (qsizetype i = 0; i < band.objects.size(); ++i)
+        layoutObject(band.objects[i], bandFont, bandWidth, placed);
+
+    // A growing band holds its growing objects and the ones they pushed; other objects may lie
+    // outside it on purpose. An object is pushed down by every growing object that ends above it, by as much as that
+    // one grew and was pushed itself.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const PlacedObject &a, const PlacedObject &b) { return a.top < b.top; });
+    QList<double> shift(placed.size(), 0.0);
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (placed[j].growth > 0 && placed[j].top < placed[i].top - kEpsilon &&
+                placed[j].designBottom <= placed[i].top + kEpsilon)
+                shift[i] = std::max(shift[i], shift[j] + placed[j].growth);
+
+    LaidBand laid;
+    laid.height = band.height;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        for (PageItem &item : placed[i].items) {
+            if (shift[i] > 0)
+                moveItem(item, QPointF(0, shift[i]));
+            if (band.grows && (shift[i] > 0 || placed[i].grows))
+                laid.height = std::max(laid.height, itemBottom(item));
+            laid.items.append(std::move(item));
+        }
+    }
+    return laid;
+}
+
+} // namespace report
