@@ -1,0 +1,271 @@
+#include "tdbform.h"
+
+#include "datasetmodel.h"
+#include "dbact.h"
+#include "dbcontrols.h"
+#include "dialogdriver.h"
+#include "errors.h"
+#include "fieldlists.h"
+#include "fieldvalues.h"
+#include "filters.h"
+#include "tdbtool.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TDBForm *DBForm = nullptr;
+
+TDBForm::TDBForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("TDBForm");
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(640, 460);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    lTitle = new QLabel(this);
+    lTitle->setObjectName("lTitle");
+    QFont f = lTitle->font();
+    f.setPointSize(19);
+    f.setBold(true);
+    lTitle->setFont(f);
+    lTitle->setContentsMargins(10, 4, 10, 4);
+    layout->addWidget(lTitle);
+
+    pWahl = new QWidget(this);
+    pWahl->setObjectName("pWahl");
+    auto *bar = new QHBoxLayout(pWahl);
+    bar->setContentsMargins(8, 2, 8, 4);
+    auto button = [this, bar](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, pWahl);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        return b;
+    };
+    btSearch = button("btSearch", "&Suchen");
+    btFilter = button("btFilter", "&Filtern");
+    bar->addStretch(1);
+    btOk = button("btOk", "&OK - übernehmen");
+    btCancel = button("btCancel", "Abbrechen");
+    pWahl->hide();
+    layout->addWidget(pWahl);
+
+    DBGrid = new QTableView(this);
+    DBGrid->setObjectName("DBGrid");
+    m_model = new DatasetModel(&m_source, DBGrid);
+    DBGrid->setModel(m_model);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    BindGridToModel(DBGrid, m_model);
+    layout->addWidget(DBGrid, 1);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName("StatusBar");
+    StatusBar->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar);
+
+    connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, [this] { RunGuarded([this] { btCancelClick(); }); });
+    connect(btSearch, &QPushButton::clicked, this, [this] {
+        RunGuarded([this] { dbTool->Search(dataset(), m_felder, {}); });
+    });
+    connect(btFilter, &QPushButton::clicked, this, [this] {
+        RunGuarded([this] {
+            if (dbTool->Filter(dataset(), m_felder))
+                dbAddFilter(dataset(), Filter);
+        });
+    });
+    Init();
+}
+
+void TDBForm::Init(const QString &)
+{
+    SearchStr.clear();
+    Filter.clear();
+    act = nullptr;
+}
+
+void TDBForm::prepare(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly)
+{
+    setWindowTitle(Titel);
+    m_felder = Felder;
+    m_source.setDataset(ds);
+    const QString names = ds && ds->active() ? dbFields(ds, Felder, ",") : Felder;
+    m_model->setFieldNames(names.isEmpty() || names == "*" ? QStringList() : names.split(',', Qt::SkipEmptyParts));
+    setGridReadOnly(ReadOnly);
+}
+
+void TDBForm::setGridReadOnly(bool on)
+{
+    DBGrid->setProperty("readOnly", on);
+    DBGrid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+bool TDBForm::gridReadOnly() const
+{
+    return DBGrid->property("readOnly").toBool();
+}
+
+void TDBForm::exec(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly)
+{
+    if (isVisible()) {
+        if (!close())
+            return;
+    }
+    pWahl->hide();
+    prepare(Titel, ds, Felder, ReadOnly);
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+int TDBForm::runModal()
+{
+    return RunDialog(*this);
+}
+
+void TDBForm::execModal(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly)
+{
+    if (isVisible() && !close())
+        return;
+    pWahl->hide();
+    prepare(Titel, ds, Felder, ReadOnly);
+    runModal();
+}
+
+bool TDBForm::select(const QString &Titel, db::Dataset *ds, const QString &Felder)
+{
+    if (isVisible() && !close())
+        return false;
+    prepare(Titel, ds, Felder, true);
+    pWahl->show();
+    const bool ok = runModal() == QDialog::Accepted;
+    pWahl->hide();
+    setGridReadOnly(false);
+    return ok;
+}
+
+bool TDBForm::wahl(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly,
+                   const QString &Key)
+{
+    if (isVisible() && !close())
+        return false;
+    prepare(Titel, ds, Felder, ReadOnly);
+    if (!Key.isEmpty()) {
+        if (Key.contains('=')) {
+            SearchStr = Key;
+        } else {
+            const QString first = dbFields(ds, Felder, "\n").section('\n', 0, 0);
+            SearchStr = first + "=" + Key;
+        }
+    }
+    pWahl->show();
+    const bool ok = runModal() == QDialog::Accepted;
+    pWahl->hide();
+    return ok && ds && ds->active() && !ds->isEmpty();
+}
+
+bool TDBForm::DBedit(const QString &Titel, db::Dataset *ds, const QString &Felder, QString Feld,
+                     QLineEdit *edit, bool ReadOnly)
+{
+    if (!edit)
+        return false;
+    if (Feld.isEmpty())
+        if (const auto *binding = edit->findChild<DbControlBinding *>(QString(), Qt::FindDirectChildrenOnly))
+            Feld = binding->fieldName();
+    if (!wahl(Titel, ds, Felder, ReadOnly, Feld + "=" + edit->text()))
+        return false;
+    if (edit->isEnabled()) {
+        edit->setFocus();
+        // A typed blank puts the box's own dataset into edit state, as the user's typing would.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    edit->setText(dbGetStr(ds, Feld));
+    edit->setModified(true);
+    return true;
+}
+
+void TDBForm::btCancelClick()
+{
+    dbAct(dataset(), "cancel", 0);
+    reject();
+}
+
+void TDBForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    db::Dataset *ds = dataset();
+    m_filterTaken = false;
+    if (ds && ds->active()) {
+        m_oldFilter = ds->filter();
+        m_oldFiltered = ds->filtered();
+        m_filterTaken = true;
+        if (!Filter.isEmpty())
+            dbAddFilter(ds, Filter);
+        if (!SearchStr.isEmpty())
+            dbSearch(ds, SearchStr, 0, true);
+    }
+    raise();
+    activateWindow();
+    DBGrid->setFocus();
+    lTitle->setText(windowTitle());
+    if (act)
+        act(*this, "show");
+}
+
+void TDBForm::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Leaving the window posts what was typed; a refused post stays in edit state.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && !m_closing)
+        dbAct(dataset(), "post", 0);
+}
+
+void TDBForm::done(int result)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    // A record that cannot be posted keeps the window open; the error box says why.
+    const bool posted = !dataset() || !dataset()->active() || dbAct(dataset(), "post", 1);
+    m_closing = false;
+    if (!posted)
+        return;
+    Filter.clear();
+    SearchStr.clear();
+    LoadPosVers.clear();
+    restoreFilter();
+    QDialog::done(result);
+}
+
+void TDBForm::restoreFilter()
+{
+    db::Dataset *ds = dataset();
+    if (!m_filterTaken || !ds || !ds->active())
+        return;
+    m_filterTaken = false;
+    // The caller's dataset gets back the filter it had before the window was shown.
+    try {
+        if (ds->filter() != m_oldFilter)
+            ds->setFilter(m_oldFilter);
+        if (ds->filtered() != m_oldFiltered)
+            ds->setFiltered(m_oldFiltered);
+    } catch (const Error &) {
+    }
+}
