@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,6 +26,20 @@ namespace {
 int row(int i)
 {
     return 6 + i * kRowStep;
+}
+
+// Two sheets, one over the other: the picture of copying.
+QIcon copyIcon()
+{
+    QPixmap pic(16, 16);
+    pic.fill(Qt::transparent);
+    QPainter p(&pic);
+    p.setPen(QColor(60, 70, 90));
+    p.setBrush(QColor(230, 236, 245));
+    p.drawRect(1, 1, 9, 10);
+    p.setBrush(Qt::white);
+    p.drawRect(5, 4, 9, 10);
+    return QIcon(pic);
 }
 } // namespace
 
@@ -58,7 +73,8 @@ void TFormAdr::buildAddressBlock()
     DBText1->setFrameShape(QFrame::StyledPanel);
     BindDbControl(DBText1, src, "Adrnr");
     eAnrede = PlaceDbEdit(p, "eAnrede", src, "Anrede", x + 55, row(0), 160);
-    btAdrCopy = new QPushButton("⧉", p);
+    btAdrCopy = new QPushButton(p);
+    btAdrCopy->setIcon(copyIcon());
     btAdrCopy->setObjectName("btAdrCopy");
     btAdrCopy->setToolTip("Adresse in Zwischenablage");
     btAdrCopy->setAccessibleName("Adresse in Zwischenablage");
