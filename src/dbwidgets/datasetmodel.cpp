@@ -15,18 +15,22 @@ DatasetModel::DatasetModel(db::DataSource *source, QObject *parent)
     // The dataset tells before and after it changes its view, so the views see a consistent
     // model at every step.
     connect(source, &db::DataSource::rowAboutToBeInserted, this, [this](int row) {
+        m_changingRows = true;
         beginInsertRows({}, row, row);
     });
     connect(source, &db::DataSource::rowInserted, this, [this](int) {
         ++m_rows;
         endInsertRows();
+        m_changingRows = false;
     });
     connect(source, &db::DataSource::rowAboutToBeRemoved, this, [this](int row) {
+        m_changingRows = true;
         beginRemoveRows({}, row, row);
     });
     connect(source, &db::DataSource::rowRemoved, this, [this](int) {
         --m_rows;
         endRemoveRows();
+        m_changingRows = false;
     });
     connect(source, &db::DataSource::rowChanged, this, [this](int row) {
         if (row < m_rows && !m_columns.isEmpty())
@@ -162,9 +166,13 @@ void BindGridToModel(QTableView *view, DatasetModel *model)
     };
     QObject::connect(model, &DatasetModel::currentRowChanged, view, follow);
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [model, follow] { follow(model->currentRow()); });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, [model, follow] { follow(model->currentRow()); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, view, [model, follow] { follow(model->currentRow()); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [model, guard, follow](const QModelIndex &current) {
-                         if (*guard || !current.isValid())
+                         // Rows that appear or go shift the view's current row; that is
+                         // no move of the user's (it would post a record being taken back).
+                         if (*guard || !current.isValid() || model->changingRows())
                              return;
                          // A failed move puts the grid back on the cursor; a move after an
                          // implied step may find the record in another row.

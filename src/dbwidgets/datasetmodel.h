@@ -32,6 +32,9 @@ public:
     // The text a grid shows for a value of the field.
     static QString cellText(const db::Field &field, const QVariant &value);
 
+    // True while rows appear or go: a current row the views move meanwhile is no user's move.
+    bool changingRows() const { return m_changingRows; }
+
 signals:
     void currentRowChanged(int row);
 
@@ -40,6 +43,7 @@ private:
     void reset();
     db::DataSource *m_source;
     QStringList m_names;
+    bool m_changingRows = false;
     QList<int> m_columns; // field indexes
     int m_rows = 0;       // the row count the views know
     int m_lastCurrent = -1;
