@@ -251,6 +251,7 @@ void TDBForm::done(int result)
     SearchStr.clear();
     LoadPosVers.clear();
     restoreFilter();
+    m_source.setDataset(nullptr); // a closed window holds on to no table of its caller
     QDialog::done(result);
 }
 
