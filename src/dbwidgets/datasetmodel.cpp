@@ -15,22 +15,22 @@ DatasetModel::DatasetModel(db::DataSource *source, QObject *parent)
     // The dataset tells before and after it changes its view, so the views see a consistent
     // model at every step.
     connect(source, &db::DataSource::rowAboutToBeInserted, this, [this](int row) {
-        m_changingRows = true;
+        m_rowsChanging = true;
         beginInsertRows({}, row, row);
     });
     connect(source, &db::DataSource::rowInserted, this, [this](int) {
         ++m_rows;
         endInsertRows();
-        m_changingRows = false;
+        m_rowsChanging = false;
     });
     connect(source, &db::DataSource::rowAboutToBeRemoved, this, [this](int row) {
-        m_changingRows = true;
+        m_rowsChanging = true;
         beginRemoveRows({}, row, row);
     });
     connect(source, &db::DataSource::rowRemoved, this, [this](int) {
         --m_rows;
         endRemoveRows();
-        m_changingRows = false;
+        m_rowsChanging = false;
     });
     connect(source, &db::DataSource::rowChanged, this, [this](int row) {
         if (row < m_rows && !m_columns.isEmpty())
@@ -114,6 +114,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return cellText(*f, dataset()->valueAt(index.row(), f->index()));
+    if (role == Qt::EditRole)
+        return db::Field::toText(dataset()->valueAt(index.row(), f->index()), f->kind());
     if (role == Qt::TextAlignmentRole && db::isNumberKind(f->kind()))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -127,6 +129,37 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return section + 1;
     const db::Field *f = fieldAt(section);
     return f ? f->displayLabel() : QVariant();
+}
+
+bool DatasetModel::cellEditable(const db::Field &field) const
+{
+    const db::FieldKind k = field.kind();
+    return m_editable && dataset()->canModify() && !field.readOnly() && k != db::FieldKind::AutoInc &&
+           !db::isBinaryKind(k) && k != db::FieldKind::Memo && k != db::FieldKind::FormattedMemo;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (const db::Field *field = fieldAt(index.column()); field && cellEditable(*field))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    db::Field *f = fieldAt(index.column());
+    if (role != Qt::EditRole || !f || !cellEditable(*f) || !setCurrentRow(index.row()))
+        return false;
+    db::Dataset *ds = dataset();
+    const QString text = value.toString();
+    if (text == db::Field::toText(f->value(), f->kind()))
+        return true;
+    return RunGuarded([&] {
+        if (ds->state() == db::DatasetState::Browse)
+            ds->edit();
+        f->setAsString(text);
+    });
 }
 
 int DatasetModel::currentRow() const
@@ -166,13 +199,13 @@ void BindGridToModel(QTableView *view, DatasetModel *model)
     };
     QObject::connect(model, &DatasetModel::currentRowChanged, view, follow);
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [model, follow] { follow(model->currentRow()); });
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, [model, follow] { follow(model->currentRow()); });
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, view, [model, follow] { follow(model->currentRow()); });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [model, guard, follow](const QModelIndex &current) {
-                         // Rows that appear or go shift the view's current row; that is
-                         // no move of the user's (it would post a record being taken back).
-                         if (*guard || !current.isValid() || model->changingRows())
+                         // A view that shifts its current row while the dataset inserts or
+                         // removes one must not move the cursor in the middle of that change
+                         // (it would post or cancel the very record being changed); the
+                         // dataset tells where its cursor went afterwards.
+                         if (*guard || !current.isValid() || model->rowsChanging())
                              return;
                          // A failed move puts the grid back on the cursor; a move after an
                          // implied step may find the record in another row.

@@ -24,16 +24,24 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // In-place editing, off until a grid asks for it: a cell of a field that takes typed text
+    // is editable; its edit text is the field's plain text, and a value set goes through the
+    // field's own conversion (a value it cannot take shows the field's error and changes
+    // nothing).
+    void setEditable(bool on) { m_editable = on; }
+    bool editable() const { return m_editable; }
+    bool cellEditable(const db::Field &field) const;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
     int currentRow() const; // the dataset's cursor, -1 when empty
+    bool rowsChanging() const { return m_rowsChanging; }
     // Moves the dataset's cursor to the record shown in that row (which may post a pending
     // edit or cancel an empty insert first); false when that failed.
     bool setCurrentRow(int row);
 
     // The text a grid shows for a value of the field.
     static QString cellText(const db::Field &field, const QVariant &value);
-
-    // True while rows appear or go: a current row the views move meanwhile is no user's move.
-    bool changingRows() const { return m_changingRows; }
 
 signals:
     void currentRowChanged(int row);
@@ -43,10 +51,11 @@ private:
     void reset();
     db::DataSource *m_source;
     QStringList m_names;
-    bool m_changingRows = false;
     QList<int> m_columns; // field indexes
     int m_rows = 0;       // the row count the views know
     int m_lastCurrent = -1;
+    bool m_editable = false;
+    bool m_rowsChanging = false; // between a row's about-to and done signals
 };
 
 // Keeps a table view's current row and the dataset's cursor together; a move that fails (an

@@ -1,0 +1,120 @@
+// Records as delimited lines for the clipboard, and those lines back into a table.
+#include "dbact.h"
+#include "exportlines.h"
+#include "sandbox.h"
+#include "scriptedprompter.h"
+#include "testtables.h"
+
+#include <QTest>
+
+using namespace db;
+
+namespace {
+std::unique_ptr<Dataset> threeRows()
+{
+    return makeTable({{1, "Meier", "Bern", 1.5, 10.0, true, QVariant(), "Zeile1\r\nZeile2"},
+                      {2, "O'Neil", "Thun", 2.25, 20.0, false},
+                      {3, "Huber", "Biel", 3.0, 30.0}});
+}
+} // namespace
+
+class TstExportLines : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useGermanFormats(); }
+    void exportAllWithTitles();
+    void exportCountFromCurrentKeepsCursor();
+    void roundTripMemoThroughMark();
+    void importPairsAndIgnoresUnpaired();
+    void importFailedLineLogged();
+    void importWithoutPostEachLeavesOneOpen();
+    void importNothingToPair();
+};
+
+void TstExportLines::exportAllWithTitles()
+{
+    auto ds = threeRows();
+    ds->last();
+    QStringList lines{"alt"};
+    QCOMPARE(dbExportLines(ds.get(), lines, "Name->Kunde,Ort", true, 0, ";"), 3);
+    QCOMPARE(lines, QStringList({"Kunde;Ort", "Meier;Bern", "O'Neil;Thun", "Huber;Biel"}));
+    QCOMPARE(ds->recNo(), 3);
+}
+
+void TstExportLines::exportCountFromCurrentKeepsCursor()
+{
+    auto ds = threeRows();
+    ds->setRecNo(2);
+    QStringList lines;
+    QCOMPARE(dbExportLines(ds.get(), lines, "Name,Preis,Betrag", false, 1, "\t"), 1);
+    QCOMPARE(lines, QStringList({"O'Neil\t2,25\t20,00"}));
+    QCOMPARE(ds->recNo(), 2);
+    QCOMPARE(dbExportLines(ds.get(), lines, "Name", false, 5, "\t"), 2); // to the end only
+    Dataset closed("x");
+    QCOMPARE(dbExportLines(&closed, lines, "Name", true, 0, "\t"), 0);
+    QVERIFY(lines.isEmpty());
+}
+
+void TstExportLines::roundTripMemoThroughMark()
+{
+    auto ds = threeRows();
+    QStringList lines;
+    QCOMPARE(dbExportLines(ds.get(), lines, "Name,Notiz", true, 1, "\t"), 1);
+    QCOMPARE(lines.at(1), QString("Meier\tZeile1¦Zeile2"));
+    auto target = makeTable({});
+    QCOMPARE(dbImportLines(lines, target.get(), {}, true), 1);
+    QCOMPARE(target->recordCount(), 1);
+    target->first();
+    QCOMPARE(target->fieldByName("Name")->asString(), QString("Meier"));
+    QCOMPARE(target->fieldByName("Notiz")->asString(), QString("Zeile1\r\nZeile2"));
+}
+
+void TstExportLines::importPairsAndIgnoresUnpaired()
+{
+    auto target = makeTable({});
+    // The pairing of the column dialog: the second column is left unpaired.
+    const QStringList lines{"Kunde\tStadt\tPreis", "Keller\tOlten\t4,5", "", "Frei\tChur\t1"};
+    QCOMPARE(dbImportLines(lines, target.get(), "Kunde->Name\t\tPreis->Preis", true), 2);
+    target->first();
+    QCOMPARE(target->fieldByName("Name")->asString(), QString("Keller"));
+    QVERIFY(target->fieldByName("Ort")->isNull());
+    QCOMPARE(target->fieldByName("Preis")->asFloat(), 4.5);
+    // Header names match fields themselves, letter case ignored.
+    QCOMPARE(dbImportLines({"NAME;ort", "Wyss;Genf"}, target.get(), {}, true), 1);
+    QCOMPARE(target->fieldByName("Ort")->asString(), QString("Genf"));
+}
+
+void TstExportLines::importFailedLineLogged()
+{
+    auto target = makeTable({});
+    target->fieldByName("Name")->setRequired(true);
+    dbErrorLog().clear();
+    const QStringList lines{"Name\tOrt", "Meier\tBern", "\tOhne Namen", "Huber\tBiel"};
+    QCOMPARE(dbImportLines(lines, target.get(), {}, true), 2);
+    QCOMPARE(target->recordCount(), 2);
+    QCOMPARE(target->state(), DatasetState::Browse);
+    QVERIFY(dbErrorLog().contains("\tOhne Namen"));
+}
+
+void TstExportLines::importWithoutPostEachLeavesOneOpen()
+{
+    auto target = makeTable({});
+    QCOMPARE(dbImportLines({"Name", "A", "B"}, target.get(), {}, false), 1);
+    QCOMPARE(target->state(), DatasetState::Insert);
+    QCOMPARE(target->fieldByName("Name")->asString(), QString("A"));
+    target->cancel();
+    QCOMPARE(target->recordCount(), 0);
+}
+
+void TstExportLines::importNothingToPair()
+{
+    auto target = makeTable({});
+    QCOMPARE(dbImportLines({"Foo\tBar", "1\t2"}, target.get(), {}, true), 0);
+    QCOMPARE(dbImportLines({}, target.get(), {}, true), 0);
+    target->setReadOnly(true);
+    QCOMPARE(dbImportLines({"Name", "A"}, target.get(), {}, true), 0);
+    QCOMPARE(target->recordCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstExportLines)
+#include "tst_exportlines.moc"
