@@ -1,13 +1,12 @@
 #include "listpage.h"
 
-#include "datasetmodel.h"
 #include "dbact.h"
 #include "errors.h"
+#include "tdbframe.h"
+#include "tdbnavi.h"
 #include "tkbutton.h"
 #include "toolbar.h"
 
-#include <QHeaderView>
-#include <QTableView>
 #include <QVBoxLayout>
 
 ListPage::ListPage(const QString &name, QWidget *parent) : PageForm(parent)
@@ -20,6 +19,7 @@ void ListPage::buildList(db::DataSource *source, const QString &columns, const Q
 {
     m_source = source;
     m_naviActions = naviActions;
+    m_columns = columns;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -31,18 +31,11 @@ void ListPage::buildList(db::DataSource *source, const QString &columns, const Q
     connect(btDel, &TKButton::clicked, this, [this] { RunGuarded([this] { btDelClick(); }); });
     layout->addWidget(pTool);
 
-    DBGrid = new QTableView(this);
-    DBGrid->setObjectName("DBGrid");
-    m_model = new DatasetModel(source, DBGrid);
-    m_model->setFieldNames(columns.isEmpty() ? QStringList() : columns.split(','));
-    DBGrid->setModel(m_model);
-    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    BindGridToModel(DBGrid, m_model);
-    layout->addWidget(DBGrid, 1);
+    // The frame keeps its column layout per user under its own name.
+    DBFrame = new TDBFrame(this);
+    DBFrame->setObjectName(objectName().mid(5) + "Grid");
+    showTable(source->dataset());
+    layout->addWidget(DBFrame, 1);
 
     pEdit = new QWidget(this);
     pEdit->setObjectName("pEdit");
@@ -50,9 +43,22 @@ void ListPage::buildList(db::DataSource *source, const QString &columns, const Q
     layout->addWidget(pEdit);
 }
 
+void ListPage::showTable(db::Dataset *table)
+{
+    DBFrame->AutoPos(true);
+    DBFrame->exec(table, m_columns);
+    DBFrame->ReadOnly(false);
+    DBFrame->GridMut(false); // edited in the panel below, not in the grid
+    DBFrame->DBNavi->ExportFelder = "*";
+    DBFrame->DBNavi->setAct(m_naviActions);
+}
+
 void ListPage::init()
 {
+    if (DBFrame->dataset() != dataset()) // the address source may have changed its table
+        showTable(dataset());
     dbAct(dataset(), "refresh", 1);
+    DBFrame->DBNavi->setRecNo();
 }
 
 void ListPage::btNewClick()

@@ -6,8 +6,7 @@
 #include "datasource.h"
 #include "pageform.h"
 
-class DatasetModel;
-class QTableView;
+class TDBFrame;
 class TKButton;
 
 class ListPage : public PageForm {
@@ -29,7 +28,7 @@ public:
     QWidget *pEdit = nullptr;
     TKButton *btNew = nullptr;
     TKButton *btDel = nullptr;
-    QTableView *DBGrid = nullptr;
+    TDBFrame *DBFrame = nullptr;
 
 protected:
     ListPage(const QString &name, QWidget *parent);
@@ -37,12 +36,14 @@ protected:
     void buildList(db::DataSource *source, const QString &columns, const QString &naviActions,
                    const QString &newCaption, const QString &delCaption, int panelHeight);
     virtual QWidget *firstEdit() const = 0;
+    // Shows the table in the grid and gives the navigator the page's actions.
+    void showTable(db::Dataset *table);
     // Posts a pending edit when the page is left; a failure is shown and the edit kept, or,
     // with cancelOnError, the edit is dropped without a word.
     void postOnExit(bool cancelOnError);
 
 private:
     db::DataSource *m_source = nullptr;
-    DatasetModel *m_model = nullptr;
+    QString m_columns;
     QString m_naviActions;
 };

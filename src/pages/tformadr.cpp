@@ -197,13 +197,6 @@ QWidget *TFormAdr::firstEdit() const
     return eAnrede;
 }
 
-void TFormAdr::init()
-{
-    // The navigator follows the data source, which may have moved to the external address book
-    // since the page was made.
-    ListPage::init();
-}
-
 void TFormAdr::form_exit()
 {
     postOnExit(false);

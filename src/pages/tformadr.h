@@ -17,7 +17,6 @@ class TFormAdr : public ListPage {
 public:
     explicit TFormAdr(QWidget *parent = nullptr);
 
-    void init() override;
     void form_exit() override;
     // The current address without its salutation, as text on the clipboard.
     void btAdrCopyClick();

@@ -1,6 +1,5 @@
 #include "tdbform.h"
 
-#include "datasetmodel.h"
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "dialogdriver.h"
@@ -8,11 +7,11 @@
 #include "fieldlists.h"
 #include "fieldvalues.h"
 #include "filters.h"
-#include "tdbtool.h"
+#include "tdbframe.h"
+#include "tdbnavi.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,16 +59,10 @@ TDBForm::TDBForm(QWidget *parent) : QDialog(parent)
     pWahl->hide();
     layout->addWidget(pWahl);
 
-    DBGrid = new QTableView(this);
-    DBGrid->setObjectName("DBGrid");
-    m_model = new DatasetModel(&m_source, DBGrid);
-    DBGrid->setModel(m_model);
-    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    BindGridToModel(DBGrid, m_model);
-    layout->addWidget(DBGrid, 1);
+    DBFrame = new TDBFrame(this);
+    DBFrame->setObjectName("DBFrame");
+    DBFrame->DBNavi->setBtnPos();
+    layout->addWidget(DBFrame, 1);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");
@@ -78,15 +71,8 @@ TDBForm::TDBForm(QWidget *parent) : QDialog(parent)
 
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, [this] { RunGuarded([this] { btCancelClick(); }); });
-    connect(btSearch, &QPushButton::clicked, this, [this] {
-        RunGuarded([this] { dbTool->Search(dataset(), m_felder, {}); });
-    });
-    connect(btFilter, &QPushButton::clicked, this, [this] {
-        RunGuarded([this] {
-            if (dbTool->Filter(dataset(), m_felder))
-                dbAddFilter(dataset(), Filter);
-        });
-    });
+    connect(btSearch, &QPushButton::clicked, this, [this] { DBFrame->DBNavi->Click("btSearch"); });
+    connect(btFilter, &QPushButton::clicked, this, [this] { DBFrame->DBNavi->Click("btFilter"); });
     Init();
 }
 
@@ -97,25 +83,23 @@ void TDBForm::Init(const QString &)
     act = nullptr;
 }
 
+db::Dataset *TDBForm::dataset() const
+{
+    return DBFrame->dataset();
+}
+
 void TDBForm::prepare(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly)
 {
     setWindowTitle(Titel);
-    m_felder = Felder;
-    m_source.setDataset(ds);
-    const QString names = ds && ds->active() ? dbFields(ds, Felder, ",") : Felder;
-    m_model->setFieldNames(names.isEmpty() || names == "*" ? QStringList() : names.split(',', Qt::SkipEmptyParts));
-    setGridReadOnly(ReadOnly);
-}
-
-void TDBForm::setGridReadOnly(bool on)
-{
-    DBGrid->setProperty("readOnly", on);
-    DBGrid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    DBFrame->exec(ds, Felder);
+    DBFrame->ReadOnly(ReadOnly);
+    DBFrame->DBNavi->ExportFelder = Felder;
+    DBFrame->DBNavi->ImportFelder.clear();
 }
 
 bool TDBForm::gridReadOnly() const
 {
-    return DBGrid->property("readOnly").toBool();
+    return !DBFrame->gridEditable();
 }
 
 void TDBForm::exec(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly)
@@ -154,7 +138,7 @@ bool TDBForm::select(const QString &Titel, db::Dataset *ds, const QString &Felde
     pWahl->show();
     const bool ok = runModal() == QDialog::Accepted;
     pWahl->hide();
-    setGridReadOnly(false);
+    DBFrame->GridMut(true);
     return ok;
 }
 
@@ -216,14 +200,21 @@ void TDBForm::showEvent(QShowEvent *event)
         m_oldFilter = ds->filter();
         m_oldFiltered = ds->filtered();
         m_filterTaken = true;
-        if (!Filter.isEmpty())
+        if (!Filter.isEmpty()) {
+            DBFrame->DBNavi->Filter = Filter;
             dbAddFilter(ds, Filter);
+        }
+        if (!LoadPosVers.isEmpty())
+            DBFrame->LoadPos(windowTitle() + LoadPosVers);
         if (!SearchStr.isEmpty())
             dbSearch(ds, SearchStr, 0, true);
     }
+    // The navigator's close button only where no choice is asked for.
+    DBFrame->DBNavi->setAct(pWahl->isHidden() ? "Exi" : "exi");
+    DBFrame->onShow();
     raise();
     activateWindow();
-    DBGrid->setFocus();
+    DBFrame->DBGrid->setFocus();
     lTitle->setText(windowTitle());
     if (act)
         act(*this, "show");
@@ -248,10 +239,13 @@ void TDBForm::done(int result)
     if (!posted)
         return;
     Filter.clear();
+    DBFrame->DBNavi->Filter.clear();
     SearchStr.clear();
+    if (!LoadPosVers.isEmpty())
+        DBFrame->SavePos(windowTitle() + LoadPosVers);
     LoadPosVers.clear();
     restoreFilter();
-    m_source.setDataset(nullptr); // a closed window holds on to no table of its caller
+    DBFrame->dbx()->setDataset(nullptr); // a closed window holds on to no table of its caller
     QDialog::done(result);
 }
 

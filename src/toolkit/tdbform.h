@@ -3,18 +3,17 @@
 // pick a record (an address or an article for an invoice, a value for an edit box). The caller
 // hands it a title, a dataset and a field list for each use. One instance serves the program.
 
-#include "datasource.h"
+#include "dataset.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 
-class DatasetModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class QTableView;
+class TDBFrame;
 
 class TDBForm : public QDialog {
     Q_OBJECT
@@ -47,9 +46,9 @@ public:
     QWidget *pWahl;
     QPushButton *btSearch, *btFilter, *btOk, *btCancel;
     QStatusBar *StatusBar;
-    QTableView *DBGrid;
+    TDBFrame *DBFrame;
 
-    db::Dataset *dataset() const { return m_source.dataset(); }
+    db::Dataset *dataset() const;
     bool gridReadOnly() const;
 
     void done(int result) override;
@@ -60,14 +59,10 @@ protected:
 
 private:
     void prepare(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly);
-    void setGridReadOnly(bool on);
     int runModal();
     void btCancelClick();
     void restoreFilter();
 
-    db::DataSource m_source;
-    DatasetModel *m_model;
-    QString m_felder;
     // The filter the dataset had before the window put its base condition in front.
     QString m_oldFilter;
     bool m_oldFiltered = false;

@@ -4,12 +4,14 @@
 #include "pagefixture.h"
 #include "scriptedprompter.h"
 #include "tdbform.h"
+#include "tdbframe.h"
 #include "tformarticle.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 class TstTFormArticle : public QObject {
@@ -17,6 +19,7 @@ class TstTFormArticle : public QObject {
 private slots:
     void init();
     void cleanup();
+    void gridAndNavigator();
     void extraFieldsFollowCaptions_data();
     void extraFieldsFollowCaptions();
     void newEditDeleteReachFile();
@@ -43,6 +46,24 @@ void TstTFormArticle::init()
 void TstTFormArticle::cleanup()
 {
     m_fx.reset();
+}
+
+void TstTFormArticle::gridAndNavigator()
+{
+    m_page->init();
+    TDBFrame *frame = m_page->DBFrame;
+    QCOMPARE(frame->dataset(), &DBM->aArtikel);
+    QVERIFY(!frame->gridEditable()); // edited in the panel, not in the grid
+    QVERIFY(frame->AutoPosx);
+    QStringList headers;
+    for (int c = 0; c < frame->DBGrid->model()->columnCount(); ++c)
+        headers << frame->DBGrid->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers.join(',').toLower(), QString("artikelnr,artikelgruppe,einheit,mwstc,bezeichnung,preis"));
+    for (const char *shown : {"btRec", "btFirst", "btSearch", "btFilter", "btRefresh", "btInsert", "btUpdate",
+                              "btDelete", "btCancel", "btPost", "btTool", "mnDuplicate", "mnSet", "mnChg", "mnDelAll"})
+        QVERIFY2(frame->DBNavi->shows(shown), shown);
+    for (const char *hidden : {"btSort", "btExit", "btPrint", "mnBackup"})
+        QVERIFY2(!frame->DBNavi->shows(hidden), hidden);
 }
 
 void TstTFormArticle::extraFieldsFollowCaptions_data()

@@ -7,6 +7,7 @@
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "tdbform.h"
+#include "tdbframe.h"
 #include "tdbtool.h"
 
 #include <QLabel>
@@ -239,8 +240,8 @@ void TstTDBForm::execShowsWithoutWaiting()
     QVERIFY(DBForm->pWahl->isHidden());
     QCOMPARE(DBForm->lTitle->text(), QString("Alle Adressen"));
     QCOMPARE(shows, 1);
-    QCOMPARE(DBForm->DBGrid->model()->columnCount(), 2);
-    QCOMPARE(DBForm->DBGrid->model()->rowCount(), 2);
+    QCOMPARE(DBForm->DBFrame->DBGrid->model()->columnCount(), 2);
+    QCOMPARE(DBForm->DBFrame->DBGrid->model()->rowCount(), 2);
     QVERIFY(DBForm->close());
 }
 
