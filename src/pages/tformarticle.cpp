@@ -20,12 +20,13 @@ TFormArticle *FormArticle = nullptr;
 
 namespace {
 const QString kAddressColumns = "AdrNr,Anrede,Firma,Name,Vorname,Zusatz,Strasse,Land,PLZ,Ort";
+const int kPanelHeight = 140;
 }
 
 TFormArticle::TFormArticle(QWidget *parent) : ListPage("TFormArticle", parent)
 {
     buildList(&DBM->dbArtikel, "ArtikelNr,ArtikelGruppe,Einheit,MwStC,Bezeichnung,Preis", "w+",
-              "Neuer Artikel", "Artikel löschen", 140);
+              "Neuer Artikel", "Artikel löschen", kPanelHeight);
     buildPanel();
 }
 
@@ -81,12 +82,15 @@ QWidget *TFormArticle::firstEdit() const
 
 void TFormArticle::init()
 {
+    bool anyExtra = false;
     for (int i = 0; i < 3; ++i) {
         const QString caption = DBM->VarForm.value("ZFeld" + QString::number(i + 1)).trimmed();
         lFeld[i]->setText(caption);
         lFeld[i]->setVisible(!caption.isEmpty());
         eFeld[i]->setVisible(!caption.isEmpty());
+        anyExtra = anyExtra || !caption.isEmpty();
     }
+    pEdit->setFixedHeight(anyExtra ? kPanelHeight : kPanelHeight - kRowStep); // no empty row
     ListPage::init();
     dbAct(&DBM->aMwst, "refresh", 1);
     if (auto *binding = DBLookupComboBox4->findChild<DbControlBinding *>())
@@ -104,6 +108,7 @@ void TFormArticle::Button17Click()
     if (!ds || !ds->active())
         return;
     db::Dataset *addresses = DBM->dbAdresse.dataset();
+    dbAct(addresses, "refresh", 1); // what others added since the address page was shown
     if (!DBForm->wahl("Adresse", addresses, kAddressColumns, true, dbGetStr(ds, "AdrNr")))
         return;
     const QString nr = dbGetStr(addresses, "AdrNr");

@@ -45,7 +45,9 @@ QPlainTextEdit *footer(QWidget *parent, const QString &name, const QString &fiel
 QLabel *helpLine(QWidget *parent, const QString &text)
 {
     auto *l = new QLabel(text, parent);
-    l->setEnabled(false); // greyed, as a hint
+    QPalette pal = l->palette(); // a hint: dimmer than the labels, still easy to read
+    pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    l->setPalette(pal);
     return l;
 }
 } // namespace
