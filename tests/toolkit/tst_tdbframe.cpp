@@ -99,6 +99,7 @@ private slots:
     void stripesByRecord();
     void doubleClickOpensEditor();
     void insertButtonMovesFocus();
+    void gridFollowsCursor();
 };
 
 void TstTDBFrame::columnsFromFieldLists()
@@ -475,6 +476,30 @@ void TstTDBFrame::insertButtonMovesFocus()
     f->DBNavi->button("btInsert")->Click();
     QVERIFY(f->DBGrid->hasFocus()); // an editable grid keeps it
     ds->cancel();
+}
+
+void TstTDBFrame::gridFollowsCursor()
+{
+    auto ds = positions();
+    TDBFrame f;
+    f.exec(ds.get(), "Menge,Bezeichnung");
+    f.ReadOnly(true);
+    showAt(f, 400);
+    auto selectedRow = [&] {
+        const QModelIndexList rows = f.DBGrid->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    };
+    ds->setRecNo(4);
+    QCOMPARE(f.DBGrid->currentIndex().row(), 3);
+    QCOMPARE(selectedRow(), 3);
+    QTest::keyClick(f.DBGrid, Qt::Key_Up);
+    QCOMPARE(ds->recNo(), 3);
+    ds->setFilter("Menge > 1");
+    ds->setFiltered(true);
+    ds->setRecNo(3);
+    QCOMPARE(f.DBGrid->currentIndex().row(), 2);
+    QCOMPARE(selectedRow(), 2);
+    QCOMPARE(f.DBNavi->button("btRec")->Caption[0], QString(" 3/4"));
 }
 
 QTEST_MAIN(TstTDBFrame)

@@ -1,0 +1,155 @@
+// Speed and memory of the grid frame over all invoices of the large database: how soon the
+// grid shows once the dataset is open, painting one screen, moving the current row by
+// keyboard, and typing into a quick filter.
+//
+//   bench_grid [folder [picture.png]]   (default: a temporary folder; the database is built
+//   there once; with a picture name the window is saved there after the measurements)
+
+#include "benchdata.h"
+#include "datasetmodel.h"
+#include "folders.h"
+#include "scriptedprompter.h"
+#include "tdbframe.h"
+#include "tdbm.h"
+#include "tdbtool.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+void report(const char *what, double value, double target)
+{
+    std::printf("%-58s %8.2f ms   < %5.0f ms: %s\n", what, value, target, value < target ? "ok" : "MISSED");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir temp;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    QDir().mkpath(folder);
+    setFolderBases({folder, folder, folder + "/bench_grid"});
+    ResolveFolders(false);
+    ScriptedPrompter noQuestions;
+    QElapsedTimer t;
+    t.start();
+    const QString file = bigDatabase(folder);
+    std::printf("database ready in %.1f s (%s)\n", t.elapsed() / 1000.0, qPrintable(folder));
+
+    dbTool = new TdbTool;
+    TDBFrame::OddRowColor = QColor(216, 241, 254);
+    TDBM dbm;
+    dbm.setFileName(file);
+    dbm.SetActive();
+    if (!dbm.Connected()) {
+        std::fprintf(stderr, "database not opened\n");
+        return 1;
+    }
+    const long rssOpen = peakRssKb();
+    db::Dataset &invoices = dbm.aAuftrag;
+    auto quickFilter = [&invoices](const QString &text) {
+        const QString like = "'%" + QString(text).replace("'", "''") + "%'";
+        invoices.setFilter("Firma like " + like + " or Name like " + like + " or Vorname like " + like);
+        invoices.setFiltered(true);
+    };
+    // The same filtering without any grid: what the dataset itself needs (positions follow the
+    // current invoice).
+    QList<double> floorTyped;
+    for (int round = 0; round < 3; ++round) {
+        invoices.setFiltered(false);
+        for (const QString &text : {"m", "me", "mei"}) {
+            t.restart();
+            quickFilter(text);
+            floorTyped.append(ms(t));
+        }
+    }
+    invoices.setFiltered(false);
+    invoices.setFilter({});
+
+    // The grid of all invoices, as the invoice search shows it, in a window of a usual size.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *quick = new QLineEdit(&window);
+    layout->addWidget(quick);
+    window.resize(1000, 700);
+    t.restart();
+    auto *frame = new TDBFrame(&window);
+    layout->addWidget(frame);
+    frame->exec(&invoices, "AuftrNr,Datum,Name,Vorname,Firma,Ort,Total,DatErl");
+    frame->ReadOnly(true);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    frame->DBGrid->viewport()->repaint();
+    const double appear = ms(t);
+    const int rowsOnScreen = frame->DBGrid->viewport()->height() / frame->DBGrid->rowHeight(0);
+
+    QList<double> paints;
+    for (int i = 0; i < 31; ++i) {
+        t.restart();
+        frame->DBGrid->viewport()->repaint();
+        paints.append(ms(t));
+    }
+    frame->DBGrid->setFocus();
+    invoices.setRecNo(invoices.recordCount() / 2);
+    QCoreApplication::processEvents();
+    QList<double> moves;
+    for (int i = 0; i < 60; ++i) {
+        t.restart();
+        QTest::keyClick(frame->DBGrid, i < 30 ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents(); // the grid paints what changed
+        moves.append(ms(t));
+    }
+    // The quick filter: each character typed filters the invoices and the grid shows the result.
+    QObject::connect(quick, &QLineEdit::textChanged, frame, quickFilter);
+    QList<double> typed;
+    for (int round = 0; round < 3; ++round) {
+        quick->clear();
+        invoices.setFiltered(false);
+        for (const QChar c : QString("mei")) {
+            t.restart();
+            QTest::keyClick(quick, c.toLatin1());
+            QCoreApplication::processEvents(); // the grid paints what changed
+            typed.append(ms(t));
+        }
+    }
+    const int shown = invoices.recordCount();
+    if (argc > 2) {
+        invoices.setRecNo(3);
+        frame->DBGrid->scrollToTop();
+        frame->DBNavi->setAct("r,Sort");
+        QCoreApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(argv[2]));
+    }
+    const long rssGrid = peakRssKb();
+
+    std::printf("\ngrid over %d invoices, %d rows on screen; the filter \"mei\" leaves %d\n",
+                dbm.countAuftrag(), rowsOnScreen, shown);
+    report("grid shown after the dataset is open", appear, 200);
+    report("one screen painted (median of 31)", median(paints), 16);
+    report("current row moved by keyboard, painted (median of 60)", median(moves), 5);
+    report("one character typed into the quick filter (median of 9)", median(typed), 100);
+    std::printf("%-58s %8.2f ms\n", "  the dataset's own filtering without a grid (median)", median(floorTyped));
+    std::printf("%-58s %8.2f ms\n", "  slowest character", *std::max_element(typed.begin(), typed.end()));
+    std::printf("%-58s %8ld MB  (after opening: %ld MB)  <= 400 MB: %s\n", "peak resident memory with the grid",
+                rssGrid / 1024, rssOpen / 1024, rssGrid / 1024 <= 400 ? "ok" : "MISSED");
+    delete frame;
+    dbm.CloseDB();
+    delete dbTool;
+    return 0;
+}
