@@ -1,7 +1,12 @@
 #include "tdbtool.h"
 
 #include "dialogdriver.h"
+#include "messages.h"
+#include "texts.h"
+#include "tooltabs.h"
 
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -10,7 +15,9 @@ TdbTool *dbTool = nullptr;
 TdbTool::TdbTool(QWidget *parent) : QDialog(parent)
 {
     setObjectName("TdbTool");
+    setWindowTitle(AppTitle());
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("PageControl");
     layout->addWidget(m_pages);
@@ -26,6 +33,17 @@ TdbTool::TdbTool(QWidget *parent) : QDialog(parent)
     addPage("tabBlob", "Blob");
     addPage("tabSelField", "Felder");
     addPage("tabSelFields", "Felder");
+    buildSearchTabs();
+    buildFilterTabs();
+    buildValueTabs();
+    buildDokTab();
+    buildMemoTab();
+    buildImageTabs();
+    buildChoiceTabs();
+    for (const char *name : {"tabDok", "tabMemo", "tabImage"})
+        m_sizeable.insert(page(name), QSize(560, 420));
+    for (const char *name : {"tabBlob", "tabSelField", "tabSelFields"})
+        m_sizeable.insert(page(name), QSize(360, 0));
 }
 
 QWidget *TdbTool::addPage(const QString &objectName, const QString &caption)
@@ -41,86 +59,65 @@ QWidget *TdbTool::page(const QString &objectName) const
     return m_pages->findChild<QWidget *>(objectName);
 }
 
+std::pair<QWidget *, QWidget *> TdbTool::addEditorButtons(QHBoxLayout *row, const QString &prefix,
+                                                          const std::function<void()> &load,
+                                                          const std::function<void()> &clear,
+                                                          const std::function<void()> &save)
+{
+    using tooltabs::addButton;
+    QWidget *loadButton = addButton(row, "&Laden..", "bt" + prefix + "Laden", load);
+    QWidget *deleteButton = addButton(row, "&Löschen", "bt" + prefix + "Loeschen", [this, clear] {
+        if (!Msg(Tr("q_delete", "Löschen?"), "q"))
+            return;
+        FileName.clear();
+        FileExt.clear();
+        m_changed = true;
+        clear();
+    });
+    addButton(row, "&Speichern..", "bt" + prefix + "Speichern", save);
+    addButton(row, "OK", "bt" + prefix + "Ok", [this] {
+        Ok = true;
+        accept();
+    });
+    addButton(row, "Abbrechen", "bt" + prefix + "Abbrechen", [this] { reject(); });
+    return {loadButton, deleteButton};
+}
+
 int TdbTool::showTab(QWidget *tab, QWidget *besides)
 {
+    setWindowTitle(AppTitle());
+    // Only the tabs shown count for the window's size.
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *w = m_pages->widget(i);
-        m_pages->setTabVisible(i, w == tab || w == besides);
+        const bool shown = w == tab || w == besides;
+        m_pages->setTabVisible(i, shown);
+        w->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                         shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
+    m_pages->tabBar()->setVisible(besides != nullptr);
     m_pages->setCurrentWidget(tab);
     Resu = false;
     Ok = false;
-    return RunDialog(*this);
-}
 
-// The tabs' contents and their work come next; until then each call shows its tab and changes
-// nothing.
-bool TdbTool::Filter(db::Dataset *, const QString &, const QString &, bool)
-{
-    showTab(page("tabFilter"));
-    return false;
-}
-bool TdbTool::FieldFilter(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabFieldFilter"));
-    return false;
-}
-void TdbTool::Search(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabSearch"));
-}
-bool TdbTool::SearchFilter(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabSearch"), page("tabFieldFilter"));
-    return false;
-}
-bool TdbTool::Sort(db::Dataset *, const QString &, int)
-{
-    showTab(page("tabSort"));
-    return false;
-}
-bool TdbTool::setValue(db::Dataset *, const QString &)
-{
-    showTab(page("tabSetValue"));
-    return false;
-}
-bool TdbTool::chgValue(db::Dataset *, const QString &)
-{
-    showTab(page("tabChgValue"));
-    return false;
-}
-bool TdbTool::Dok(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabDok"));
-    return false;
-}
-bool TdbTool::Dok(const QStringList &)
-{
-    showTab(page("tabDok"));
-    return false;
-}
-bool TdbTool::Memo(db::Dataset *, const QString &, bool)
-{
-    showTab(page("tabMemo"));
-    return false;
-}
-bool TdbTool::Image(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabImage"));
-    return false;
-}
-bool TdbTool::Blob(db::Dataset *, const QString &, const QString &)
-{
-    showTab(page("tabBlob"));
-    return false;
-}
-bool TdbTool::selField(const QString &list, QString &result)
-{
-    result = list;
-    return showTab(page("tabSelField")) == QDialog::Accepted;
-}
-bool TdbTool::selFields(const QString &sourceColumns, db::Dataset *, const QString &)
-{
-    Fields = sourceColumns;
-    return showTab(page("tabSelFields")) == QDialog::Accepted;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_pages->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
+    const QSize hint = sizeHint();
+    const bool sizeable = m_sizeable.contains(tab);
+    setSizeGripEnabled(sizeable);
+    if (sizeable) {
+        setMinimumSize(minimumSizeHint());
+        resize(hint.expandedTo(m_sizeable.value(tab)));
+    } else {
+        setFixedSize(hint.expandedTo(QSize(360, 0)));
+    }
+    // The focus starts in the tab's first control.
+    for (QWidget *w : tab->findChildren<QWidget *>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {
+            w->setFocus();
+            break;
+        }
+    return RunDialog(*this);
 }

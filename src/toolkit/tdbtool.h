@@ -3,12 +3,27 @@
 // of a grid. Each dialog is one tab; a call shows that tab alone and waits until it is closed.
 
 #include "dataset.h"
+#include "picture.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
+class QCheckBox;
+class QHBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QScrollArea;
 class QTabWidget;
+class QToolButton;
 
 class TdbTool : public QDialog {
     Q_OBJECT
@@ -22,6 +37,8 @@ public:
     void Search(db::Dataset *dataset, const QString &Felder, const QString &Feld);
     bool SearchFilter(db::Dataset *dataset, const QString &Felder, const QString &value);
     bool Sort(db::Dataset *dataset, const QString &Felder, int ct); // result in SortStr
+    // The expression the filter tab built last (for a caller that sets it itself).
+    QString filterText() const;
 
     // Setting and replacing values in every record shown.
     bool setValue(db::Dataset *dataset, const QString &Felder);
@@ -61,6 +78,78 @@ protected:
 private:
     QWidget *addPage(const QString &objectName, const QString &caption);
     QTabWidget *m_pages;
+    QHash<QWidget *, QSize> m_sizeable; // tabs whose window the user may resize, their first size
+    db::Dataset *m_dataset = nullptr; // of the current call
+    QString m_field;                  // the field the memo, picture and binary tabs work on
+
+    // Each group of tabs is built and run by a file of its own.
+    void buildSearchTabs(); // toolsearch.cpp: search, field filter
+    void buildFilterTabs(); // toolfilter.cpp: filter, sort
+    void buildValueTabs();  // toolvalues.cpp: set and replace values
+    void buildDokTab();     // tooldok.cpp
+    void buildMemoTab();    // toolmemo.cpp
+    void buildImageTabs();  // toolimage.cpp: picture and binary data
+    void buildChoiceTabs(); // toolchoice.cpp: field choice and column pairing
+
+    // Search and field filter
+    void searchFrom(int direction);
+    void fieldFilterWith(const QString &prefix);
+    QComboBox *eSuchFeld, *eSuch, *edFField, *eVerg, *eFilter;
+    QCheckBox *cbGenau;
+
+    // Filter and sort
+    void rebuildFilterText();
+    QComboBox *edFeld[3], *edVer[3], *edWert[3], *edAnd[2], *eSort[3];
+    QLabel *lSort[3];
+    QPlainTextEdit *FilterStr;
+    bool m_filterCleared = false;
+
+    // Values
+    bool confirmValues(QComboBox *field);
+    QComboBox *eFieldSetV, *eValueSetV, *eFieldChgV, *eValueChgOld, *eValueChgNew;
+    QRadioButton *rbVolltext, *rbTeil;
+
+    // Document
+    void printDok();
+    void copyDok();
+    void saveDok();
+    QPlainTextEdit *lbDok;
+    QLineEdit *eDokTit;
+
+    // The buttons of the field editors: "&Laden..", "&Löschen" (asks, then empties the value and
+    // the file name), "&Speichern..", "OK" and "Abbrechen"; the load and delete buttons.
+    std::pair<QWidget *, QWidget *> addEditorButtons(QHBoxLayout *row, const QString &prefix,
+                                                     const std::function<void()> &load,
+                                                     const std::function<void()> &clear,
+                                                     const std::function<void()> &save);
+
+    // Memo
+    QPlainTextEdit *eMemo;
+    QWidget *btMemoLoad, *btMemoDelete;
+
+    // Picture and binary data
+    void showPicture();
+    void loadPicture();
+    void savePicture();
+    void refreshBlobInfo();
+    void loadBlob();
+    void saveBlob();
+    Picture m_picture;          // the picture being edited
+    QByteArray m_blob;          // the bytes being edited
+    bool m_changed = false;     // the editor's value differs from the field's
+    QScrollArea *sbImage;
+    QLabel *lImage, *lImageFile;
+    QCheckBox *cbZoom, *cbConvertJpg;
+    QLabel *lBlobSize, *lBlobFile, *lBlobKind;
+
+    // Field choice and column pairing
+    void moveChoice(int step);
+    void pairSelected();
+    void unpairSelected();
+    void pairByName();
+    void sortPairs();
+    QListWidget *lbSelField, *lbSource, *lbPairs, *lbTarget;
+    QStringList m_sourceColumns, m_targetFields; // in their first order
 };
 
 extern TdbTool *dbTool;

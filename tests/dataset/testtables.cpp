@@ -1,5 +1,13 @@
 #include "testtables.h"
 
+#include "dberror.h"
+#include "sandbox.h"
+#include "sqlconnection.h"
+#include "tableprovider.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
 using namespace db;
 
 std::unique_ptr<Dataset> makeTable(const QList<QVariantList> &rows, const QString &name)
@@ -33,4 +41,47 @@ std::unique_ptr<Dataset> makeAddressTable()
     ds->setFieldDefs(defs);
     ds->open();
     return ds;
+}
+
+SqliteTable::SqliteTable(const QString &schema, const QString &table) : m_box(std::make_unique<Sandbox>())
+{
+    static int serial = 0;
+    m_connection = std::make_unique<SqlConnection>(QString("testtable%1").arg(++serial));
+    m_connection->open(m_box->path("tables.auf"), true);
+    m_connection->runScript(schema);
+    m_dataset = std::make_unique<Dataset>("a" + table);
+    m_dataset->setProvider(std::make_shared<TableProvider>(*m_connection, table));
+    auto writeBack = [](Dataset &ds) {
+        if (ds.applyUpdates(0) > 0) {
+            const QString reason = ds.lastApplyError();
+            ds.cancelUpdates();
+            throw DbError("Fehler update " + reason);
+        }
+    };
+    m_dataset->afterPost = writeBack;
+    m_dataset->afterDelete = writeBack;
+    m_dataset->open();
+}
+
+SqliteTable::~SqliteTable()
+{
+    m_dataset.reset();
+    m_connection.reset();
+    m_box.reset();
+}
+
+QStringList SqliteTable::column(const QString &sql) const
+{
+    QStringList out;
+    QSqlQuery q(m_connection->database());
+    if (!q.exec(sql))
+        return {"?" + q.lastError().text()};
+    while (q.next())
+        out.append(q.value(0).toString());
+    return out;
+}
+
+QString SqliteTable::path(const QString &relative) const
+{
+    return m_box->path(relative);
 }

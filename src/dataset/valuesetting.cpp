@@ -1,0 +1,161 @@
+#include "valuesetting.h"
+
+#include "dbact.h"
+#include "errors.h"
+#include "fieldvalues.h"
+#include "textfields.h"
+
+#include <QList>
+#include <QPair>
+
+using db::Dataset;
+
+namespace {
+// The records to visit: every record from the first (count <= 0) or count records from the
+// current one, as bookmarks taken before anything changes.
+QList<Dataset::BookmarkPtr> recordsToVisit(const Dataset &ds, int count)
+{
+    QList<Dataset::BookmarkPtr> marks;
+    const int start = count <= 0 ? 0 : qMax(ds.recNo() - 1, 0);
+    const int end = count <= 0 ? ds.recordCount() : qMin(ds.recordCount(), start + count);
+    for (int row = start; row < end; ++row)
+        marks.append(ds.bookmarkAt(row));
+    return marks;
+}
+
+// Goes to the record; false when it is gone meanwhile.
+bool visit(Dataset &ds, const Dataset::BookmarkPtr &mark)
+{
+    try {
+        return ds.bookmarkValid(mark) && ds.gotoBookmark(mark);
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+// The values of the fields, to tell whether an edit changed anything.
+QList<QVariant> valuesOf(const QList<db::Field *> &fields)
+{
+    QList<QVariant> values;
+    for (const db::Field *f : fields)
+        values.append(f->value());
+    return values;
+}
+
+// Posts the record when its values differ from before, cancels it otherwise or when the post
+// fails; true when a change was posted.
+bool postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
+{
+    try {
+        if (valuesOf(fields) == before) {
+            ds.cancel();
+            return false;
+        }
+        ds.post();
+        return ds.state() == db::DatasetState::Browse;
+    } catch (const Error &e) {
+        dbErrorLog().append(e.message());
+        try {
+            ds.cancel();
+        } catch (const Error &) {
+        }
+        return false;
+    }
+}
+
+void returnTo(Dataset &ds, const Dataset::BookmarkPtr &mark)
+{
+    if (mark)
+        visit(ds, mark);
+}
+} // namespace
+
+int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEach)
+{
+    if (!ds || !ds->canModify() || ds->isEmpty())
+        return 0;
+    QList<QPair<QString, QString>> pairs;
+    QList<db::Field *> fields;
+    const QString delimiter = DetectDelimiter(assignments, ";~");
+    for (const QString &item : assignments.split(delimiter)) {
+        const qsizetype eq = item.indexOf('=');
+        db::Field *f = eq > 0 ? ds->findField(item.left(eq).trimmed()) : nullptr;
+        if (!f)
+            continue;
+        pairs.append({f->name(), item.mid(eq + 1)});
+        fields.append(f);
+    }
+    if (pairs.isEmpty())
+        return 0;
+    try {
+        ds->checkBrowseMode();
+    } catch (const Error &) {
+        return 0;
+    }
+    const Dataset::BookmarkPtr here = ds->bookmark();
+    int posted = 0;
+    for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
+        if (!visit(*ds, mark))
+            continue;
+        const QList<QVariant> before = valuesOf(fields);
+        try {
+            ds->edit();
+        } catch (const Error &) {
+            continue;
+        }
+        for (const auto &[name, value] : pairs)
+            dbSetValue(ds, name, value);
+        if (!postEach)
+            return 1;
+        if (postIfChanged(*ds, fields, before))
+            ++posted;
+    }
+    returnTo(*ds, here);
+    return posted;
+}
+
+int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, int count, bool partial,
+                   const QString &newText)
+{
+    if (!ds || !ds->canModify() || oldText == newText || (partial && oldText.isEmpty()))
+        return 0;
+    db::Field *f = ds->findField(field);
+    if (!f)
+        return 0;
+    try {
+        ds->checkBrowseMode();
+    } catch (const Error &) {
+        return 0;
+    }
+    const Dataset::BookmarkPtr here = ds->isEmpty() ? nullptr : ds->bookmark();
+    const bool wasFiltered = ds->filtered();
+    if (count < 0)
+        ds->setFiltered(false);
+    int changed = 0;
+    for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
+        if (!visit(*ds, mark))
+            continue;
+        const QString text = f->displayText();
+        const qsizetype at = partial ? text.indexOf(oldText) : (text == oldText ? 0 : -1);
+        if (at < 0)
+            continue;
+        const QString replaced = partial ? QString(text).replace(at, oldText.size(), newText) : newText;
+        const QList<QVariant> before = valuesOf({f});
+        try {
+            ds->edit();
+            f->setAsString(replaced);
+        } catch (const Error &) {
+            try {
+                ds->cancel();
+            } catch (const Error &) {
+            }
+            continue;
+        }
+        if (postIfChanged(*ds, {f}, before))
+            ++changed;
+    }
+    if (ds->filtered() != wasFiltered)
+        ds->setFiltered(wasFiltered);
+    returnTo(*ds, here);
+    return changed;
+}
