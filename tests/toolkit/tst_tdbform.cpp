@@ -9,6 +9,7 @@
 #include "tdbform.h"
 #include "tdbframe.h"
 #include "tdbtool.h"
+#include "userstore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,8 @@ private slots:
     void callersFilterGivenBack_data();
     void callersFilterGivenBack();
     void execShowsWithoutWaiting();
+    void leavingWindowPosts();
+    void layoutKeptUnderCaptionAndVersion();
 
 private:
     std::unique_ptr<Dataset> addresses(const QList<QPair<int, QString>> &rows);
@@ -243,6 +246,34 @@ void TstTDBForm::execShowsWithoutWaiting()
     QCOMPARE(DBForm->DBFrame->DBGrid->model()->columnCount(), 2);
     QCOMPARE(DBForm->DBFrame->DBGrid->model()->rowCount(), 2);
     QVERIFY(DBForm->close());
+}
+
+void TstTDBForm::leavingWindowPosts()
+{
+    auto ds = addresses({{1, "Meier"}});
+    DBForm->exec("Adressen", ds.get(), "*", false);
+    ScriptedPrompter prompts; // leaving never asks
+    ds->edit();
+    ds->fieldByName("Name")->setValue(QVariant()); // cannot be posted
+    QEvent leave(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(DBForm, &leave);
+    QCOMPARE(ds->state(), DatasetState::Edit); // stays in edit state, silently
+    ds->fieldByName("Name")->setValue("Meyer");
+    QCoreApplication::sendEvent(DBForm, &leave);
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(prompts.asked().size(), 0);
+    QVERIFY(DBForm->close());
+}
+
+void TstTDBForm::layoutKeptUnderCaptionAndVersion()
+{
+    auto ds = addresses({{1, "Meier"}});
+    DBForm->LoadPosVers = "Adr";
+    DialogScript script;
+    script.inspect([&](QDialog &) { DBForm->DBFrame->DBGrid->setColumnWidth(0, 77); });
+    DBForm->execModal("Adresse", ds.get(), "AdrNr,Name", true);
+    QVERIFY(RegRead("#t\\Grid", "DBFrame_AdresseAdr").startsWith("AdrNr:77,"));
+    QVERIFY(DBForm->LoadPosVers.isEmpty());
 }
 
 QTEST_MAIN(TstTDBForm)
