@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     QList<double> floorTyped;
     for (int round = 0; round < 3; ++round) {
         invoices.setFiltered(false);
-        for (const QString &text : {"m", "me", "mei"}) {
+        for (const QString text : {"m", "me", "mei"}) {
             t.restart();
             quickFilter(text);
             floorTyped.append(ms(t));
@@ -94,7 +94,10 @@ int main(int argc, char **argv)
     frame->exec(&invoices, "AuftrNr,Datum,Name,Vorname,Firma,Ort,Total,DatErl");
     frame->ReadOnly(true);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "window not shown\n");
+        return 1;
+    }
     frame->DBGrid->viewport()->repaint();
     const double appear = ms(t);
     const int rowsOnScreen = frame->DBGrid->viewport()->height() / frame->DBGrid->rowHeight(0);

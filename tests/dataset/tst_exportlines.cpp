@@ -67,6 +67,12 @@ void TstExportLines::roundTripMemoThroughMark()
     target->first();
     QCOMPARE(target->fieldByName("Name")->asString(), QString("Meier"));
     QCOMPARE(target->fieldByName("Notiz")->asString(), QString("Zeile1\r\nZeile2"));
+    // The mark itself has no escape: a "¦" typed in a value comes back as a line break, and a
+    // lone line feed or carriage return travels like CR LF.
+    QCOMPARE(LineBreaksToMark("a¦b\nc\rd"), QString("a¦b¦c¦d"));
+    QCOMPARE(MarksToLineBreaks("a¦b"), QString("a\r\nb"));
+    QCOMPARE(dbImportLines({"Name\tOrt", "x¦y\tBern"}, target.get(), {}, true), 1);
+    QCOMPARE(target->fieldByName("Name")->asString(), QString("x\r\ny"));
 }
 
 void TstExportLines::importPairsAndIgnoresUnpaired()

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -54,6 +55,14 @@ void setWidths(TDBFrame &f, const QList<int> &widths)
 {
     for (int i = 0; i < widths.size(); ++i)
         f.DBGrid->horizontalHeader()->resizeSection(i, widths[i]);
+}
+
+// The three position columns of the table, shown at that width with those column widths.
+void showPositions(TDBFrame &f, Dataset *ds, int width, const QList<int> &widths)
+{
+    f.exec(ds, "Menge,Preis,Bezeichnung");
+    showAt(f, width);
+    setWidths(f, widths);
 }
 
 QString toolTab()
@@ -100,6 +109,7 @@ private slots:
     void doubleClickOpensEditor();
     void insertButtonMovesFocus();
     void gridFollowsCursor();
+    void memoPanel();
 };
 
 void TstTDBFrame::columnsFromFieldLists()
@@ -147,9 +157,7 @@ void TstTDBFrame::setPos()
     QFETCH(QString, result);
     auto ds = positions();
     TDBFrame f;
-    f.exec(ds.get(), "Menge,Preis,Bezeichnung");
-    showAt(f, gridWidth);
-    setWidths(f, {60, 70, 80});
+    showPositions(f, ds.get(), gridWidth, {60, 70, 80});
     f.setPos(stored, max);
     QCOMPARE(f.getPos(), result);
     if (!stored.isEmpty()) {
@@ -162,9 +170,7 @@ void TstTDBFrame::narrowGridClampsAll()
 {
     auto ds = positions();
     TDBFrame f;
-    f.exec(ds.get(), "Menge,Preis,Bezeichnung");
-    showAt(f, 50);
-    setWidths(f, {60, 70, 30});
+    showPositions(f, ds.get(), 50, {60, 70, 30});
     f.setMaxWidth(0);
     QCOMPARE(f.getPos(), QString("Menge:40,Preis:40,Bezeichnung:30"));
     QCOMPARE(f.getMax(0), 40);
@@ -258,9 +264,7 @@ void TstTDBFrame::clickAfterDragIsAClick()
 {
     auto ds = positions();
     TDBFrame f;
-    f.exec(ds.get(), "Menge,Preis,Bezeichnung");
-    showAt(f, 600);
-    setWidths(f, {100, 100, 100});
+    showPositions(f, ds.get(), 600, {100, 100, 100});
     QHeaderView *h = f.DBGrid->horizontalHeader();
     DialogScript script;
     int opened = 0;
@@ -500,6 +504,26 @@ void TstTDBFrame::gridFollowsCursor()
     QCOMPARE(f.DBGrid->currentIndex().row(), 2);
     QCOMPARE(selectedRow(), 2);
     QCOMPARE(f.DBNavi->button("btRec")->Caption[0], QString(" 3/4"));
+}
+
+void TstTDBFrame::memoPanel()
+{
+    auto ds = makeTable(people());
+    TDBFrame f;
+    f.exec(ds.get(), "Name");
+    QVERIFY(f.MemoPanel->isHidden());
+    f.ShowMemo("Notiz");
+    QVERIFY(!f.MemoPanel->isHidden());
+    QCOMPARE(f.Memo->toPlainText(), QString("a\nb"));
+    ds->setRecNo(2);
+    QCOMPARE(f.Memo->toPlainText(), QString());
+    f.ShowMemo("Fehlt"); // no such field: stays closed
+    QVERIFY(f.MemoPanel->isHidden());
+    f.ShowMemo("Notiz");
+    f.initFld("Name,Ort"); // every rebuild closes it
+    QVERIFY(f.MemoPanel->isHidden());
+    ds->setRecNo(1);
+    QVERIFY(f.Memo->toPlainText().isEmpty()); // unbound
 }
 
 QTEST_MAIN(TstTDBFrame)
