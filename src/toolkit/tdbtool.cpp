@@ -1,5 +1,6 @@
 #include "tdbtool.h"
 
+#include "dbact.h"
 #include "dialogdriver.h"
 #include "messages.h"
 #include "texts.h"
@@ -83,6 +84,14 @@ std::pair<QWidget *, QWidget *> TdbTool::addEditorButtons(QHBoxLayout *row, cons
     return {loadButton, deleteButton};
 }
 
+bool TdbTool::startEditing(db::Dataset *dataset)
+{
+    if (dbAct(dataset, "editadd", 2))
+        return true;
+    Msg(Tr("TdbTool.e_read_only", "Der Datensatz kann nicht geändert werden."), "e");
+    return false;
+}
+
 int TdbTool::showTab(QWidget *tab, QWidget *besides)
 {
     setWindowTitle(AppTitle());
@@ -113,6 +122,10 @@ int TdbTool::showTab(QWidget *tab, QWidget *besides)
     } else {
         setFixedSize(hint.expandedTo(QSize(360, 0)));
     }
+    // Return presses the shown tab's main button.
+    for (QPushButton *b : tab->findChildren<QPushButton *>())
+        if (b->property("tabDefault").toBool())
+            b->setDefault(true);
     // The focus starts in the tab's first control.
     for (QWidget *w : tab->findChildren<QWidget *>())
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {

@@ -123,6 +123,10 @@ private:
                                                      const std::function<void()> &clear,
                                                      const std::function<void()> &save);
 
+    // Puts the dataset into edit state for the editor's value (a new record when it is empty);
+    // tells the user and answers false when the dataset cannot be changed.
+    static bool startEditing(db::Dataset *dataset);
+
     // Memo
     QPlainTextEdit *eMemo;
     QWidget *btMemoLoad, *btMemoDelete;

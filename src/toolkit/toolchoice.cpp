@@ -79,7 +79,7 @@ void TdbTool::buildChoiceTabs()
     addButton(row, "alle", "btSelAlle", [tickAll] { tickAll(Qt::Checked); });
     addButton(row, "keine", "btSelKeine", [tickAll] { tickAll(Qt::Unchecked); });
     row->addStretch(1);
-    addButton(row, "OK", "btSelFieldOk", [this] { accept(); })->setDefault(true);
+    addButton(row, "OK", "btSelFieldOk", [this] { accept(); })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btSelFieldAbbrechen", [this] { reject(); });
 
     tab = page("tabSelFields");
@@ -103,7 +103,7 @@ void TdbTool::buildChoiceTabs()
     row = new QHBoxLayout;
     row->addStretch(1);
     grid->addLayout(row, 3, 0, 1, 3);
-    addButton(row, "OK", "btSelFieldsOk", [this] { accept(); })->setDefault(true);
+    addButton(row, "OK", "btSelFieldsOk", [this] { accept(); })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btSelFieldsAbbrechen", [this] { reject(); });
 }
 

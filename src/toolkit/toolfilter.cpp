@@ -66,7 +66,7 @@ void TdbTool::buildFilterTabs()
             edWert[i]->setCurrentText(values[i]);
         }
         accept();
-    })->setDefault(true);
+    })->setProperty("tabDefault", true);
     addButton(row, "Filter aufheben", "btFilterAufheben", [this] {
         m_filterCleared = true;
         FilterStr->clear();
@@ -88,7 +88,7 @@ void TdbTool::buildFilterTabs()
     }
     layout->addStretch(1);
     row = buttonRow(layout);
-    addButton(row, "OK", "btSortOk", [this] { accept(); })->setDefault(true);
+    addButton(row, "OK", "btSortOk", [this] { accept(); })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btSortAbbrechen", [this] { reject(); });
 }
 

@@ -179,7 +179,8 @@ bool TdbTool::Image(db::Dataset *dataset, const QString &field, const QString &f
     Resu = Ok && (m_changed || convert);
     if (!Resu)
         return false;
-    dbAct(dataset, "editadd", 2);
+    if (!startEditing(dataset))
+        return Resu = false;
     if (convert && !SaveAsJpeg(m_picture, {}, 100))
         throw Error(Tr("TdbTool.e_no_jpg", "Das Bild kann nicht in JPEG umgewandelt werden."));
     if (!dbSavePicture(m_picture, dataset, m_field))
@@ -245,7 +246,8 @@ bool TdbTool::Blob(db::Dataset *dataset, const QString &field, const QString &fi
     Resu = Ok && m_changed;
     if (!Resu)
         return false;
-    dbAct(dataset, "editadd", 2);
+    if (!startEditing(dataset))
+        return Resu = false;
     if (m_blob.isEmpty())
         f->clear();
     else

@@ -64,7 +64,8 @@ bool TdbTool::Memo(db::Dataset *dataset, const QString &field, bool readOnly)
     QString text = eMemo->toPlainText();
     if (text.trimmed().isEmpty())
         text.clear();
-    dbAct(dataset, "editadd", 2);
+    if (!startEditing(dataset))
+        return Resu = false;
     if (text.isEmpty())
         f->clear();
     else

@@ -43,7 +43,7 @@ void TdbTool::buildSearchTabs()
     grid->addWidget(cbGenau, 2, 1);
     layout->addStretch(1);
     QHBoxLayout *row = buttonRow(layout);
-    addButton(row, "Suchen", "btSuchen", [this] { searchFrom(0); })->setDefault(true);
+    addButton(row, "Suchen", "btSuchen", [this] { searchFrom(0); })->setProperty("tabDefault", true);
     addButton(row, "Vorher suchen", "btVorher", [this] { searchFrom(-1); });
     addButton(row, "Nächster suchen", "btNaechster", [this] { searchFrom(1); });
     addButton(row, "Schließen", "btSuchEnde", [this] { reject(); });
@@ -106,6 +106,8 @@ void TdbTool::fieldFilterWith(const QString &prefix)
 
 void TdbTool::Search(db::Dataset *dataset, const QString &Felder, const QString &Feld)
 {
+    if (!dataset || !dataset->active())
+        return;
     m_dataset = dataset;
     fillFields(eSuchFeld, QStringList{"*"} + fieldsOfKinds(dataset, Felder, "s,n,b,d,m"), Feld);
     showTab(page("tabSearch"));
@@ -114,6 +116,8 @@ void TdbTool::Search(db::Dataset *dataset, const QString &Felder, const QString 
 
 bool TdbTool::FieldFilter(db::Dataset *dataset, const QString &Felder, const QString &Feld)
 {
+    if (!dataset || !dataset->active())
+        return false;
     m_dataset = dataset;
     fillFields(edFField, fieldsOfKinds(dataset, Felder, "s,n,b,d"), Feld);
     eVerg->setCurrentIndex(0);
@@ -126,6 +130,8 @@ bool TdbTool::FieldFilter(db::Dataset *dataset, const QString &Felder, const QSt
 
 bool TdbTool::SearchFilter(db::Dataset *dataset, const QString &Felder, const QString &value)
 {
+    if (!dataset || !dataset->active())
+        return false;
     m_dataset = dataset;
     fillFields(eSuchFeld, QStringList{"*"} + fieldsOfKinds(dataset, Felder, "s,n,b,d,m"), value);
     fillFields(edFField, fieldsOfKinds(dataset, Felder, "s,n,b,d"), value);

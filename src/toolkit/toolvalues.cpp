@@ -58,7 +58,7 @@ void TdbTool::buildValueTabs()
         Resu = true;
         pushHistory(eValueSetV, value);
         accept();
-    })->setDefault(true);
+    })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btSetVAbbrechen", [this] { reject(); });
 
     tab = page("tabChgValue");
@@ -102,7 +102,7 @@ void TdbTool::buildValueTabs()
         pushHistory(eValueChgOld, oldText);
         pushHistory(eValueChgNew, newText);
         accept();
-    })->setDefault(true);
+    })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btChgVAbbrechen", [this] { reject(); });
 }
 
@@ -115,6 +115,8 @@ bool TdbTool::confirmValues(QComboBox *field)
 
 bool TdbTool::setValue(db::Dataset *dataset, const QString &Felder)
 {
+    if (!dataset || !dataset->canModify())
+        return false;
     m_dataset = dataset;
     fillFields(eFieldSetV, fieldsOfKinds(dataset, Felder, "s,n,b,d"), {});
     eValueSetV->setCurrentText({});
@@ -125,6 +127,8 @@ bool TdbTool::setValue(db::Dataset *dataset, const QString &Felder)
 
 bool TdbTool::chgValue(db::Dataset *dataset, const QString &Felder)
 {
+    if (!dataset || !dataset->canModify())
+        return false;
     m_dataset = dataset;
     fillFields(eFieldChgV, fieldsOfKinds(dataset, Felder, "s,n,b,d"), {});
     eValueChgOld->setCurrentText({});

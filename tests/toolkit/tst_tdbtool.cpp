@@ -111,6 +111,7 @@ private slots:
     void showsOnlyTheRequestedTab_data();
     void showsOnlyTheRequestedTab();
     void search();
+    void searchThenFilter();
     void fieldFilter_data();
     void fieldFilter();
     void filterRows();
@@ -239,7 +240,7 @@ void TstTdbTool::search()
         QCOMPARE(itemsOf(child<QComboBox>(d, "eSuchFeld")),
                  QStringList({"*", "Nr", "Name", "Ort", "Menge", "Bemerkung"}));
         type(d, "eSuch", "bern");
-        click(d, "btSuchen");
+        QTest::keyClick(child<QComboBox>(d, "eSuch")->lineEdit(), Qt::Key_Return); // Suchen
         found << ds()->fieldByName("Name")->asString();
         click(d, "btNaechster");
         found << ds()->fieldByName("Name")->asString();
@@ -254,12 +255,34 @@ void TstTdbTool::search()
         stillOpen = d.isVisible();
         QCOMPARE(itemsOf(child<QComboBox>(d, "eSuch")), QStringList({"Luzern", "bern"}));
     });
+    ds()->last();
     m_tool->Search(ds(), "*", "Ort");
     QCOMPARE(found, QStringList({"Meier", "O'Neil", "Meier", "O'Neil", "O'Neil"}));
     QVERIFY(stillOpen);
     QCOMPARE(boxes.texts(), QStringList({"Nicht gefunden \"Luzern\""}));
     QCOMPARE(boxes.asked().first().type, DlgType::Error);
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+void TstTdbTool::searchThenFilter()
+{
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        auto &tool = static_cast<TdbTool &>(d);
+        QCOMPARE(child<QComboBox>(d, "eSuchFeld")->currentText(), "Ort");
+        tool.pages()->setCurrentWidget(tool.page("tabFieldFilter"));
+        QCOMPARE(child<QComboBox>(d, "edFField")->currentText(), "Ort");
+        type(d, "eFilter", "Bern");
+        click(d, "btFFSetzen");
+    });
+    QVERIFY(m_tool->SearchFilter(ds(), "*", "Ort"));
+    QCOMPARE(ds()->filter(), "[Ort] like 'Bern%'");
+    QCOMPARE(names(*ds()), QStringList({"Meier", "O'Neil"}));
+    // Nothing to work on: nothing is shown.
+    Dataset closed;
+    QVERIFY(!m_tool->SearchFilter(&closed, "*", "Ort"));
+    QVERIFY(!m_tool->setValue(nullptr, "*"));
+    QCOMPARE(script.seen().size(), 1);
 }
 
 void TstTdbTool::fieldFilter_data()
@@ -574,6 +597,18 @@ void TstTdbTool::memoLoadedFromFile()
     });
     QVERIFY(!m_tool->Memo(ds(), "Bemerkung", true));
     QCOMPARE(ds()->state(), DatasetState::Browse);
+
+    // A dataset that cannot be changed: the user is told, nothing is written.
+    ds()->setReadOnly(true);
+    boxes.ok();
+    script.inspect([&](QDialog &d) {
+        QTest::keyClicks(child<QPlainTextEdit>(d, "eMemo"), "neu");
+        click(d, "btMemoOk");
+    });
+    QVERIFY(!m_tool->Memo(ds(), "Bemerkung", false));
+    QCOMPARE(boxes.texts().last(), "Der Datensatz kann nicht geändert werden.");
+    QCOMPARE(ds()->fieldByName("Bemerkung")->asString(), "Zeile eins\r\nZeile zwei");
+    QCOMPARE(boxes.unexpected(), 0);
 }
 
 void TstTdbTool::picture()
