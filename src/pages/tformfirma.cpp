@@ -45,6 +45,7 @@ QPlainTextEdit *footer(QWidget *parent, const QString &name, const QString &fiel
 QLabel *helpLine(QWidget *parent, const QString &text)
 {
     auto *l = new QLabel(text, parent);
+    l->setWordWrap(true); // a narrow window breaks the line instead of growing
     QPalette pal = l->palette(); // a hint: dimmer than the labels, still easy to read
     pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
     l->setPalette(pal);
@@ -70,7 +71,8 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     bodyLayout->setContentsMargins(10, 6, 10, 6);
     layout->addWidget(body, 1);
 
-    auto *top = new QHBoxLayout;
+    // One column, so that a narrow window can still show the page.
+    auto *top = new QVBoxLayout;
     auto *form = new QFormLayout;
     eOrt = boundEdit(body, "eOrt", "Ort");
     eOrt->setMaximumWidth(250);
@@ -88,8 +90,7 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     eMwstArt->setTitle("MwSt Art");
     eMwstArt->setItems({"zuzüglich MwSt (Betrag netto)", "inklusive MwSt (Betrag brutto)"});
     BindDbControl(eMwstArt, &DBM->dbFirma, "MwStArt")->setItemValues({"1", "2"});
-    top->addWidget(eMwstArt);
-    top->addStretch(1);
+    top->addWidget(eMwstArt, 0, Qt::AlignLeft);
     bodyLayout->addLayout(top);
 
     buildParams(body);
@@ -123,7 +124,9 @@ void TFormFirma::buildParams(QWidget *parent)
 {
     auto *box = new QVBoxLayout;
     box->setSpacing(2);
-    box->addWidget(new QLabel("Rechnungsnummer Format z.B. (Nr. #R/#Z)", parent));
+    auto *caption = new QLabel("Rechnungsnummer Format z.B. (Nr. #R/#Z)", parent);
+    caption->setWordWrap(true);
+    box->addWidget(caption);
     eRgNrDisp = new QLineEdit(parent);
     eRgNrDisp->setObjectName("eRgNrDisp");
     eRgNrDisp->setMaximumWidth(250);
