@@ -121,6 +121,16 @@ int TDBForm::runModal()
     return RunDialog(*this);
 }
 
+bool TDBForm::runChoice()
+{
+    pWahl->show();
+    btOk->setDefault(true); // Return takes the record the grid stands on
+    const bool ok = runModal() == QDialog::Accepted;
+    btOk->setDefault(false);
+    pWahl->hide();
+    return ok;
+}
+
 void TDBForm::execModal(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly)
 {
     if (isVisible() && !close())
@@ -135,9 +145,7 @@ bool TDBForm::select(const QString &Titel, db::Dataset *ds, const QString &Felde
     if (isVisible() && !close())
         return false;
     prepare(Titel, ds, Felder, true);
-    pWahl->show();
-    const bool ok = runModal() == QDialog::Accepted;
-    pWahl->hide();
+    const bool ok = runChoice();
     DBFrame->GridMut(true);
     return ok;
 }
@@ -156,9 +164,7 @@ bool TDBForm::wahl(const QString &Titel, db::Dataset *ds, const QString &Felder,
             SearchStr = first + "=" + Key;
         }
     }
-    pWahl->show();
-    const bool ok = runModal() == QDialog::Accepted;
-    pWahl->hide();
+    const bool ok = runChoice();
     return ok && ds && ds->active() && !ds->isEmpty();
 }
 

@@ -60,6 +60,7 @@ protected:
 private:
     void prepare(const QString &Titel, db::Dataset *ds, const QString &Felder, bool ReadOnly);
     int runModal();
+    bool runChoice(); // modal with the choice bar; true after OK
     void btCancelClick();
     void restoreFilter();
 

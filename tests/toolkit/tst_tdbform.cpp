@@ -27,6 +27,7 @@ private slots:
     void wahlOpensOnKey_data();
     void wahlOpensOnKey();
     void wahlFalseOnEmptyTable();
+    void returnTakesRecord();
     void selectLeavesGridWritable();
     void closeRefusedWhilePostFails();
     void cancelDiscardsEdit();
@@ -117,6 +118,19 @@ void TstTDBForm::wahlFalseOnEmptyTable()
     auto full = addresses({{1, "Meier"}});
     script.press("Abbrechen");
     QVERIFY(!DBForm->wahl("Adresse", full.get(), "AdrNr,Name", true));
+}
+
+void TstTDBForm::returnTakesRecord()
+{
+    auto ds = addresses({{1, "Meier"}, {2, "Huber"}});
+    DialogScript script;
+    script.inspect([&](QDialog &) {
+        QTest::keyClick(DBForm->DBFrame->DBGrid, Qt::Key_Down);
+        QTest::keyClick(DBForm->DBFrame->DBGrid, Qt::Key_Return);
+    });
+    QVERIFY(DBForm->wahl("Adresse", ds.get(), "AdrNr,Name", true));
+    QCOMPARE(dbGetStr(ds.get(), "Name"), QString("Huber"));
+    QVERIFY(!DBForm->btOk->isDefault());
 }
 
 void TstTDBForm::selectLeavesGridWritable()
