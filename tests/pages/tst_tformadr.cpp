@@ -4,6 +4,8 @@
 #include "pagefixture.h"
 #include "scriptedprompter.h"
 #include "tbtdlg.h"
+#include "tableprovider.h"
+#include "tdbframe.h"
 #include "tformadr.h"
 #include "tkbutton.h"
 #include "userformats.h"
@@ -27,6 +29,7 @@ private slots:
     void newEditDeleteReachFile();
     void exitWithBadDateKeepsEdit();
     void addressToClipboard();
+    void externalAddressBookShown();
 
 private:
     std::unique_ptr<PageFixture> m_fx;
@@ -132,6 +135,25 @@ void TstTFormAdr::addressToClipboard()
     QCOMPARE(text, dbAddress(&DBM->aAdresse, false));
     QVERIFY(text.contains("Muster AG"));
     QVERIFY(!text.contains("Herr"));
+}
+
+void TstTFormAdr::externalAddressBookShown()
+{
+    m_page->init();
+    QCOMPARE(m_page->DBFrame->dataset(), &DBM->aAdresse);
+    // An address book of its own (here a second reader of the same table) takes the place of
+    // the internal one, as the data module does when one is configured.
+    m_fx->fileExec("insert into Adresse (Name) values ('Extern')");
+    DBM->ADOAdresse.setProvider(std::make_shared<db::TableProvider>(DBM->ABSDatabase1, "Adresse"));
+    DBM->ADOAdresse.open();
+    DBM->dbAdresse.setDataset(&DBM->ADOAdresse);
+    m_page->init();
+    QCOMPARE(m_page->DBFrame->dataset(), &DBM->ADOAdresse);
+    QCOMPARE(m_page->eName->text(), QString("Extern"));
+    m_page->btNewClick();
+    QCOMPARE(DBM->ADOAdresse.state(), db::DatasetState::Insert);
+    QVERIFY(m_page->eDate->text().isEmpty()); // no default date in an outside address book
+    DBM->ADOAdresse.cancel();
 }
 
 QTEST_MAIN(TstTFormAdr)
