@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,9 +136,14 @@ int main(int argc, char **argv)
     if (argc > 2) {
         invoices.setRecNo(3);
         frame->DBGrid->scrollToTop();
-        frame->DBNavi->setAct("r,Sort");
+        frame->DBNavi->setAct("w+,Sort");
         QCoreApplication::processEvents();
-        window.grab().save(QString::fromLocal8Bit(argv[2]));
+        const QString picture = QString::fromLocal8Bit(argv[2]);
+        window.grab().save(picture);
+        frame->DBNavi->mnTool->popup(window.mapToGlobal(QPoint(300, 60)));
+        QCoreApplication::processEvents();
+        frame->DBNavi->mnTool->grab().save(QString(picture).replace(".png", "-menu.png"));
+        frame->DBNavi->mnTool->hide();
     }
     const long rssGrid = peakRssKb();
 

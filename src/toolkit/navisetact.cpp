@@ -118,7 +118,29 @@ void TDBNavi::setAct(const QString &list, int noRestack)
         if (w3 == "pri" || w == "prn")
             set({"mnPrint"});
     }
+    tidySeparators();
     setRecNo();
     if (BtnPos && noRestack == 0)
         setBtnPos();
+}
+
+void TDBNavi::tidySeparators()
+{
+    // A separator shows where it parts two groups that both have an item shown; a list that
+    // hid everything ("r" starts with "*") would otherwise leave the menu without any.
+    const QList<QAction *> actions = mnTool->actions();
+    QAction *pending = nullptr;
+    bool itemBefore = false;
+    for (QAction *a : actions) {
+        if (a->isSeparator()) {
+            a->setVisible(false);
+            if (itemBefore)
+                pending = a;
+        } else if (a->isVisible()) {
+            if (pending)
+                pending->setVisible(true);
+            pending = nullptr;
+            itemBefore = true;
+        }
+    }
 }

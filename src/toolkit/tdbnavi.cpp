@@ -103,6 +103,7 @@ TDBNavi::TDBNavi(QWidget *parent) : QWidget(parent)
     for (const char *n : {"mnExport", "mnExcel", "mnImport"})
         menuItem(n)->setEnabled(false);
     button("btTool")->PopupMenu = mnTool;
+    tidySeparators();
 
     for (TKButton *b : buttons())
         NaviBtn += b->objectName() + ",";

@@ -75,4 +75,5 @@ private:
     void addSeparator(const QString &name);
     void setShown(const QString &name, bool on);
     void copyLines(int count);
+    void tidySeparators();
 };

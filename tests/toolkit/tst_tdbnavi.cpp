@@ -191,6 +191,14 @@ void TstTDBNavi::setAct()
         QVERIFY(!n.menuItem("N1")->isVisible());
     if (calls == QStringList{"All"})
         QVERIFY(n.menuItem("N6")->isVisible());
+    // Separators part the groups that are shown, and only those.
+    QString menu;
+    for (const QAction *a : n.mnTool->actions())
+        if (a->isVisible())
+            menu += a->isSeparator() ? "|" : "x";
+    QVERIFY2(!menu.startsWith('|') && !menu.endsWith('|') && !menu.contains("||"), qPrintable(menu));
+    if (calls == QStringList{"w+"})
+        QCOMPARE(menu, QString("x|xxx|xx|xxx|xxx"));
 }
 
 void TstTDBNavi::startsAsTheBarIsBuilt()
@@ -199,8 +207,13 @@ void TstTDBNavi::startsAsTheBarIsBuilt()
     QCOMPARE(shownButtons(n).join(','), kStartButtons);
     QCOMPARE(shownItems(n).join(','), kStartItems);
     QStringList captions;
-    for (const QAction *a : n.mnTool->actions())
+    QString shownMenu;
+    for (const QAction *a : n.mnTool->actions()) {
         captions.append(a->isSeparator() ? "-" : a->text());
+        if (a->isVisible())
+            shownMenu += a->isSeparator() ? "|" : "x";
+    }
+    QCOMPARE(shownMenu, QString("x|xx|xxx|xxx"));
     QCOMPARE(captions.join('|'), QString("Datensatz duplizieren|-|Werte setzen|Werte ersetzen|Alle Datensätze löschen|-|"
                                          "Set Bookmark|Goto Bookmark|-|Export...|Export Excel|Import|-|Kopieren|"
                                          "Alle kopieren|Einfügen|-|Tab. Backup|Tab. Restore|-|Drucken|Reorganisieren"));
