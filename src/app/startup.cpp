@@ -7,7 +7,12 @@
 #include "tauftragmain.h"
 #include "tdateidlg.h"
 #include "tdbm.h"
+#include "tdbform.h"
 #include "tdbtool.h"
+#include "tformadr.h"
+#include "tformarticle.h"
+#include "tformfirma.h"
+#include "tformmwst.h"
 #include "tformres.h"
 #include "idlewindows.h"
 #include "tbtdlg.h"
@@ -51,6 +56,16 @@ void CreateWindows()
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
     dbTool = new TdbTool(AuftragMain);
+    DBForm = new TDBForm(AuftragMain);
+    // The pages read the data module and the company page while they are made.
+    FormFirma = new TFormFirma();
+    FormAdr = new TFormAdr();
+    FormArticle = new TFormArticle();
+    FormMwSt = new TFormMwSt();
+    AuftragMain->setPageForm("tabArticle", FormArticle);
+    AuftragMain->setPageForm("tabAdresse", FormAdr);
+    AuftragMain->setPageForm("tabMwst", FormMwSt);
+    AuftragMain->setPageForm("tabFirma", FormFirma);
     fOption->onNumberingChanged = [](bool on) { DBM->autoNumber = on; };
     fOption->onAddressBookChanged = [] {
         if (DBM->Connected())
@@ -75,6 +90,11 @@ void DestroyWindows()
     ItemWahl = nullptr;
     dbKalForm = nullptr;
     dbTool = nullptr;
+    DBForm = nullptr;
+    FormFirma = nullptr;
+    FormAdr = nullptr;
+    FormArticle = nullptr;
+    FormMwSt = nullptr;
     delete DBM;
     DBM = nullptr;
 }

@@ -251,8 +251,8 @@ void TKButton::drawCaption(QPainter &p)
     text.replace('|', '\n');
     const QFont font = Font[m_state];
     QColor colour = palette().color(QPalette::ButtonText);
-    if (!isEnabled())
-        colour = Grey(colour).lighter(150);
+    if (!isEnabled()) // a mid grey that stays readable on the hatch (the disabled palette is near white)
+        colour = QColor(110, 110, 110);
     p.setFont(font);
     p.setPen(colour);
     const QFontMetrics fm(font);

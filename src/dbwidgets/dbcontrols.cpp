@@ -1,5 +1,6 @@
 #include "dbcontrols.h"
 
+#include "datasetmodel.h"
 #include "errors.h"
 #include "messages.h"
 #include "numbers.h"
@@ -104,14 +105,28 @@ void DbControlBinding::fillLookup()
     if (!cb || !m_lookup || !m_lookup->active())
         return;
     const db::Field *key = m_lookup->findField(m_keyField);
-    const db::Field *list = m_lookup->findField(m_listField);
-    if (!key || !list)
+    QList<const db::Field *> list;
+    for (const QString &name : m_listField.split(';', Qt::SkipEmptyParts))
+        if (const db::Field *f = m_lookup->findField(name.trimmed()))
+            list.append(f);
+    if (!key || list.isEmpty())
         return;
     m_loading = true;
     cb->clear();
-    for (int r = 0; r < m_lookup->recordCount(); ++r)
-        cb->addItem(m_lookup->valueAt(r, list->index()).toString(), m_lookup->valueAt(r, key->index()));
+    for (int r = 0; r < m_lookup->recordCount(); ++r) {
+        QStringList texts;
+        for (const db::Field *f : list)
+            texts.append(DatasetModel::cellText(*f, m_lookup->valueAt(r, f->index())));
+        cb->addItem(texts.join("  "), m_lookup->valueAt(r, key->index()));
+    }
     m_loading = false;
+    load();
+}
+
+void DbControlBinding::setItemValues(const QStringList &values)
+{
+    m_itemValues = values;
+    load();
 }
 
 void DbControlBinding::load()
@@ -137,7 +152,12 @@ void DbControlBinding::load()
     } else if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
         c->setChecked(f && f->asBoolean());
     } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
-        g->setItemIndex(f && !f->isNull() ? int(f->asInteger()) : -1);
+        if (!f || f->isNull())
+            g->setItemIndex(-1);
+        else if (!m_itemValues.isEmpty())
+            g->setItemIndex(int(m_itemValues.indexOf(f->asString())));
+        else
+            g->setItemIndex(int(f->asInteger()));
     } else if (auto *cb = qobject_cast<QComboBox *>(m_control)) {
         if (m_lookup) {
             cb->setCurrentIndex(f && !f->isNull() ? cb->findData(v) : -1);
@@ -173,7 +193,13 @@ void DbControlBinding::store()
     if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
         f->setValue(c->isChecked());
     } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
-        f->setValue(g->itemIndex() < 0 ? QVariant() : QVariant(g->itemIndex()));
+        const int i = g->itemIndex();
+        if (i < 0)
+            f->setValue(QVariant());
+        else if (i < m_itemValues.size())
+            f->setAsString(m_itemValues[i]);
+        else
+            f->setValue(i);
     } else if (auto *cb = qobject_cast<QComboBox *>(m_control); cb && m_lookup) {
         f->setValue(cb->currentIndex() < 0 ? QVariant() : cb->currentData());
     } else if (qobject_cast<QLabel *>(m_control)) {

@@ -28,8 +28,12 @@ public:
     const QString &fieldName() const { return m_fieldName; }
 
     // A lookup combo box lists the values of listField from the lookup dataset and stores the
-    // keyField of the chosen row.
+    // keyField of the chosen row. Several list fields ("MwStC;Satz;MwStText") are shown side by
+    // side. Filling again takes what the lookup dataset holds now.
     void setLookup(db::Dataset *lookup, const QString &keyField, const QString &listField);
+    void fillLookup();
+    // A radio group stores values[i] for item i instead of the item index.
+    void setItemValues(const QStringList &values);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,7 +42,6 @@ private:
     db::Field *field() const;
     void userChanged();
     QString controlText() const;
-    void fillLookup();
 
     QPointer<QWidget> m_control;
     QPointer<db::DataSource> m_source;
@@ -48,6 +51,7 @@ private:
     bool m_modified = false;
     db::Dataset *m_lookup = nullptr;
     QString m_keyField, m_listField;
+    QStringList m_itemValues;
 };
 
 DbControlBinding *BindDbControl(QWidget *control, db::DataSource *source, const QString &fieldName);

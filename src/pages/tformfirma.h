@@ -1,0 +1,45 @@
+#pragma once
+// The company page: the single company record (place, currency, rounding, how VAT is shown,
+// footers, letterhead and logo) and the invoice number format kept in its parameters. The
+// invoice rules read rounding and VAT mode from here, so that an unsaved change counts.
+
+#include "pageform.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class RadioGroup;
+class TKButton;
+
+class TFormFirma : public PageForm {
+    Q_OBJECT
+public:
+    explicit TFormFirma(QWidget *parent = nullptr);
+    ~TFormFirma() override;
+
+    // Reloads the company record and shows its parameters.
+    void init() override;
+    // Saves the parameters and posts the company record.
+    void form_exit() override;
+    // The logo in the picture editor of the data tool; the record is posted afterwards.
+    void btLogoClick();
+
+    bool round05() const;
+    int vatMode() const; // 1 net, 2 gross, 0 when none is chosen
+
+    QLineEdit *eOrt, *eWaehrung, *eRgNrDisp;
+    QCheckBox *eRund05;
+    RadioGroup *eMwstArt;
+    QPlainTextEdit *eFussL, *eFussM, *eFussR;
+    QGroupBox *gZFeld;
+    QLineEdit *eZFeld[3];
+    TKButton *btKopf, *btLogo;
+
+private:
+    void buildParams(QWidget *parent);
+    void loadParams();
+    QList<QPair<QLineEdit *, QString>> paramEdits() const;
+};
+
+extern TFormFirma *FormFirma;

@@ -1,0 +1,10 @@
+#pragma once
+// The tool bar of a page: a strip of gradient buttons with captions, left to right.
+
+#include <QString>
+
+class QWidget;
+class TKButton;
+
+QWidget *MakeToolBar(QWidget *parent);
+TKButton *AddToolButton(QWidget *bar, const QString &name, const QString &caption);
