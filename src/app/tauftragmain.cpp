@@ -1,4 +1,5 @@
 #include "tauftragmain.h"
+#include "tdbframe.h"
 
 #include "errors.h"
 #include "files.h"
@@ -223,6 +224,8 @@ void TAuftragMain::buildMenu()
 void TAuftragMain::FormCreate()
 {
     resize(800, 600);
+    // Every grid of the program stripes records 1, 3, 5, ... in this light blue.
+    TDBFrame::OddRowColor = QColor(216, 241, 254);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
 

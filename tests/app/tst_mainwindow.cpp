@@ -13,6 +13,7 @@
 #include "scriptedprompter.h"
 #include "tauftragmain.h"
 #include "tdbm.h"
+#include "tdbframe.h"
 #include "tkbutton.h"
 #include "tpathform.h"
 #include "tstart.h"
@@ -123,9 +124,11 @@ void TstMainWindow::pagesEnteredAndLeft()
 void TstMainWindow::windowsExist()
 {
     for (const char *name : {"TBtDlg", "TFormRes", "TAboutBox", "TTextList", "TfOption", "TItemWahl", "TPathForm",
-                             "TdbKalForm", "TDateiDlg", "TSkin", "TkbtForm"})
+                             "TdbKalForm", "TDateiDlg", "TSkin", "TkbtForm", "TdbTool"})
         QVERIFY2(AuftragMain->findChild<QObject *>(name), name);
     QVERIFY(DBM);
+    // Every grid stripes its odd records once the main window exists.
+    QCOMPARE(TDBFrame::OddRowColor, QColor(216, 241, 254));
 }
 
 void TstMainWindow::captionsSayRechnung()
