@@ -116,6 +116,7 @@ private slots:
     void fieldFilter();
     void filterRows();
     void filterRejected();
+    void filterWithRefusedPostToldOnce();
     void sort();
     void setValues();
     void setValuesPartlyRefused();
@@ -377,6 +378,29 @@ void TstTdbTool::filterRejected()
     QCOMPARE(ds()->filter(), "[Menge] = 2");
     QVERIFY(ds()->filtered());
     QCOMPARE(names(*ds()), QStringList({"Bernhard"}));
+}
+
+void TstTdbTool::filterWithRefusedPostToldOnce()
+{
+    // The record being edited cannot be posted, and the data module has told the user why: the
+    // filter dialog answers failure without a second box, and the typed value stays.
+    ds()->edit();
+    ds()->fieldByName("Ort")->setAsString("Olten");
+    ds()->beforePost = [](Dataset &) { throw ReportedError("gesperrt"); };
+    ScriptedPrompter boxes;
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        choose(d, "edFeld1", "Name");
+        type(d, "edWert1", "Huber");
+        click(d, "btFilterSetzen");
+    });
+    QVERIFY(!m_tool->Filter(ds(), "*"));
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!ds()->filtered());
+    QCOMPARE(ds()->state(), DatasetState::Edit);
+    QCOMPARE(ds()->fieldByName("Ort")->asString(), "Olten");
+    ds()->beforePost = nullptr;
+    ds()->cancel();
 }
 
 void TstTdbTool::sort()
