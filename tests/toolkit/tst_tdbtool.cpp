@@ -116,6 +116,7 @@ private slots:
     void fieldFilter();
     void filterRows();
     void filterRejected();
+    void filterWithRefusedPostToldOnce_data();
     void filterWithRefusedPostToldOnce();
     void sort();
     void setValues();
@@ -380,22 +381,48 @@ void TstTdbTool::filterRejected()
     QCOMPARE(names(*ds()), QStringList({"Bernhard"}));
 }
 
+using Step = std::function<void(QDialog &)>;
+Q_DECLARE_METATYPE(Step)
+using Filtering = std::function<bool(TdbTool &, Dataset *)>;
+Q_DECLARE_METATYPE(Filtering)
+
+void TstTdbTool::filterWithRefusedPostToldOnce_data()
+{
+    QTest::addColumn<Filtering>("call");
+    QTest::addColumn<Step>("step");
+    QTest::newRow("filter") << Filtering([](TdbTool &t, Dataset *d) { return t.Filter(d, "*"); })
+                            << Step([](QDialog &d) {
+                                   choose(d, "edFeld1", "Name");
+                                   type(d, "edWert1", "Huber");
+                                   click(d, "btFilterSetzen");
+                               });
+    QTest::newRow("field filter") << Filtering([](TdbTool &t, Dataset *d) { return t.FieldFilter(d, "*", "Name"); })
+                                  << Step([](QDialog &d) {
+                                         type(d, "eFilter", "Huber");
+                                         click(d, "btFFSetzen");
+                                         d.reject();
+                                     });
+}
+
 void TstTdbTool::filterWithRefusedPostToldOnce()
 {
     // The record being edited cannot be posted, and the data module has told the user why: the
-    // filter dialog answers failure without a second box, and the typed value stays.
+    // filter dialogs answer failure without another box, and the typed value stays.
+    QFETCH(Filtering, call);
+    QFETCH(Step, step);
     ds()->edit();
     ds()->fieldByName("Ort")->setAsString("Olten");
-    ds()->beforePost = [](Dataset &) { throw ReportedError("gesperrt"); };
+    int posts = 0;
+    ds()->beforePost = [&posts](Dataset &) {
+        ++posts;
+        throw ReportedError("gesperrt");
+    };
     ScriptedPrompter boxes;
     DialogScript script;
-    script.inspect([&](QDialog &d) {
-        choose(d, "edFeld1", "Name");
-        type(d, "edWert1", "Huber");
-        click(d, "btFilterSetzen");
-    });
-    QVERIFY(!m_tool->Filter(ds(), "*"));
+    script.inspect(step);
+    QVERIFY(!call(*m_tool, ds()));
     QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(posts, 1);
     QVERIFY(!ds()->filtered());
     QCOMPARE(ds()->state(), DatasetState::Edit);
     QCOMPARE(ds()->fieldByName("Ort")->asString(), "Olten");
