@@ -100,11 +100,7 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
     }
     if (pairs.isEmpty())
         return 0;
-    try {
-        ds->checkBrowseMode();
-    } catch (const Error &) {
-        return 0;
-    }
+    ds->checkBrowseMode(); // a record being edited that cannot be posted stops with its reason
     const Dataset::BookmarkPtr here = ds->bookmark();
     int posted = 0;
     for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
@@ -135,11 +131,7 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
     db::Field *f = ds->findField(field);
     if (!f)
         return 0;
-    try {
-        ds->checkBrowseMode();
-    } catch (const Error &) {
-        return 0;
-    }
+    ds->checkBrowseMode();
     const Dataset::BookmarkPtr here = ds->isEmpty() ? nullptr : ds->bookmark();
     const bool wasFiltered = ds->filtered();
     if (count < 0)

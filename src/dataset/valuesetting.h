@@ -13,7 +13,8 @@
 // count 0: every record from the first, otherwise count records from the current one. With
 // postEach false only the first record is changed and left in edit state (answer 1).
 // Answers the number of records posted with a change; a record whose post fails is cancelled
-// and the reason goes to the toolkit's error log.
+// and the reason goes to the toolkit's error log. A record being edited before is posted
+// first; when that fails, its error is raised and nothing else changes.
 int dbSetValues(db::Dataset *dataset, const QString &assignments, int count, bool postEach);
 
 // Replaces the display text oldText of field by newText (partial: the first occurrence of

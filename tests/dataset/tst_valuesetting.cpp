@@ -39,6 +39,7 @@ private slots:
     void setRefusesValueTheFieldCannotTake_data();
     void setRefusesValueTheFieldCannotTake();
     void replaceTellsValueTheFieldCannotTake();
+    void pendingRecordRefusedStopsWithItsReason();
 };
 
 void TstValueSetting::setLeavingTheFilter()
@@ -209,6 +210,23 @@ void TstValueSetting::replaceTellsValueTheFieldCannotTake()
     QCOMPARE(ds->state(), DatasetState::Browse);
     QCOMPARE(dbErrorLog().size(), 1);
     QVERIFY(dbErrorLog().first().contains("Datumswert"));
+}
+
+void TstValueSetting::pendingRecordRefusedStopsWithItsReason()
+{
+    // The record being edited cannot be posted: neither routine answers a silent 0, both raise
+    // why, and what was typed stays.
+    auto ds = makeTable({{1, "A", "Bern"}, {2, "B", "Thun"}});
+    ds->fieldByName("Name")->setRequired(true);
+    ds->edit();
+    ds->fieldByName("Name")->clear();
+    QVERIFY_THROWS_EXCEPTION(DbError, dbSetValues(ds.get(), "Ort=Zug", 0, true));
+    QVERIFY_THROWS_EXCEPTION(DbError, dbReplaceValue(ds.get(), "Ort", "Bern", 0, false, "Zug"));
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QVERIFY(ds->fieldByName("Name")->isNull());
+    ds->cancel();
+    QCOMPARE(ds->changeCount(), 0);
+    QCOMPARE(ds->fieldByName("Ort")->asString(), QString("Bern"));
 }
 
 QTEST_GUILESS_MAIN(TstValueSetting)
