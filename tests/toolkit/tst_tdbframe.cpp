@@ -427,6 +427,7 @@ void TstTDBFrame::editInPlaceThroughField()
     QCOMPARE(p.asked().first().type, DlgType::Error);
     QCOMPARE(ds->recNo(), 2);
     QCOMPARE(ds->fieldByName("Preis")->asFloat(), 2.0);
+    QCOMPARE(ds->state(), DatasetState::Browse);
     QVERIFY(m->setData(m->index(1, 2), "2,75"));
     QCOMPARE(ds->fieldByName("Preis")->asFloat(), 2.75);
     QVERIFY(m->setData(m->index(1, 3), "Ja"));
