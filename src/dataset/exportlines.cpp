@@ -98,13 +98,18 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
     }
     if (!any)
         return 0;
+    // A record still being edited is posted first: when that fails, the paste stops with its
+    // reason, instead of every line failing on it unlogged.
+    dataset->checkBrowseMode();
     int posted = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.trimmed().isEmpty())
             continue;
-        if (!dbAct(dataset, "new"))
+        if (!dbAct(dataset, "new")) {
+            dbErrorLog().append(line);
             continue;
+        }
         const QStringList values = line.split(d);
         for (qsizetype c = 0; c < targets.size() && c < values.size(); ++c)
             if (!targets[c].isEmpty() && !values[c].isEmpty())

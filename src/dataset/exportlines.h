@@ -18,7 +18,8 @@ int dbExportLines(db::Dataset *dataset, QStringList &lines, const QString &field
 // list replaces the column names in order (items "column->field" send the column to field;
 // empty items leave a column out). With postEach false only the first data line is written
 // and left unposted. A record that cannot be posted is discarded and its line logged in
-// dbErrorLog. Answers the number of records posted.
+// dbErrorLog. A record being edited before is posted first; when that fails, its error is
+// raised and no line is taken. Answers the number of records posted.
 int dbImportLines(const QStringList &lines, db::Dataset *dataset, const QString &fieldList, bool postEach);
 
 // The delimited form of a value and back.

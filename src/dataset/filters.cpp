@@ -99,6 +99,9 @@ bool dbFieldFilter(Dataset *dataset, const QString &field, const QString &input)
         in.remove(plus, 1);
         extend = true;
     }
+    // The record being edited is settled first: a post that fails raises its own error, rather
+    // than being taken for a filter that cannot be set (and posted once more to restore one).
+    dataset->checkBrowseMode();
     try {
         if (in.isEmpty() || in == "*") {
             dataset->setFiltered(false);

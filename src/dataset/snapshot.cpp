@@ -1,5 +1,6 @@
 #include "snapshot.h"
 
+#include "dbact.h"
 #include "dberror.h"
 #include "messages.h"
 #include "recordcopy.h"
@@ -160,6 +161,7 @@ int dbSnapshotLoad(const QString &fileName, Dataset *dataset)
         return dbCopyRecords(snapshot.get(), dataset, {}, {}, 0);
     } catch (const Error &e) {
         ShowError(e.message());
+        dbLastError() = e.message();
         return 0;
     }
 }

@@ -63,6 +63,18 @@ bool postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QV
     }
 }
 
+// Raises the field's own message for a value it cannot take. The writer is lenient (a date it
+// cannot read clears the field, a number it cannot read is 0), which must not reach every
+// record because of one typing error.
+void requireValidValue(const db::Field &f, QString text)
+{
+    if (f.onSetText)
+        return; // the field converts its text itself
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+        text = text.mid(1, text.size() - 2);
+    db::Field::fromText(text, f.kind(), f.name());
+}
+
 void returnTo(Dataset &ds, const Dataset::BookmarkPtr &mark)
 {
     if (mark)
@@ -82,16 +94,13 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
         db::Field *f = eq > 0 ? ds->findField(item.left(eq).trimmed()) : nullptr;
         if (!f)
             continue;
+        requireValidValue(*f, item.mid(eq + 1));
         pairs.append({f->name(), item.mid(eq + 1)});
         fields.append(f);
     }
     if (pairs.isEmpty())
         return 0;
-    try {
-        ds->checkBrowseMode();
-    } catch (const Error &) {
-        return 0;
-    }
+    ds->checkBrowseMode(); // a record being edited that cannot be posted stops with its reason
     const Dataset::BookmarkPtr here = ds->bookmark();
     int posted = 0;
     for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
@@ -122,11 +131,7 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
     db::Field *f = ds->findField(field);
     if (!f)
         return 0;
-    try {
-        ds->checkBrowseMode();
-    } catch (const Error &) {
-        return 0;
-    }
+    ds->checkBrowseMode();
     const Dataset::BookmarkPtr here = ds->isEmpty() ? nullptr : ds->bookmark();
     const bool wasFiltered = ds->filtered();
     if (count < 0)
@@ -144,7 +149,8 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
         try {
             ds->edit();
             f->setAsString(replaced);
-        } catch (const Error &) {
+        } catch (const Error &e) {
+            dbErrorLog().append(e.message());
             try {
                 ds->cancel();
             } catch (const Error &) {

@@ -155,10 +155,19 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const QString text = value.toString();
     if (text == db::Field::toText(f->value(), f->kind()))
         return true;
+    const bool browsing = ds->state() == db::DatasetState::Browse;
     return RunGuarded([&] {
-        if (ds->state() == db::DatasetState::Browse)
+        if (browsing)
             ds->edit();
-        f->setAsString(text);
+        try {
+            f->setAsString(text);
+        } catch (const Error &) {
+            // A refused value leaves no record in edit state that nobody changed (it would be
+            // written when the cursor moves on).
+            if (browsing)
+                ds->cancel();
+            throw;
+        }
     });
 }
 

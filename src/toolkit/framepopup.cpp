@@ -112,6 +112,9 @@ void TDBFrame::Act(const QString &command)
 void TDBFrame::filterByValue(const QString &op)
 {
     db::Dataset *ds = dataset();
+    // Settled first: the condition takes the posted value, and a refused post is not tried
+    // again to restore the filter.
+    ds->checkBrowseMode();
     const QString condition = dbExactCondition(ds, cField->name(), op);
     if (condition.isEmpty())
         return;

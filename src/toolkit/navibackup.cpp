@@ -71,11 +71,12 @@ void TDBNavi::actRestore()
     if (file.isEmpty())
         return;
     dbErrorLog().clear();
+    dbLastError().clear();
     const int n = dbSnapshotLoad(file, dataset());
-    if (n >= 0)
-        Msg(QString::number(n) + " " + Tr("insert", "erstellt"), "i");
-    else
+    if (n < 0)
         Msg("Datei nicht gefunden: " + file, "e");
+    else if (n > 0 || dbLastError().isEmpty()) // a refused file has had its box
+        Msg(QString::number(n) + " " + Tr("insert", "erstellt"), "i");
     if (!dbErrorLog().isEmpty())
         dbTool->Dok(dbErrorLog());
 }

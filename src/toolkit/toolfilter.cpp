@@ -141,8 +141,10 @@ bool TdbTool::Filter(db::Dataset *dataset, const QString &Felder, const QString 
             dataset->setFilter(text);
             dataset->setFiltered(!text.isEmpty());
         } catch (const Error &e) {
-            // The dataset keeps the filter it had; the user learns why the new one was refused.
-            Msg(e.message(), "e");
+            // The dataset keeps the filter it had; the user learns why the new one was refused
+            // (a refused post of the record being edited has been told already).
+            if (!dynamic_cast<const ReportedError *>(&e))
+                Msg(e.message(), "e");
             return false;
         }
     }

@@ -1,5 +1,6 @@
 // Records as delimited lines for the clipboard, and those lines back into a table.
 #include "dbact.h"
+#include "errors.h"
 #include "exportlines.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
@@ -29,6 +30,7 @@ private slots:
     void importFailedLineLogged();
     void importWithoutPostEachLeavesOneOpen();
     void importNothingToPair();
+    void importStopsAtPendingRecordRefused();
 };
 
 void TstExportLines::exportAllWithTitles()
@@ -120,6 +122,23 @@ void TstExportLines::importNothingToPair()
     target->setReadOnly(true);
     QCOMPARE(dbImportLines({"Name", "A"}, target.get(), {}, true), 0);
     QCOMPARE(target->recordCount(), 0);
+}
+
+void TstExportLines::importStopsAtPendingRecordRefused()
+{
+    // A record being edited that cannot be posted is not dropped silently line by line: the
+    // paste stops with its reason before any line is taken, and the typed values stay.
+    auto target = threeRows();
+    target->fieldByName("Name")->setRequired(true);
+    target->edit();
+    target->fieldByName("Name")->clear();
+    target->fieldByName("Ort")->setAsString("Olten");
+    dbErrorLog().clear();
+    QVERIFY_THROWS_EXCEPTION(Error, dbImportLines({"Name", "A", "B"}, target.get(), {}, true));
+    QCOMPARE(target->state(), DatasetState::Edit);
+    QCOMPARE(target->fieldByName("Ort")->asString(), QString("Olten"));
+    QCOMPARE(target->recordCount(), 3);
+    QCOMPARE(target->changeCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstExportLines)

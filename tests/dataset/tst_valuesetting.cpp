@@ -36,6 +36,10 @@ private slots:
     void replace_data();
     void replace();
     void replaceSkipsRecordsThatCannotBePosted();
+    void setRefusesValueTheFieldCannotTake_data();
+    void setRefusesValueTheFieldCannotTake();
+    void replaceTellsValueTheFieldCannotTake();
+    void pendingRecordRefusedStopsWithItsReason();
 };
 
 void TstValueSetting::setLeavingTheFilter()
@@ -166,6 +170,63 @@ void TstValueSetting::replaceSkipsRecordsThatCannotBePosted()
     QCOMPARE(column(t, "Ort"), QStringList({"Bernstrasse Bern", "Bern", "Bern", "bern", "Bern"}));
     QVERIFY(t->filtered());
     QCOMPARE(t->fieldByName("Name")->asString(), "Arni"); // back on its record
+}
+
+void TstValueSetting::setRefusesValueTheFieldCannotTake_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::newRow("no such date") << "Datum=31.02.2026";
+    QTest::newRow("no number") << "Preis=abc";
+    QTest::newRow("neither yes nor no") << "Bezahlt=vielleicht";
+}
+
+void TstValueSetting::setRefusesValueTheFieldCannotTake()
+{
+    // A mistyped value must not clear (or zero) the field in every record: it is refused with
+    // the field's own message before any record is touched.
+    QFETCH(QString, assignment);
+    auto ds = makeTable({{1, "A", "Bern", 1.5, 2.0, true, QDate(2020, 1, 2)},
+                         {2, "B", "Thun", 2.5, 3.0, true, QDate(2021, 3, 4)}});
+    ds->setRecNo(2);
+    QVERIFY_THROWS_EXCEPTION(DbError, dbSetValues(ds.get(), assignment, 0, true));
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(ds->recNo(), 2);
+    QCOMPARE(ds->changeCount(), 0);
+    ds->first();
+    for (int i = 0; i < 2; ++i, ds->next()) {
+        QCOMPARE(ds->fieldByName("Datum")->asDateTime().date(), i ? QDate(2021, 3, 4) : QDate(2020, 1, 2));
+        QCOMPARE(ds->fieldByName("Preis")->asFloat(), i ? 2.5 : 1.5);
+        QVERIFY(ds->fieldByName("Bezahlt")->asBoolean());
+    }
+}
+
+void TstValueSetting::replaceTellsValueTheFieldCannotTake()
+{
+    // A replacement the field refuses leaves the record as it was, and says why.
+    auto ds = makeTable({{1, "A", "Bern", 1.5, 2.0, true, QDate(2020, 1, 2)}});
+    dbErrorLog().clear();
+    QCOMPARE(dbReplaceValue(ds.get(), "Datum", "02.01.2020", 0, false, "31.02.2020"), 0);
+    QCOMPARE(ds->fieldByName("Datum")->asDateTime().date(), QDate(2020, 1, 2));
+    QCOMPARE(ds->state(), DatasetState::Browse);
+    QCOMPARE(dbErrorLog().size(), 1);
+    QVERIFY(dbErrorLog().first().contains("Datumswert"));
+}
+
+void TstValueSetting::pendingRecordRefusedStopsWithItsReason()
+{
+    // The record being edited cannot be posted: neither routine answers a silent 0, both raise
+    // why, and what was typed stays.
+    auto ds = makeTable({{1, "A", "Bern"}, {2, "B", "Thun"}});
+    ds->fieldByName("Name")->setRequired(true);
+    ds->edit();
+    ds->fieldByName("Name")->clear();
+    QVERIFY_THROWS_EXCEPTION(DbError, dbSetValues(ds.get(), "Ort=Zug", 0, true));
+    QVERIFY_THROWS_EXCEPTION(DbError, dbReplaceValue(ds.get(), "Ort", "Bern", 0, false, "Zug"));
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QVERIFY(ds->fieldByName("Name")->isNull());
+    ds->cancel();
+    QCOMPARE(ds->changeCount(), 0);
+    QCOMPARE(ds->fieldByName("Ort")->asString(), QString("Bern"));
 }
 
 QTEST_GUILESS_MAIN(TstValueSetting)

@@ -2,6 +2,7 @@
 // stripes and the insert button.
 #include "datasetmodel.h"
 #include "dialogscript.h"
+#include "errors.h"
 #include "griddelegate.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
@@ -103,6 +104,7 @@ private slots:
     void popupVisibility();
     void filterByExactValue_data();
     void filterByExactValue();
+    void filterByValueWithRefusedPost();
     void pasteIntoCell();
     void editInPlaceThroughField();
     void stripesByRecord();
@@ -358,6 +360,30 @@ void TstTDBFrame::filterByExactValue()
     QCOMPARE(ds->recordCount(), 3);
 }
 
+void TstTDBFrame::filterByValueWithRefusedPost()
+{
+    // The record being edited cannot be posted: its refusal (told by the data module) is the
+    // one failure, the post is not tried again to restore the filter, and the typing stays.
+    auto ds = makeTable(people());
+    TDBFrame f;
+    f.exec(ds.get(), "");
+    ds->edit();
+    ds->fieldByName("Name")->setAsString("Xaver");
+    int posts = 0;
+    ds->beforePost = [&posts](Dataset &) {
+        ++posts;
+        throw ReportedError("gesperrt");
+    };
+    f.cField = ds->fieldByName("Name");
+    QVERIFY_THROWS_EXCEPTION(ReportedError, f.Act("mnfilval"));
+    QCOMPARE(posts, 1);
+    QVERIFY(!ds->filtered());
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QCOMPARE(ds->fieldByName("Name")->asString(), QString("Xaver"));
+    ds->beforePost = nullptr;
+    ds->cancel();
+}
+
 void TstTDBFrame::pasteIntoCell()
 {
     auto ds = makeTable(people());
@@ -401,6 +427,7 @@ void TstTDBFrame::editInPlaceThroughField()
     QCOMPARE(p.asked().first().type, DlgType::Error);
     QCOMPARE(ds->recNo(), 2);
     QCOMPARE(ds->fieldByName("Preis")->asFloat(), 2.0);
+    QCOMPARE(ds->state(), DatasetState::Browse);
     QVERIFY(m->setData(m->index(1, 2), "2,75"));
     QCOMPARE(ds->fieldByName("Preis")->asFloat(), 2.75);
     QVERIFY(m->setData(m->index(1, 3), "Ja"));

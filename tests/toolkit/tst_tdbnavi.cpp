@@ -86,6 +86,7 @@ private slots:
     void pasteFailuresShownInLog();
     void backupRestoresFilter();
     void restoreAppends();
+    void restoreDamagedFileToldOnce();
     void laterItemsDisabled();
 };
 
@@ -546,6 +547,23 @@ void TstTDBNavi::restoreAppends()
     p.chooseFile({});
     n.Act("mnRestore");
     QCOMPARE(p.asked().size(), 1);
+}
+
+void TstTDBNavi::restoreDamagedFileToldOnce()
+{
+    // The file's fault is the one box: no count of records "erstellt" follows it.
+    Sandbox box;
+    box.writeFile("kaputt.cds", "keine Tabelle");
+    auto ds = rows(2);
+    TDBNavi n;
+    n.dbx->setDataset(ds.get());
+    ScriptedPrompter p;
+    p.chooseFile(box.path("kaputt.cds")).ok();
+    n.Act("mnRestore");
+    QCOMPARE(p.asked().size(), 1);
+    QVERIFY(p.texts().first().contains("kein Tabellen-Schnappschuss"));
+    QCOMPARE(p.unexpected(), 0);
+    QCOMPARE(ds->recordCount(), 2);
 }
 
 void TstTDBNavi::laterItemsDisabled()

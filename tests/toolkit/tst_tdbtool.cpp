@@ -116,6 +116,8 @@ private slots:
     void fieldFilter();
     void filterRows();
     void filterRejected();
+    void filterWithRefusedPostToldOnce_data();
+    void filterWithRefusedPostToldOnce();
     void sort();
     void setValues();
     void setValuesPartlyRefused();
@@ -377,6 +379,55 @@ void TstTdbTool::filterRejected()
     QCOMPARE(ds()->filter(), "[Menge] = 2");
     QVERIFY(ds()->filtered());
     QCOMPARE(names(*ds()), QStringList({"Bernhard"}));
+}
+
+using Step = std::function<void(QDialog &)>;
+Q_DECLARE_METATYPE(Step)
+using Filtering = std::function<bool(TdbTool &, Dataset *)>;
+Q_DECLARE_METATYPE(Filtering)
+
+void TstTdbTool::filterWithRefusedPostToldOnce_data()
+{
+    QTest::addColumn<Filtering>("call");
+    QTest::addColumn<Step>("step");
+    QTest::newRow("filter") << Filtering([](TdbTool &t, Dataset *d) { return t.Filter(d, "*"); })
+                            << Step([](QDialog &d) {
+                                   choose(d, "edFeld1", "Name");
+                                   type(d, "edWert1", "Huber");
+                                   click(d, "btFilterSetzen");
+                               });
+    QTest::newRow("field filter") << Filtering([](TdbTool &t, Dataset *d) { return t.FieldFilter(d, "*", "Name"); })
+                                  << Step([](QDialog &d) {
+                                         type(d, "eFilter", "Huber");
+                                         click(d, "btFFSetzen");
+                                         d.reject();
+                                     });
+}
+
+void TstTdbTool::filterWithRefusedPostToldOnce()
+{
+    // The record being edited cannot be posted, and the data module has told the user why: the
+    // filter dialogs answer failure without another box, and the typed value stays.
+    QFETCH(Filtering, call);
+    QFETCH(Step, step);
+    ds()->edit();
+    ds()->fieldByName("Ort")->setAsString("Olten");
+    int posts = 0;
+    ds()->beforePost = [&posts](Dataset &) {
+        ++posts;
+        throw ReportedError("gesperrt");
+    };
+    ScriptedPrompter boxes;
+    DialogScript script;
+    script.inspect(step);
+    QVERIFY(!call(*m_tool, ds()));
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(posts, 1);
+    QVERIFY(!ds()->filtered());
+    QCOMPARE(ds()->state(), DatasetState::Edit);
+    QCOMPARE(ds()->fieldByName("Ort")->asString(), "Olten");
+    ds()->beforePost = nullptr;
+    ds()->cancel();
 }
 
 void TstTdbTool::sort()
