@@ -30,6 +30,14 @@ public:
     using Error::Error;
 };
 
+// A write that could not even begin (the file stayed locked by another instance, or cannot be
+// written at all), already shown as above. Work over many records stops at the first one
+// instead of waiting for the lock and telling it once per record.
+class WriteLockError : public ReportedError {
+public:
+    using ReportedError::ReportedError;
+};
+
 // Raises the general error with that message.
 [[noreturn]] void RaiseError(const QString &message);
 

@@ -233,6 +233,8 @@ int dbDelAll(Dataset *dataset, bool report)
             dataset->del();
             if (dataset->recordCount() < before)
                 ++count;
+        } catch (const WriteLockError &) {
+            break; // told once; the other records would wait for the same lock
         } catch (const Error &) {
             // refused or taken back: it stays, and the next record is tried
         }

@@ -117,8 +117,12 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
         if (!postEach)
             return 1;
         bool ok = false;
+        bool stop = false;
         try {
-            ok = dbAct(dataset, "post", 0);
+            dataset->post();
+            ok = dataset->state() == db::DatasetState::Browse;
+        } catch (const WriteLockError &) {
+            stop = true; // told once; every further line would wait for the same lock
         } catch (const Error &) {
         }
         if (ok) {
@@ -129,6 +133,8 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
             } catch (const Error &) {
             }
             dbErrorLog().append(line);
+            if (stop)
+                break;
         }
     }
     return posted;

@@ -93,6 +93,7 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
             n = source->recordCount();
         }
         const QStringList keys = QString(keyFields).replace(',', ';').split(';', Qt::SkipEmptyParts);
+        bool stop = false;
         for (int r = 0; r < n; ++r) {
             QString recordError;
             bool changed = false;
@@ -134,17 +135,23 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
                 }
                 if (!changed) {
                     target->cancel();
-                } else if (count != -1 && dbAct(target, "post", -1)) {
-                    ++posted; // a failed post is logged and cancelled by dbAct itself
+                } else if (count != -1) {
+                    target->post();
+                    ++posted;
                 }
             } catch (const Error &e) {
                 recordError = e.message();
+                // A file that cannot be written at all was told once: the other records would
+                // only wait for the same lock.
+                stop = dynamic_cast<const WriteLockError *>(&e) != nullptr;
             }
             if (!recordError.isEmpty()) {
                 dbErrorLog().append(recordError);
                 if (editing(*target))
                     target->cancel();
             }
+            if (stop)
+                break;
             if (n > 1)
                 source->next();
         }

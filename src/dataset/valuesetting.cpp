@@ -42,24 +42,26 @@ QList<QVariant> valuesOf(const QList<db::Field *> &fields)
     return values;
 }
 
+enum class PostResult { Posted, NotPosted, Stop };
+
 // Posts the record when its values differ from before, cancels it otherwise or when the post
-// fails; true when a change was posted.
-bool postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
+// fails; Stop when the file could not be written at all, so the run ends there.
+PostResult postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
 {
     try {
         if (valuesOf(fields) == before) {
             ds.cancel();
-            return false;
+            return PostResult::NotPosted;
         }
         ds.post();
-        return ds.state() == db::DatasetState::Browse;
+        return ds.state() == db::DatasetState::Browse ? PostResult::Posted : PostResult::NotPosted;
     } catch (const Error &e) {
         dbErrorLog().append(e.message());
         try {
             ds.cancel();
         } catch (const Error &) {
         }
-        return false;
+        return dynamic_cast<const WriteLockError *>(&e) ? PostResult::Stop : PostResult::NotPosted;
     }
 }
 
@@ -116,7 +118,10 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
             dbSetValue(ds, name, value);
         if (!postEach)
             return 1;
-        if (postIfChanged(*ds, fields, before))
+        const PostResult result = postIfChanged(*ds, fields, before);
+        if (result == PostResult::Stop)
+            break;
+        if (result == PostResult::Posted)
             ++posted;
     }
     returnTo(*ds, here);
@@ -157,7 +162,10 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
             }
             continue;
         }
-        if (postIfChanged(*ds, {f}, before))
+        const PostResult result = postIfChanged(*ds, {f}, before);
+        if (result == PostResult::Stop)
+            break;
+        if (result == PostResult::Posted)
             ++changed;
     }
     if (ds->filtered() != wasFiltered)

@@ -117,6 +117,7 @@ private:
     db::SqlConnection &connectionOf(const db::Dataset &dataset);
     struct WriteUnit;
     WriteUnit *m_unit = nullptr; // the write-back in progress
+    bool m_lockRefused = false;  // the last write-back failed before it had the lock
     // Runs work in one transaction; the datasets written meanwhile keep their changes (read
     // back) or take them back. The reason it failed, or an empty text.
     QString runWriteUnit(db::SqlConnection &connection, db::Dataset *first, const std::function<void()> &work);

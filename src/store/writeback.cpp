@@ -47,10 +47,12 @@ QString TDBM::runWriteUnit(db::SqlConnection &connection, Dataset *first, const 
     WriteUnit unit;
     m_unit = &unit;
     QString failure;
+    m_lockRefused = true;
     try {
         if (first)
             unit.join(*first); // before the lock is asked for: a refused lock takes its change back too
         db::SqlConnection::WriteTransaction transaction(connection);
+        m_lockRefused = false;
         work();
         // Read back under the lock, so no other instance's change slips in between.
         for (Dataset *ds : unit.datasets)
@@ -96,6 +98,8 @@ void TDBM::takeBack(WriteUnit &unit)
 void TDBM::reportWriteFailure(const QString &failure)
 {
     ShowError(Tr("e_update", "Fehler update") + "\n\n" + failure);
+    if (m_lockRefused)
+        throw WriteLockError(failure);
     throw ReportedError(failure);
 }
 

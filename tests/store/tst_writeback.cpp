@@ -4,11 +4,14 @@
 // nothing half written, and keeps what the user typed; every success leaves the cache holding
 // what the file holds. Also the order of events around the invoice cursor.
 #include "dbact.h"
+#include "exportlines.h"
+#include "valuesetting.h"
 #include "dberror.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "tdbm.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -69,6 +72,8 @@ private slots:
     void emptyPositionDroppedBeforeInvoiceMoves();
     void moveRefusedLeavesOrder();
     void deleteAllAfterRefusal();
+    void bulkStopsAtLockNotTaken_data();
+    void bulkStopsAtLockNotTaken();
     void rowDeletedByAnotherInstance();
     void positionStaysWithItsInvoice();
     void positionRefusedWhileHeaderLeavesFilter();
@@ -356,6 +361,44 @@ void TstWriteBack::deleteAllAfterRefusal()
     QCOMPARE(a.recordCount(), 1);
     QCOMPARE(a.fieldByName("Name")->asString(), QString("Bleibt"));
     QCOMPARE(m_other->value("select group_concat(Name) from Adresse"), QString("Bleibt"));
+    QCOMPARE(a.changeCount(), 0);
+}
+
+void TstWriteBack::bulkStopsAtLockNotTaken_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("set values") << "set";
+    QTest::newRow("replace values") << "replace";
+    QTest::newRow("delete all") << "delall";
+    QTest::newRow("paste") << "paste";
+}
+
+void TstWriteBack::bulkStopsAtLockNotTaken()
+{
+    // Another instance keeps the file locked: the first record's write is refused and told;
+    // the others are not tried, so the user sees one box, not one per record after a wait each.
+    QFETCH(QString, command);
+    Dataset &a = m_dbm->aAdresse;
+    addAddresses({"Ma", "Mb", "Mc", "Md", "Me"});
+    QVERIFY(m_other->holdWriteLock());
+    m_script->ok();
+    int done = -1;
+    if (command == "set")
+        done = dbSetValues(&a, "Ort=Bern", 0, true);
+    else if (command == "replace")
+        done = dbReplaceValue(&a, "Name", "M", 0, true, "X");
+    else if (command == "delall")
+        done = dbDelAll(&a, false);
+    else
+        done = dbImportLines({"Name", "F", "G", "H"}, &a, {}, true);
+    QCOMPARE(done, 0);
+    QCOMPARE(m_script->texts().filter(QRegularExpression("^Fehler update")).size(), 1);
+
+    QVERIFY(failedWithUpdateError());
+    m_other->release();
+    QCOMPARE(m_other->value("select count(*) from Adresse"), QString("5"));
+    QCOMPARE(m_other->value("select count(*) from Adresse where Ort = 'Bern' or Name like 'X%'"), QString("0"));
+    QCOMPARE(a.recordCount(), 5);
     QCOMPARE(a.changeCount(), 0);
 }
 
