@@ -3,7 +3,9 @@
 #include "dbact.h"
 #include "errors.h"
 #include "fieldvalues.h"
+#include "integratedlayout.h"
 #include "invoicetexts.h"
+#include "reportlayout.h"
 #include "messages.h"
 #include "tdbm.h"
 #include "tfpr.h"
@@ -62,6 +64,9 @@ void TfRep::prepareData(ReportData &data)
     auto *vars = new VariableDataset([this](const QString &name) { return variable(name); });
     m_variables.reset(vars);
     data.addDataset("DBVar", vars);
+    data.addAction("applyLayout", [this](ReportRun &run) {
+        applyLayoutParameters(run.report(), parameterTable(variable("Params").toString()), variable("FussLines").toInt());
+    });
     data.addFunction("setPage", [this](const QVariantList &args) {
         PageNr = args.isEmpty() ? 0 : args.first().toInt();
         return QVariant(true);
