@@ -60,6 +60,23 @@ void applyColumn(ReportTemplate &r, const QString &name, const QString &value)
     }
 }
 
+// The letterhead and the logo: <prefix>X and Y from the paper's edges, L and H the size; each
+// value of 0 keeps the design.
+ReportObject *placeBox(ReportObject *o, const QHash<QString, QString> &p, const QString &prefix)
+{
+    if (!o)
+        return nullptr;
+    if (number(p, prefix + "X") > 0)
+        o->x = number(p, prefix + "X") - kLeftMargin;
+    if (number(p, prefix + "Y") > 0)
+        o->y = number(p, prefix + "Y") - kTopMargin;
+    if (number(p, prefix + "L") > 0)
+        o->w = number(p, prefix + "L");
+    if (number(p, prefix + "H") > 0)
+        o->h = number(p, prefix + "H");
+    return o;
+}
+
 } // namespace
 
 QHash<QString, QString> parameterTable(const QString &lines)
@@ -90,28 +107,10 @@ void applyLayoutParameters(ReportTemplate &r, const QHash<QString, QString> &p, 
         text->w = std::max(kMinTextWidth, r.page.printableWidth() - total->w - 5.3 - desc->x);
     }
 
-    if (ReportObject *head = r.findObject("Briefkopf")) {
-        if (number(p, "AbsPosX") > 0)
-            head->x = number(p, "AbsPosX") - kLeftMargin;
-        if (number(p, "AbsPosY") > 0)
-            head->y = number(p, "AbsPosY") - kTopMargin;
-        if (number(p, "AbsPosL") > 0)
-            head->w = number(p, "AbsPosL");
-        if (number(p, "AbsPosH") > 0)
-            head->h = number(p, "AbsPosH");
-    }
-    if (ReportObject *logo = r.findObject("Logo")) {
-        if (number(p, "LogoPosX") > 0)
-            logo->x = number(p, "LogoPosX") - kLeftMargin;
-        if (number(p, "LogoPosY") > 0)
-            logo->y = number(p, "LogoPosY") - kTopMargin;
-        if (number(p, "LogoPosL") > 0)
-            logo->w = number(p, "LogoPosL");
-        if (number(p, "LogoPosH") > 0)
-            logo->h = number(p, "LogoPosH");
-        if (number(p, "LogoPosL") > 0 && number(p, "LogoPosH") > 0)
-            logo->fit = PictureFit::Stretch;
-    }
+    placeBox(r.findObject("Briefkopf"), p, "AbsPos");
+    if (ReportObject *logo = placeBox(r.findObject("Logo"), p, "LogoPos");
+        logo && number(p, "LogoPosL") > 0 && number(p, "LogoPosH") > 0)
+        logo->fit = PictureFit::Stretch;
     // The address and the place and date stand where the parameters say from the paper's top,
     // measured below the page header's design height.
     if (ReportObject *adr = r.findObject("AdrBlock")) {
