@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include "sqlconnection.h"
 #include <QTest>
 
 using namespace report;
@@ -29,6 +33,8 @@ private slots:
     void fieldSums();
     void vatVariablesAndBrutto();
     void noInvoiceRefused();
+    void postingErrorStopsThePrint();
+    void noPrinterSaysSo();
     void brokenTemplateShowsWhere();
     void fileBeforeBuiltIn();
     void exportAsksBeforeOverwriting();
@@ -230,6 +236,42 @@ void TstTfRep::noInvoiceRefused()
     m_f->script->ok();
     QVERIFY(!m_f->rep->Pr("e"));
     QCOMPARE(m_f->script->texts().last(), QString("Auftrag fehlt!"));
+}
+
+void TstTfRep::postingErrorStopsThePrint()
+{
+    m_f->addInvoice(1, "Meier");
+    m_f->addPosition(1, 10);
+    const int timeout = db::SqlConnection::busyTimeoutMs();
+    db::SqlConnection::setBusyTimeoutMs(100);
+    m_f->dbm->ABSDatabase1.applyBusyTimeout();
+    {
+        // Another program holds the write lock while the invoice on screen has a change.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(m_f->dbm->FileName());
+        QVERIFY(other.open());
+        QSqlQuery(other).exec("BEGIN IMMEDIATE");
+        m_f->dbm->aAuftrag.edit();
+        m_f->dbm->aAuftrag.fieldByName("Name")->setValue("Neuer Name");
+        m_f->script->ok();
+        QVERIFY(exportPdf().isEmpty());
+        QVERIFY2(m_f->script->texts().last().startsWith("Fehler update"), qPrintable(m_f->script->texts().last()));
+        QVERIFY(!QFile::exists(m_f->box->path("out/rechnung.pdf")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    db::SqlConnection::setBusyTimeoutMs(timeout);
+}
+
+void TstTfRep::noPrinterSaysSo()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    m_f->addInvoice(1, "Meier");
+    m_f->dbm->VarForm.ReportIndex = 1;
+    m_f->script->ok();
+    QVERIFY(!m_f->rep->Pr("p"));
+    QVERIFY(m_f->script->texts().last().startsWith("Kein Drucker installiert"));
 }
 
 void TstTfRep::brokenTemplateShowsWhere()
