@@ -45,9 +45,11 @@ QString TfRep::templateName() const
     if (m_dbm.VarForm.ReportIndex == 1) {
         const QString external = m_dbm.VarForm.value("Report").trimmed();
         if (!external.isEmpty()) {
+            // A relative name is read in the report folder, whatever the working folder is.
             const QString file = QDir(m_runner.ReportPath).absoluteFilePath(external);
             if (QFileInfo(file).isFile())
                 return file;
+            Msg(QString("Der Bericht %1 fehlt; die Rechnung wird mit der Vorlage Auftrag1 gedruckt.").arg(file), "i");
         }
         return "Auftrag1";
     }

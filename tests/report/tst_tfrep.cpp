@@ -35,6 +35,7 @@ private slots:
     void noInvoiceRefused();
     void postingErrorStopsThePrint();
     void noPrinterSaysSo();
+    void externalLayoutInTheReportFolder();
     void brokenTemplateShowsWhere();
     void fileBeforeBuiltIn();
     void exportAsksBeforeOverwriting();
@@ -272,6 +273,25 @@ void TstTfRep::noPrinterSaysSo()
     m_f->script->ok();
     QVERIFY(!m_f->rep->Pr("p"));
     QVERIFY(m_f->script->texts().last().startsWith("Kein Drucker installiert"));
+}
+
+void TstTfRep::externalLayoutInTheReportFolder()
+{
+    m_f->addInvoice(1, "Meier");
+    m_f->dbm->VarForm.setValue("Report", "Eigene.fr3");
+    m_f->script->ok();
+    const QString pdf = exportPdf(); // missing: the delivered layout, and the user is told
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY(m_f->script->texts().last().contains("Eigene.fr3 fehlt"));
+    QCOMPARE(m_f->runner->Status, QString("Auftrag1(r)"));
+    QDir().mkpath(m_f->runner->ReportPath);
+    QFile own(m_f->runner->ReportPath + "Eigene.fr3");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write(TFPr::resourceTemplate("Auftrag1.fr3").replace("Seite: [Page#]", "Blatt [Page#]"));
+    own.close();
+    QVERIFY(!exportPdf().isEmpty());
+    QCOMPARE(m_f->runner->Status, QString("Eigene(f)"));
+    QVERIFY(pdfText(pdf).contains("Blatt 1"));
 }
 
 void TstTfRep::brokenTemplateShowsWhere()
