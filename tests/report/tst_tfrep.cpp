@@ -44,6 +44,8 @@ private slots:
 
 private:
     QString exportPdf();
+    // A user's layout in the report folder: the built-in one printing "Blatt" for "Seite:".
+    bool writeOwnLayout(const QString &file, const QString &builtIn);
     std::unique_ptr<InvoiceFixture> m_f;
 };
 
@@ -63,6 +65,14 @@ QString TstTfRep::exportPdf()
     if (!m_f->rep->Pr("e"))
         return {};
     return file;
+}
+
+bool TstTfRep::writeOwnLayout(const QString &file, const QString &builtIn)
+{
+    QDir().mkpath(m_f->runner->ReportPath);
+    QFile own(m_f->runner->ReportPath + file);
+    return own.open(QIODevice::WriteOnly)
+        && own.write(TFPr::resourceTemplate(builtIn).replace("Seite: [Page#]", "Blatt [Page#]")) > 0;
 }
 
 void TstTfRep::onePageInvoice()
@@ -284,11 +294,7 @@ void TstTfRep::externalLayoutInTheReportFolder()
     QVERIFY(!pdf.isEmpty());
     QVERIFY(m_f->script->texts().last().contains("Eigene.fr3 fehlt"));
     QCOMPARE(m_f->runner->Status, QString("Auftrag1(r)"));
-    QDir().mkpath(m_f->runner->ReportPath);
-    QFile own(m_f->runner->ReportPath + "Eigene.fr3");
-    QVERIFY(own.open(QIODevice::WriteOnly));
-    own.write(TFPr::resourceTemplate("Auftrag1.fr3").replace("Seite: [Page#]", "Blatt [Page#]"));
-    own.close();
+    QVERIFY(writeOwnLayout("Eigene.fr3", "Auftrag1.fr3"));
     QVERIFY(!exportPdf().isEmpty());
     QCOMPARE(m_f->runner->Status, QString("Eigene(f)"));
     QVERIFY(pdfText(pdf).contains("Blatt 1"));
@@ -316,11 +322,7 @@ void TstTfRep::fileBeforeBuiltIn()
     m_f->runner->ExportFile = m_f->box->path("a.pdf");
     QVERIFY(m_f->runner->exec("Auftrag1", "e", data));
     QCOMPARE(m_f->runner->Status, QString("Auftrag1(r)"));
-    QDir().mkpath(m_f->runner->ReportPath);
-    QFile out(m_f->runner->ReportPath + "Auftrag1.fr3");
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(TFPr::resourceTemplate("auftrag1.FR3").replace("Seite: [Page#]", "Blatt [Page#]"));
-    out.close();
+    QVERIFY(writeOwnLayout("Auftrag1.fr3", "auftrag1.FR3"));
     m_f->runner->LastReport.clear();
     QVERIFY(m_f->runner->exec("Auftrag1", "e", data));
     QCOMPARE(m_f->runner->Status, QString("Auftrag1(f)"));
