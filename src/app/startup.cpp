@@ -14,6 +14,7 @@
 #include "tformfirma.h"
 #include "tformmwst.h"
 #include "tformres.h"
+#include "tfpr.h"
 #include "idlewindows.h"
 #include "tbtdlg.h"
 #include "tfoption.h"
@@ -109,6 +110,8 @@ int RunProgram(QApplication &app)
 
     CreateWindows();
     QCoreApplication::processEvents();
+    // The user gets an editable copy of the invoice layout once; it is never overwritten.
+    RunGuarded([] { TFPr().SaveAllRep({}, 0, "Auftrag1.fr3"); });
     AuftragMain->show();
     const int code = app.exec();
     DestroyWindows();

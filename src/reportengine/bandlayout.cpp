@@ -128,10 +128,7 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
     }
     case ObjectKind::RichText: {
         auto doc = std::make_shared<QTextDocument>();
-        loadRichText(*doc, bytesOf(evaluateValue(o)));
-        doc->setDefaultFont(reportFont(o.font.inherit(bandFont)));
-        doc->setDocumentMargin(0);
-        doc->documentLayout()->setPaintDevice(layoutDevice());
+        loadRichText(*doc, bytesOf(evaluateValue(o)), reportFont(o.font.inherit(bandFont)));
         doc->setTextWidth(o.w * kDotsPerMm);
         const double height = doc->size().height() / kDotsPerMm;
         if (o.grows && height > rect.height()) {

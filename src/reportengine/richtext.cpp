@@ -1,12 +1,17 @@
 #include "richtext.h"
 
+#include "reportfonts.h"
+#include "rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+
 namespace report {
 
-// Until the RTF reader is part of the engine, every value is shown as its plain text, with
-// the line breaks it has.
-void loadRichText(QTextDocument &doc, const QByteArray &value)
+void loadRichText(QTextDocument &doc, const QByteArray &value, const QFont &font)
 {
-    doc.setPlainText(QString::fromUtf8(value));
+    doc.setDocumentMargin(0);
+    doc.documentLayout()->setPaintDevice(layoutDevice());
+    ::loadRichText(doc, value, font);
 }
 
 } // namespace report

@@ -1,0 +1,140 @@
+#include "integratedlayout.h"
+
+#include "numbers.h"
+#include "reporttemplate.h"
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+constexpr double kLeftMargin = 15, kTopMargin = 10;
+constexpr double kHeaderHeight = 33;     // the page header's design height, above the address
+constexpr double kFooterLineHeight = 3.4; // one line of the 8 pt footer, mm
+constexpr double kMinTextWidth = 10;
+
+ReportObject *objectIn(Band *band, const QString &name)
+{
+    if (!band)
+        return nullptr;
+    for (ReportObject &o : band->objects)
+        if (o.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &o;
+    return nullptr;
+}
+
+double number(const QHash<QString, QString> &p, const QString &name)
+{
+    return ParseFloat(p.value(name));
+}
+
+HAlign alignment(int value)
+{
+    return value > 0 ? HAlign::Left : value < 0 ? HAlign::Right : HAlign::Center;
+}
+
+void applyColumn(ReportTemplate &r, const QString &name, const QString &value)
+{
+    const QStringList f = value.split(';');
+    auto field = [&f](int i) { return i < f.size() ? ParseFloat(f.at(i)) : 0.0; };
+    ReportObject *caption = objectIn(r.findBand("ColumnHeader1"), name);
+    ReportObject *cell = objectIn(r.findBand("MasterData1"), name);
+    const bool total = name == "Total";
+    QList<ReportObject *> both;
+    for (ReportObject *o : {total ? nullptr : caption, cell})
+        if (o)
+            both << o;
+    if (caption && !total)
+        caption->text = f.value(0);
+    for (ReportObject *o : both) {
+        if (!total)
+            o->x = field(1) - kLeftMargin;
+        if (field(2) > 0)
+            o->w = field(2);
+        o->align = alignment(int(field(3)));
+        if (field(4) > 0)
+            o->visible.clear();
+        else if (field(4) < 0)
+            o->visible = "false";
+    }
+}
+
+// The letterhead and the logo: <prefix>X and Y from the paper's edges, L and H the size; each
+// value of 0 keeps the design.
+ReportObject *placeBox(ReportObject *o, const QHash<QString, QString> &p, const QString &prefix)
+{
+    if (!o)
+        return nullptr;
+    if (number(p, prefix + "X") > 0)
+        o->x = number(p, prefix + "X") - kLeftMargin;
+    if (number(p, prefix + "Y") > 0)
+        o->y = number(p, prefix + "Y") - kTopMargin;
+    if (number(p, prefix + "L") > 0)
+        o->w = number(p, prefix + "L");
+    if (number(p, prefix + "H") > 0)
+        o->h = number(p, prefix + "H");
+    return o;
+}
+
+} // namespace
+
+QHash<QString, QString> parameterTable(const QString &lines)
+{
+    QHash<QString, QString> table;
+    for (const QString &line : lines.split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            table.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return table;
+}
+
+void applyLayoutParameters(ReportTemplate &r, const QHash<QString, QString> &p, int footerLines)
+{
+    for (const char *name : {"Menge", "Einheit", "ArtNr", "Bezeichnung", "MwStC", "Rabatt", "Preis", "Total",
+                             "Feld1", "Feld2", "Feld3"})
+        if (p.contains(name))
+            applyColumn(r, name, p.value(name));
+
+    // The position text runs from the description to just before the total, never narrower
+    // than a few letters, whatever the columns say.
+    ReportObject *text = r.findObject("PosTextText");
+    ReportObject *desc = objectIn(r.findBand("MasterData1"), "Bezeichnung");
+    ReportObject *total = objectIn(r.findBand("MasterData1"), "Total");
+    if (text && desc && total) {
+        text->x = desc->x;
+        text->w = std::max(kMinTextWidth, r.page.printableWidth() - total->w - 5.3 - desc->x);
+    }
+
+    placeBox(r.findObject("Briefkopf"), p, "AbsPos");
+    if (ReportObject *logo = placeBox(r.findObject("Logo"), p, "LogoPos");
+        logo && number(p, "LogoPosL") > 0 && number(p, "LogoPosH") > 0)
+        logo->fit = PictureFit::Stretch;
+    // The address and the place and date stand where the parameters say from the paper's top,
+    // measured below the page header's design height.
+    if (ReportObject *adr = r.findObject("AdrBlock")) {
+        if (number(p, "AdrPosX") > 0)
+            adr->x = number(p, "AdrPosX") - kLeftMargin;
+        if (number(p, "AdrPosY") > 0)
+            adr->y = number(p, "AdrPosY") - kTopMargin - kHeaderHeight;
+    }
+    if (ReportObject *place = r.findObject("OrtDatum")) {
+        if (number(p, "OrtPosX") > 0)
+            place->x = number(p, "OrtPosX") - kLeftMargin;
+        if (number(p, "OrtPosY") > 0)
+            place->y = number(p, "OrtPosY") - kTopMargin - kHeaderHeight;
+    }
+    if (ReportObject *bar = r.findObject("TitleBar"); bar && p.contains("TitleColorHg")) {
+        const qlonglong c = p.value("TitleColorHg").toLongLong();
+        bar->fill = QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
+    }
+    if (Band *footer = r.findBand("PageFooter1"))
+        footer->height = std::max(footer->height, std::min(footerLines, 6) * kFooterLineHeight + 0.5);
+    if (!p.value("Font").isEmpty())
+        r.font.family = p.value("Font");
+    if (Band *address = r.findBand("Adresse"))
+        address->visible = ParseFloat(p.value("ShowSeite2")) < 1 ? QString() : QString("Page# < 2");
+}
+
+} // namespace report

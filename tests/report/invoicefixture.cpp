@@ -1,0 +1,87 @@
+#include "invoicefixture.h"
+
+#include <QProcess>
+#include <QTest>
+
+InvoiceFixture::InvoiceFixture()
+{
+    box = std::make_unique<Sandbox>();
+    useGermanFormats();
+    script = std::make_unique<ScriptedPrompter>();
+    script->yes(); // create the database
+    dbm = std::make_unique<TDBM>();
+    if (!dbm->SetActive())
+        qFatal("no database");
+    dbm->aMwst.append();
+    dbm->aMwst.fieldByName("MwStC")->setValue("N");
+    dbm->aMwst.fieldByName("Satz")->setValue(7.7);
+    dbm->aMwst.fieldByName("MwStText")->setValue("Normal");
+    dbm->aMwst.post();
+    setCompany("Name", "Muster AG");
+    setCompany("Ort", "Bern");
+    setCompany("Waehrung", "CHF");
+    setCompany("FussL", "Muster AG\nBahnhofstrasse 1");
+    setCompany("FussR", "Seite #p, #d");
+    setCompany("Briefkopf", QString(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}}{\colortbl;\red0\green0\blue160;})"
+                                    R"(\f0\fs32\b\cf1 Muster AG\b0\cf0\par\fs20 Bahnhofstrasse 1, 3000 Bern\par Tel. 031 123 45 67\par})"));
+    runner = std::make_unique<TFPr>();
+    rep = std::make_unique<TfRep>(*dbm, *runner);
+}
+
+InvoiceFixture::~InvoiceFixture()
+{
+    rep.reset();
+    runner.reset();
+    dbm.reset();
+    script.reset();
+    box.reset();
+}
+
+void InvoiceFixture::setCompany(const char *field, const QVariant &value)
+{
+    db::Dataset &f = dbm->aFirma;
+    f.edit();
+    f.fieldByName(field)->setValue(value);
+    f.post();
+}
+
+qlonglong InvoiceFixture::addInvoice(int rechnung, const QString &name)
+{
+    db::Dataset &a = dbm->aAuftrag;
+    a.append();
+    a.fieldByName("Rechnung")->setValue(rechnung);
+    a.fieldByName("Name")->setValue(name);
+    a.fieldByName("Vorname")->setValue("Anna");
+    a.fieldByName("Strasse")->setValue("Gartenweg 5");
+    a.fieldByName("PLZ")->setValue("3000");
+    a.fieldByName("Ort")->setValue("Bern");
+    a.post();
+    return a.fieldByName("AuftrNr")->asInteger();
+}
+
+void InvoiceFixture::addPosition(double menge, double preis, const QString &text, const QString &code)
+{
+    db::Dataset &p = dbm->aPos;
+    p.append();
+    p.fieldByName("Menge")->setValue(menge);
+    p.fieldByName("Preis")->setValue(preis);
+    p.fieldByName("Bezeichnung")->setValue(QString("Stück %1").arg(p.recordCount()));
+    p.fieldByName("MwStC")->setValue(code);
+    if (!text.isEmpty())
+        p.fieldByName("Text")->setValue(text);
+    p.post();
+}
+
+QString toolOutput(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning() << tool << "failed" << p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString &pdf)
+{
+    return toolOutput("pdftotext", {"-layout", pdf, "-"});
+}

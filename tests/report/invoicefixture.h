@@ -1,0 +1,32 @@
+#pragma once
+// A real invoice database for the print tests: a sandbox, the data module on a fresh file, a
+// company with footers and VAT codes, and invoices with positions.
+
+#include "sandbox.h"
+#include "scriptedprompter.h"
+#include "tdbm.h"
+#include "tfpr.h"
+#include "tfrep.h"
+
+#include <memory>
+
+struct InvoiceFixture {
+    InvoiceFixture();
+    ~InvoiceFixture();
+
+    // A written invoice; returns its AuftrNr.
+    qlonglong addInvoice(int rechnung, const QString &name);
+    void addPosition(double menge, double preis, const QString &text = {}, const QString &code = "N");
+    void setCompany(const char *field, const QVariant &value);
+
+    std::unique_ptr<Sandbox> box;
+    std::unique_ptr<ScriptedPrompter> script;
+    std::unique_ptr<TDBM> dbm;
+    std::unique_ptr<TFPr> runner;
+    std::unique_ptr<TfRep> rep;
+};
+
+// The text of a PDF as pdftotext -layout gives it.
+QString pdfText(const QString &pdf);
+// A tool's output (pdffonts, pdfinfo).
+QString toolOutput(const QString &tool, const QStringList &args);
