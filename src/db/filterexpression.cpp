@@ -15,6 +15,7 @@ struct FilterExpression::Node {
     bool negate = false; // "is not null", "not like"
     FilterField field;
     QVariant value;
+    QString pattern; // of "like", kept as text so that no record converts it again
     std::unique_ptr<Node> left, right;
 };
 
@@ -274,7 +275,7 @@ private:
             const Token v = m_lex.take();
             if (v.kind != Token::Kind::String && v.kind != Token::Kind::Number && v.kind != Token::Kind::Ident)
                 fail("Muster erwartet", v.pos);
-            n->value = v.text;
+            n->pattern = v.text;
             return n;
         }
         if (t.kind != Token::Kind::Op)
@@ -317,13 +318,15 @@ bool evaluate(const Node &n, const FieldReader &read, bool ci)
     case Node::Type::Not: return !evaluate(*n.left, read, ci);
     case Node::Type::IsNull: return isNullValue(read(n.field.index), n.field.kind) != n.negate;
     case Node::Type::Like: {
-        const QVariant v = read(n.field.index);
+        const QVariant &v = read(n.field.index);
         if (!v.isValid() || v.isNull())
             return false;
-        return LikeMatch(v.toString(), n.value.toString(), ci) != n.negate;
+        if (v.typeId() == QMetaType::QString) // the usual case: matched in place
+            return LikeMatch(*static_cast<const QString *>(v.constData()), n.pattern, ci) != n.negate;
+        return LikeMatch(v.toString(), n.pattern, ci) != n.negate;
     }
     case Node::Type::Compare: {
-        const QVariant v = read(n.field.index);
+        const QVariant &v = read(n.field.index);
         if (!v.isValid() || v.isNull() || !n.value.isValid())
             return false;
         const int c = CompareValues(v, n.value, n.field.kind, ci);
@@ -414,11 +417,10 @@ int CompareValues(const QVariant &a, const QVariant &b, FieldKind kind, bool cas
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-bool LikeMatch(const QString &text, const QString &pattern, bool caseInsensitive)
+bool LikeMatch(QStringView t, QStringView p, bool caseInsensitive)
 {
     // Characters are folded one by one as they are compared: no copy of the text is made, since
     // a filter runs this for every record.
-    const QStringView t(text), p(pattern);
     auto same = [caseInsensitive](QChar a, QChar b) {
         return a == b || (caseInsensitive && a.toCaseFolded() == b.toCaseFolded());
     };

@@ -23,8 +23,9 @@ struct FilterField {
 
 // Resolves a field name (ignoring case); nothing when the field does not exist.
 using FieldResolver = std::function<std::optional<FilterField>(const QString &name)>;
-// The value of a field of the record being tested (an invalid variant for null).
-using FieldReader = std::function<QVariant(int index)>;
+// The value of a field of the record being tested (an invalid variant for null). A reference,
+// so that a filter over a large table copies no value.
+using FieldReader = std::function<const QVariant &(int index)>;
 
 class FilterExpression {
 public:
@@ -52,6 +53,6 @@ private:
 // Unicode case folding when asked, numbers numerically, dates chronologically.
 int CompareValues(const QVariant &a, const QVariant &b, FieldKind kind, bool caseInsensitive);
 // "like" with % (any run) and _ (one character).
-bool LikeMatch(const QString &text, const QString &pattern, bool caseInsensitive);
+bool LikeMatch(QStringView text, QStringView pattern, bool caseInsensitive);
 
 } // namespace db

@@ -17,12 +17,13 @@ int RowData::slotOf(int index) const
     return std::popcount(below);
 }
 
-QVariant RowData::value(int index) const
+const QVariant &RowData::ref(int index) const
 {
+    static const QVariant null;
     if (m_dense)
-        return m_values.value(index);
+        return index >= 0 && index < m_values.size() ? m_values[index] : null;
     if (index < 0 || index >= kMaskBits || !(m_mask & (quint64(1) << index)))
-        return {};
+        return null;
     return m_values[slotOf(index)];
 }
 

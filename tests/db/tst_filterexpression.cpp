@@ -31,7 +31,10 @@ std::optional<FilterField> resolve(const QString &name)
 bool evaluate(const QString &text, bool caseInsensitive)
 {
     const QVariantList rec = sampleRecord();
-    return FilterExpression::parse(text, resolve).matches([&](int i) { return rec.value(i); }, caseInsensitive);
+    static const QVariant null;
+    return FilterExpression::parse(text, resolve)
+        .matches([&](int i) -> const QVariant & { return i >= 0 && i < rec.size() ? rec[i] : null; },
+                 caseInsensitive);
 }
 } // namespace
 
