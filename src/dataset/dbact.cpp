@@ -218,6 +218,9 @@ int dbDelAll(Dataset *dataset, bool report)
 {
     if (!dataset || !dataset->canModify())
         return 0;
+    // A record still being edited is settled first: when it cannot be posted, its reason is
+    // told once, instead of every move to the next record failing on it unseen.
+    dataset->checkBrowseMode();
     // Every record is visited by bookmark: a refused delete that comes back into the view
     // (anywhere in it) neither stops the loop nor hides a record behind it.
     std::vector<Dataset::BookmarkPtr> records;

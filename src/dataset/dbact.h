@@ -12,7 +12,8 @@ bool dbAct(db::Dataset *dataset, const QString &command, int errorMode = 0);
 // Posts when there is something to post; see the error handling in the implementation.
 bool dbPostIf(db::Dataset *dataset, bool cancelOnError, bool reraise);
 bool dbNewRec(db::Dataset *dataset);
-// Deletes every record the dataset shows (skipping those that cannot be deleted).
+// Deletes every record the dataset shows (skipping those that cannot be deleted). A record
+// being edited is posted first; when that fails, its error is raised and nothing is deleted.
 int dbDelAll(db::Dataset *dataset, bool report);
 
 // The toolkit's shared state: the text of the last caught failure and the log of the run.
