@@ -12,6 +12,10 @@ bool dbAct(db::Dataset *dataset, const QString &command, int errorMode = 0);
 // Posts when there is something to post; see the error handling in the implementation.
 bool dbPostIf(db::Dataset *dataset, bool cancelOnError, bool reraise);
 bool dbNewRec(db::Dataset *dataset);
+// The records a run over many records visits, as bookmarks taken before anything changes (a
+// record that moves in the order or leaves the filter is neither skipped nor met twice): every
+// record shown from the first (count <= 0) or count records from the current one.
+QList<db::Dataset::BookmarkPtr> dbRecordsToVisit(const db::Dataset &dataset, int count);
 // Deletes every record the dataset shows (skipping those that cannot be deleted). A record
 // being edited is posted first; when that fails, its error is raised and nothing is deleted.
 int dbDelAll(db::Dataset *dataset, bool report);

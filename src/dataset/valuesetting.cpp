@@ -11,18 +11,6 @@
 using db::Dataset;
 
 namespace {
-// The records to visit: every record from the first (count <= 0) or count records from the
-// current one, as bookmarks taken before anything changes.
-QList<Dataset::BookmarkPtr> recordsToVisit(const Dataset &ds, int count)
-{
-    QList<Dataset::BookmarkPtr> marks;
-    const int start = count <= 0 ? 0 : qMax(ds.recNo() - 1, 0);
-    const int end = count <= 0 ? ds.recordCount() : qMin(ds.recordCount(), start + count);
-    for (int row = start; row < end; ++row)
-        marks.append(ds.bookmarkAt(row));
-    return marks;
-}
-
 // Goes to the record; false when it is gone meanwhile.
 bool visit(Dataset &ds, const Dataset::BookmarkPtr &mark)
 {
@@ -105,7 +93,7 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
     ds->checkBrowseMode(); // a record being edited that cannot be posted stops with its reason
     const Dataset::BookmarkPtr here = ds->bookmark();
     int posted = 0;
-    for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
+    for (const Dataset::BookmarkPtr &mark : dbRecordsToVisit(*ds, count)) {
         if (!visit(*ds, mark))
             continue;
         const QList<QVariant> before = valuesOf(fields);
@@ -142,7 +130,7 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
     if (count < 0)
         ds->setFiltered(false);
     int changed = 0;
-    for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
+    for (const Dataset::BookmarkPtr &mark : dbRecordsToVisit(*ds, count)) {
         if (!visit(*ds, mark))
             continue;
         const QString text = f->displayText();
