@@ -214,6 +214,25 @@ bool dbNewRec(Dataset *dataset)
     return true;
 }
 
+RunPost dbPostInRun(Dataset &dataset, QString *reason)
+{
+    bool stop = false;
+    try {
+        dataset.post();
+        if (dataset.state() == DatasetState::Browse)
+            return RunPost::Posted;
+    } catch (const Error &e) {
+        if (reason)
+            *reason = e.message();
+        stop = dynamic_cast<const WriteLockError *>(&e) != nullptr;
+    }
+    try {
+        dataset.cancel();
+    } catch (const Error &) {
+    }
+    return stop ? RunPost::Stop : RunPost::NotPosted;
+}
+
 QList<Dataset::BookmarkPtr> dbRecordsToVisit(const Dataset &dataset, int count)
 {
     QList<Dataset::BookmarkPtr> marks;

@@ -30,27 +30,24 @@ QList<QVariant> valuesOf(const QList<db::Field *> &fields)
     return values;
 }
 
-enum class PostResult { Posted, NotPosted, Stop };
-
-// Posts the record when its values differ from before, cancels it otherwise or when the post
-// fails; Stop when the file could not be written at all, so the run ends there.
-PostResult postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
+// Posts the record when its values differ from before, cancels it otherwise; a failed post is
+// cancelled and its reason logged.
+RunPost postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
 {
-    try {
-        if (valuesOf(fields) == before) {
-            ds.cancel();
-            return PostResult::NotPosted;
-        }
-        ds.post();
-        return ds.state() == db::DatasetState::Browse ? PostResult::Posted : PostResult::NotPosted;
-    } catch (const Error &e) {
-        dbErrorLog().append(e.message());
+    QString reason;
+    RunPost result = RunPost::NotPosted;
+    if (valuesOf(fields) != before) {
+        result = dbPostInRun(ds, &reason);
+    } else {
         try {
             ds.cancel();
-        } catch (const Error &) {
+        } catch (const Error &e) {
+            reason = e.message();
         }
-        return dynamic_cast<const WriteLockError *>(&e) ? PostResult::Stop : PostResult::NotPosted;
     }
+    if (!reason.isEmpty())
+        dbErrorLog().append(reason);
+    return result;
 }
 
 // Raises the field's own message for a value it cannot take. The writer is lenient (a date it
@@ -106,10 +103,10 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
             dbSetValue(ds, name, value);
         if (!postEach)
             return 1;
-        const PostResult result = postIfChanged(*ds, fields, before);
-        if (result == PostResult::Stop)
+        const RunPost result = postIfChanged(*ds, fields, before);
+        if (result == RunPost::Stop)
             break;
-        if (result == PostResult::Posted)
+        if (result == RunPost::Posted)
             ++posted;
     }
     returnTo(*ds, here);
@@ -150,10 +147,10 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
             }
             continue;
         }
-        const PostResult result = postIfChanged(*ds, {f}, before);
-        if (result == PostResult::Stop)
+        const RunPost result = postIfChanged(*ds, {f}, before);
+        if (result == RunPost::Stop)
             break;
-        if (result == PostResult::Posted)
+        if (result == RunPost::Posted)
             ++changed;
     }
     if (ds->filtered() != wasFiltered)
