@@ -53,13 +53,11 @@ RunPost postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList
 // Raises the field's own message for a value it cannot take. The writer is lenient (a date it
 // cannot read clears the field, a number it cannot read is 0), which must not reach every
 // record because of one typing error.
-void requireValidValue(const db::Field &f, QString text)
+void requireValidValue(const db::Field &f, const QString &text)
 {
     if (f.onSetText)
         return; // the field converts its text itself
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
-        text = text.mid(1, text.size() - 2);
-    db::Field::fromText(text, f.kind(), f.name());
+    db::Field::fromText(Unquoted(text), f.kind(), f.name()); // as dbSetValue reads it
 }
 
 void returnTo(Dataset &ds, const Dataset::BookmarkPtr &mark)
