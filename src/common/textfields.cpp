@@ -63,6 +63,13 @@ QString ValueOf(const QString &text)
     return fieldAtNameSeparator(text, 2);
 }
 
+QString Unquoted(const QString &text)
+{
+    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
 bool InList(const QString &word, const QString &list, bool ignoreCase, const QString &delimiter)
 {
     if (word.isEmpty())

@@ -14,6 +14,9 @@ QString CutField(QString &text, const QString &delimiter);
 QString GetField(const QString &text, const QString &delimiter, int n);
 QString NameOf(const QString &text);
 QString ValueOf(const QString &text);
+// The text without one pair of enclosing double quotes ("Meier" gives Meier); any other text
+// as it is.
+QString Unquoted(const QString &text);
 bool InList(const QString &word, const QString &list, bool ignoreCase = false,
             const QString &delimiter = ",");
 // Copies the lines of an ini section into target; true when the section header was found.

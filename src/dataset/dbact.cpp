@@ -214,18 +214,47 @@ bool dbNewRec(Dataset *dataset)
     return true;
 }
 
+RunPost dbPostInRun(Dataset &dataset, QString *reason)
+{
+    bool stop = false;
+    try {
+        dataset.post();
+        if (dataset.state() == DatasetState::Browse)
+            return RunPost::Posted;
+    } catch (const Error &e) {
+        if (reason)
+            *reason = e.message();
+        stop = dynamic_cast<const WriteLockError *>(&e) != nullptr;
+    }
+    try {
+        dataset.cancel();
+    } catch (const Error &) {
+    }
+    return stop ? RunPost::Stop : RunPost::NotPosted;
+}
+
+QList<Dataset::BookmarkPtr> dbRecordsToVisit(const Dataset &dataset, int count)
+{
+    QList<Dataset::BookmarkPtr> marks;
+    const int start = count <= 0 ? 0 : qMax(dataset.recNo() - 1, 0);
+    const int end = count <= 0 ? dataset.recordCount() : qMin(dataset.recordCount(), start + count);
+    marks.reserve(qMax(end - start, 0));
+    for (int row = start; row < end; ++row)
+        marks.append(dataset.bookmarkAt(row));
+    return marks;
+}
+
 int dbDelAll(Dataset *dataset, bool report)
 {
     if (!dataset || !dataset->canModify())
         return 0;
+    // A record still being edited is settled first: when it cannot be posted, its reason is
+    // told once, instead of every move to the next record failing on it unseen.
+    dataset->checkBrowseMode();
     // Every record is visited by bookmark: a refused delete that comes back into the view
     // (anywhere in it) neither stops the loop nor hides a record behind it.
-    std::vector<Dataset::BookmarkPtr> records;
-    records.reserve(size_t(dataset->recordCount()));
-    for (int row = 0; row < dataset->recordCount(); ++row)
-        records.push_back(dataset->bookmarkAt(row));
     int count = 0;
-    for (const Dataset::BookmarkPtr &record : records) {
+    for (const Dataset::BookmarkPtr &record : dbRecordsToVisit(*dataset, 0)) {
         try {
             if (!dataset->gotoBookmark(record))
                 continue;

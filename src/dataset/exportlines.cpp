@@ -116,24 +116,12 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
                 dbSetValue(dataset, targets[c], MarksToLineBreaks(values[c]));
         if (!postEach)
             return 1;
-        bool ok = false;
-        bool stop = false;
-        try {
-            dataset->post();
-            ok = dataset->state() == db::DatasetState::Browse;
-        } catch (const WriteLockError &) {
-            stop = true; // told once; every further line would wait for the same lock
-        } catch (const Error &) {
-        }
-        if (ok) {
+        const RunPost result = dbPostInRun(*dataset);
+        if (result == RunPost::Posted) {
             ++posted;
         } else {
-            try {
-                dataset->cancel();
-            } catch (const Error &) {
-            }
             dbErrorLog().append(line);
-            if (stop)
+            if (result == RunPost::Stop)
                 break;
         }
     }

@@ -105,9 +105,7 @@ bool dbSetValue(Dataset *ds, const QString &field, const QString &text)
         if (!QStringList{"s", "n", "b", "d", "m", "x"}.contains(k))
             return false;
         Field *f = dbField(ds, field);
-        QString t = text;
-        if (t.size() >= 2 && t.startsWith('"') && t.endsWith('"'))
-            t = t.mid(1, t.size() - 2);
+        const QString t = Unquoted(text);
         if (f->onSetText) {
             if (dbAct(ds, "edit"))
                 f->onSetText(*f, t);

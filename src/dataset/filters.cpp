@@ -6,6 +6,7 @@
 #include "fieldvalues.h"
 #include "messages.h"
 #include "numbers.h"
+#include "textfields.h"
 #include "userformats.h"
 
 #include <QRegularExpression>
@@ -152,9 +153,7 @@ bool dbSearch(Dataset *dataset, const QString &searchText, int direction, bool e
         list = searchText.left(eq);
         value = searchText.mid(eq + 1);
     }
-    value = value.toLower();
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-        value = value.mid(1, value.size() - 2);
+    value = Unquoted(value.toLower());
     const QStringList fields = dbFields(dataset, list == "*" ? QString() : list, "\n").split('\n', Qt::SkipEmptyParts);
     const auto here = dataset->bookmark();
     try {

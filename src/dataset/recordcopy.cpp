@@ -83,8 +83,10 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
     target->disableControls();
     int posted = 0;
     try {
+        // The target's record being edited is settled first; when it cannot be posted, its
+        // error is raised and what was typed stays (cancelling it would lose it unseen).
         if (count != -1)
-            dbPostIf(target, true, false);
+            target->checkBrowseMode();
         int n = 1;
         if (count > 0)
             n = count;

@@ -9,7 +9,8 @@ bool dbCopyField(db::Dataset *source, db::Dataset *target, const QString &item);
 int dbCopyFields(db::Dataset *source, db::Dataset *target, const QString &fieldList);
 // Copies count records (-1: the current one, left unposted; 0: all) into target; with key
 // fields ("Nr" or "Nr,Pos") matching target records are updated instead of appended. Answers
-// the number of target records posted.
+// the number of target records posted. Unless count is -1, a target record being edited is
+// posted first; when that fails, its error is raised and nothing is copied.
 int dbCopyRecords(db::Dataset *source, db::Dataset *target, const QString &fieldList,
                   const QString &keyFields, int count);
 // The current source record into a new, unposted target record; the number of fields written.

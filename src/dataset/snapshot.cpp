@@ -2,6 +2,7 @@
 
 #include "dbact.h"
 #include "dberror.h"
+#include "errors.h"
 #include "messages.h"
 #include "recordcopy.h"
 
@@ -160,7 +161,8 @@ int dbSnapshotLoad(const QString &fileName, Dataset *dataset)
         const std::unique_ptr<Dataset> snapshot = ReadSnapshotFile(fileName);
         return dbCopyRecords(snapshot.get(), dataset, {}, {}, 0);
     } catch (const Error &e) {
-        ShowError(e.message());
+        if (!dynamic_cast<const ReportedError *>(&e)) // the data module has shown its own
+            ShowError(e.message());
         dbLastError() = e.message();
         return 0;
     }

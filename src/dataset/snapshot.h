@@ -16,8 +16,9 @@
 // file name, into that file. Shows "Backup erstellt: " with report; "Fehler Backup: " on failure.
 bool dbSnapshotSave(db::Dataset *dataset, db::Dataset *snapshot, const QString &fileName, bool report);
 // Appends the file's records to the dataset; the number posted, or -1 when the file is missing.
-// A damaged or foreign file is reported in the error box, changes nothing, answers 0 and leaves
-// its reason in dbLastError (which is empty after a load that was not refused).
+// A damaged or foreign file, or a record being edited that cannot be posted, is reported in the
+// error box (once), changes nothing, answers 0 and leaves its reason in dbLastError (which is
+// empty after a load that was not refused).
 int dbSnapshotLoad(const QString &fileName, db::Dataset *dataset);
 
 // The file format itself; DbError with a German text for a damaged or foreign file.

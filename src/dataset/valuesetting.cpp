@@ -11,18 +11,6 @@
 using db::Dataset;
 
 namespace {
-// The records to visit: every record from the first (count <= 0) or count records from the
-// current one, as bookmarks taken before anything changes.
-QList<Dataset::BookmarkPtr> recordsToVisit(const Dataset &ds, int count)
-{
-    QList<Dataset::BookmarkPtr> marks;
-    const int start = count <= 0 ? 0 : qMax(ds.recNo() - 1, 0);
-    const int end = count <= 0 ? ds.recordCount() : qMin(ds.recordCount(), start + count);
-    for (int row = start; row < end; ++row)
-        marks.append(ds.bookmarkAt(row));
-    return marks;
-}
-
 // Goes to the record; false when it is gone meanwhile.
 bool visit(Dataset &ds, const Dataset::BookmarkPtr &mark)
 {
@@ -42,39 +30,34 @@ QList<QVariant> valuesOf(const QList<db::Field *> &fields)
     return values;
 }
 
-enum class PostResult { Posted, NotPosted, Stop };
-
-// Posts the record when its values differ from before, cancels it otherwise or when the post
-// fails; Stop when the file could not be written at all, so the run ends there.
-PostResult postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
+// Posts the record when its values differ from before, cancels it otherwise; a failed post is
+// cancelled and its reason logged.
+RunPost postIfChanged(Dataset &ds, const QList<db::Field *> &fields, const QList<QVariant> &before)
 {
-    try {
-        if (valuesOf(fields) == before) {
-            ds.cancel();
-            return PostResult::NotPosted;
-        }
-        ds.post();
-        return ds.state() == db::DatasetState::Browse ? PostResult::Posted : PostResult::NotPosted;
-    } catch (const Error &e) {
-        dbErrorLog().append(e.message());
+    QString reason;
+    RunPost result = RunPost::NotPosted;
+    if (valuesOf(fields) != before) {
+        result = dbPostInRun(ds, &reason);
+    } else {
         try {
             ds.cancel();
-        } catch (const Error &) {
+        } catch (const Error &e) {
+            reason = e.message();
         }
-        return dynamic_cast<const WriteLockError *>(&e) ? PostResult::Stop : PostResult::NotPosted;
     }
+    if (!reason.isEmpty())
+        dbErrorLog().append(reason);
+    return result;
 }
 
 // Raises the field's own message for a value it cannot take. The writer is lenient (a date it
 // cannot read clears the field, a number it cannot read is 0), which must not reach every
 // record because of one typing error.
-void requireValidValue(const db::Field &f, QString text)
+void requireValidValue(const db::Field &f, const QString &text)
 {
     if (f.onSetText)
         return; // the field converts its text itself
-    if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
-        text = text.mid(1, text.size() - 2);
-    db::Field::fromText(text, f.kind(), f.name());
+    db::Field::fromText(Unquoted(text), f.kind(), f.name()); // as dbSetValue reads it
 }
 
 void returnTo(Dataset &ds, const Dataset::BookmarkPtr &mark)
@@ -105,7 +88,7 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
     ds->checkBrowseMode(); // a record being edited that cannot be posted stops with its reason
     const Dataset::BookmarkPtr here = ds->bookmark();
     int posted = 0;
-    for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
+    for (const Dataset::BookmarkPtr &mark : dbRecordsToVisit(*ds, count)) {
         if (!visit(*ds, mark))
             continue;
         const QList<QVariant> before = valuesOf(fields);
@@ -118,10 +101,10 @@ int dbSetValues(Dataset *ds, const QString &assignments, int count, bool postEac
             dbSetValue(ds, name, value);
         if (!postEach)
             return 1;
-        const PostResult result = postIfChanged(*ds, fields, before);
-        if (result == PostResult::Stop)
+        const RunPost result = postIfChanged(*ds, fields, before);
+        if (result == RunPost::Stop)
             break;
-        if (result == PostResult::Posted)
+        if (result == RunPost::Posted)
             ++posted;
     }
     returnTo(*ds, here);
@@ -142,7 +125,7 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
     if (count < 0)
         ds->setFiltered(false);
     int changed = 0;
-    for (const Dataset::BookmarkPtr &mark : recordsToVisit(*ds, count)) {
+    for (const Dataset::BookmarkPtr &mark : dbRecordsToVisit(*ds, count)) {
         if (!visit(*ds, mark))
             continue;
         const QString text = f->displayText();
@@ -162,10 +145,10 @@ int dbReplaceValue(Dataset *ds, const QString &field, const QString &oldText, in
             }
             continue;
         }
-        const PostResult result = postIfChanged(*ds, {f}, before);
-        if (result == PostResult::Stop)
+        const RunPost result = postIfChanged(*ds, {f}, before);
+        if (result == RunPost::Stop)
             break;
-        if (result == PostResult::Posted)
+        if (result == RunPost::Posted)
             ++changed;
     }
     if (ds->filtered() != wasFiltered)

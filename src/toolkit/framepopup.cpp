@@ -98,8 +98,7 @@ void TDBFrame::Act(const QString &command)
     } else if (cmd == "filnoval") {
         filterByValue("<>");
     } else if (cmd == "filterdel") {
-        ds->setFiltered(false);
-        DBNavi->reapplyBaseFilter();
+        DBNavi->Act("filterdel"); // the navigator's own command, base filter and all
     } else if (cmd == "memo") {
         dbTool->Memo(ds, cField->name(), m_readOnly);
     } else if (cmd == "image") {

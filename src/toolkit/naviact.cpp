@@ -108,10 +108,9 @@ void TDBNavi::actRecNo()
         return;
     const QString word = input.trimmed().toUpper();
     if (word == "S") {
-        Bookmark = ds->bookmark();
+        Act("setbook");
     } else if (word == "P") {
-        if (Bookmark && ds->bookmarkValid(Bookmark))
-            ds->gotoBookmark(Bookmark);
+        Act("gobook");
     } else {
         const int n = std::min(ParseInt(input), ds->recordCount());
         if (n > 0)

@@ -18,6 +18,7 @@ private slots:
     void getField_data();
     void getField();
     void nameAndValue();
+    void unquoted();
     void inList_data();
     void inList();
     void getSection();
@@ -163,6 +164,16 @@ void TstText::nameAndValue()
     QCOMPARE(NameOf("bt:ok"), QString("bt"));
     QCOMPARE(ValueOf("a=b=c"), QString("b")); // cut at the separator
     QCOMPARE(NameOf("plain"), QString());
+}
+
+void TstText::unquoted()
+{
+    QCOMPARE(Unquoted("\"Meier\""), QString("Meier"));
+    QCOMPARE(Unquoted("\"\"\"a\"\"\""), QString("\"\"a\"\"")); // one pair only
+    QCOMPARE(Unquoted("\"\""), QString());
+    QCOMPARE(Unquoted("\""), QString("\"")); // a lone quote encloses nothing
+    QCOMPARE(Unquoted("\"a"), QString("\"a"));
+    QCOMPARE(Unquoted(" \"a\""), QString(" \"a\"")); // not trimmed
 }
 
 void TstText::inList_data()

@@ -30,6 +30,7 @@ private slots:
     void openAndRefresh();
     void postIf();
     void deleteAll();
+    void deleteAllStopsAtPendingRecordRefused();
 };
 
 void TstDbAct::navigation()
@@ -235,6 +236,24 @@ void TstDbAct::deleteAll()
     QCOMPARE(ds->recordCount(), 1);
     ds->setReadOnly(true);
     QCOMPARE(dbDelAll(ds.get(), false), 0);
+}
+
+void TstDbAct::deleteAllStopsAtPendingRecordRefused()
+{
+    // The record being edited cannot be posted: delete all raises why, once, instead of
+    // failing on it for every record and answering a silent 0; nothing goes and what was
+    // typed stays.
+    auto ds = makeTable(kRows);
+    ds->fieldByName("Name")->setRequired(true);
+    ds->edit();
+    ds->fieldByName("Name")->clear();
+    ScriptedPrompter script;
+    QVERIFY_THROWS_EXCEPTION(DbError, dbDelAll(ds.get(), true));
+    QVERIFY(script.asked().isEmpty()); // no "0 gelöscht"
+    QCOMPARE(ds->state(), DatasetState::Edit);
+    QVERIFY(ds->fieldByName("Name")->isNull());
+    ds->cancel();
+    QCOMPARE(ds->recordCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(TstDbAct)

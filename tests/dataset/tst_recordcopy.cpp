@@ -47,6 +47,7 @@ private slots:
     void snapshotMissingAndDamaged_data();
     void snapshotMissingAndDamaged();
     void snapshotSaveFails();
+    void snapshotLoadStopsAtPendingRecordRefused();
 };
 
 void TstRecordCopy::copyField()
@@ -207,6 +208,30 @@ void TstRecordCopy::snapshotSaveFails()
     QVERIFY(script.texts().first().startsWith("Fehler Backup: " + box.path("blocker/x.cds")));
     ds->close();
     QVERIFY(!dbSnapshotSave(ds.get(), nullptr, box.path("y.cds"), false));
+}
+
+void TstRecordCopy::snapshotLoadStopsAtPendingRecordRefused()
+{
+    // The record being edited cannot be posted: the restore says why and appends nothing, and
+    // what was typed stays instead of being cancelled unseen.
+    Sandbox box;
+    auto ds = makeTable({{1, "x"}});
+    const QString file = box.path("t.cds");
+    QVERIFY(dbSnapshotSave(ds.get(), nullptr, file, false));
+    auto target = makeTable({{1, "a"}});
+    target->fieldByName("Name")->setRequired(true);
+    target->edit();
+    target->fieldByName("Name")->clear();
+    ScriptedPrompter script;
+    script.ok();
+    QCOMPARE(dbSnapshotLoad(file, target.get()), 0);
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY(script.texts().first().contains("muss einen Wert haben"));
+    QVERIFY(!dbLastError().isEmpty()); // the navigator adds no "0 erstellt"
+    QCOMPARE(target->state(), DatasetState::Edit);
+    QVERIFY(target->fieldByName("Name")->isNull());
+    target->cancel();
+    QCOMPARE(target->recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstRecordCopy)
