@@ -534,7 +534,7 @@ void TdbMemoForm::updateLine()
 
 bool TdbMemoForm::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool viewport = watched == mText->viewport();
+    const bool viewport = watched == mText->viewport() || watched == mText;
     if (viewport && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
         auto *drag = static_cast<QDragMoveEvent *>(event);
         if (!droppedFile(drag->mimeData()).isEmpty()) {
