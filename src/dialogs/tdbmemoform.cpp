@@ -55,7 +55,7 @@ TdbMemoForm::TdbMemoForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName("TdbMemoForm");
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(640, 460);
+    resize(720, 480);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -106,7 +106,6 @@ QAction *TdbMemoForm::addCommand(QMenu *menu, const QString &caption, const QStr
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
         action->setIconText(hint);
-        ToolBar1->addAction(action);
     }
     return action;
 }
@@ -122,7 +121,6 @@ void TdbMemoForm::buildMenus()
     file->addSeparator();
     mnAbbruch = addCommand(file, "&Abbruch", "mnAbbruch", "Abbruch", [this] { mnAbbruchClick(); });
     addCommand(file, "&Schliessen", "mnSchliessen", "Schliessen", [this] { mnSchliessenClick(); });
-    ToolBar1->addSeparator();
 
     QMenu *edit = MainMenu1->addMenu("&Bearbeiten");
     addCommand(edit, "&Rückgängig", "mnUndo", "Rückgängig", [this] { mText->undo(); });
@@ -132,7 +130,6 @@ void TdbMemoForm::buildMenus()
     addCommand(edit, "&Löschen", "mnDelete", "Löschen", [this] { mText->textCursor().removeSelectedText(); },
                QKeySequence("Ctrl+Del"));
     addCommand(edit, "Alles Auswä&hlen", "mnSelectAll", {}, [this] { mText->selectAll(); });
-    ToolBar1->addSeparator();
 
     QMenu *search = MainMenu1->addMenu("&Suchen");
     addCommand(search, "&Suchen ...", "mnSuchen", "Suchen", [this] { mnSuchenClick(); });
@@ -148,7 +145,15 @@ void TdbMemoForm::buildMenus()
     addCommand(extras, "Schriftart", "mnSchriftart", {}, [this] { mnSchriftartClick(); });
 
     QMenu *html = MainMenu1->addMenu("&Html");
-    ToolBar1->addSeparator();
+    // The tool bar holds what is used most; cutting, copying and pasting have their keys.
+    const auto place = [this](const QStringList &names) {
+        for (const QString &name : names)
+            ToolBar1->addAction(findChild<QAction *>(name));
+        ToolBar1->addSeparator();
+    };
+    place({"mnOeffnen", "mnSpeichern", "mnDrucken"});
+    place({"mnUndo"});
+    place({"mnSuchen"});
     tbHtml = new QToolButton(this);
     tbHtml->setObjectName("tbHtml");
     tbHtml->setText("HTML einfügen");
@@ -160,6 +165,9 @@ void TdbMemoForm::buildMenus()
     drop->addActions(html->actions());
     tbHtml->setMenu(drop);
     ToolBar1->addWidget(tbHtml);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(mnAbbruch);
+    ToolBar1->addAction(findChild<QAction *>("mnSchliessen"));
 }
 
 void TdbMemoForm::buildHtmlActions(QMenu *menu)
