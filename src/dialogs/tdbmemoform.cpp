@@ -39,6 +39,17 @@ QString trd(const char *key, const char *text)
     return Tr(QStringLiteral("dbMemoForm.") + QLatin1String(key), QString::fromUtf8(text));
 }
 
+FileRequest textFileRequest(FileRequest::Kind kind, const QString &caption, const QString &fileName)
+{
+    FileRequest r;
+    r.kind = kind;
+    r.caption = caption;
+    r.filter = kTextFilter;
+    r.defaultExtension = "txt";
+    r.fileName = fileName;
+    return r;
+}
+
 // The first local file of dropped data, or empty.
 QString droppedFile(const QMimeData *mime)
 {
@@ -339,13 +350,7 @@ void TdbMemoForm::mnNeuClick()
 
 void TdbMemoForm::mnOeffnenClick()
 {
-    FileRequest r;
-    r.kind = FileRequest::Kind::Open;
-    r.caption = "Oeffnen";
-    r.filter = kTextFilter;
-    r.defaultExtension = "txt";
-    r.fileName = FileName;
-    const QString file = AskFile(r);
+    const QString file = AskFile(textFileRequest(FileRequest::Kind::Open, "Oeffnen", FileName));
     if (!file.isEmpty())
         loadFile(file, "e_open_file", "Datei kann nicht geladen werden!");
 }
@@ -382,13 +387,7 @@ bool TdbMemoForm::mnSpeichernUnterClick()
         ShowError("Read only mode");
         return false;
     }
-    FileRequest r;
-    r.kind = FileRequest::Kind::Save;
-    r.caption = "Speichern unter";
-    r.filter = kTextFilter;
-    r.defaultExtension = "txt";
-    r.fileName = FileName;
-    const QString file = AskFile(r);
+    const QString file = AskFile(textFileRequest(FileRequest::Kind::Save, "Speichern unter", FileName));
     return !file.isEmpty() && saveTo(file);
 }
 
