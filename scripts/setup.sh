@@ -8,7 +8,7 @@ packages=(
     qt6-translations-l10n qt6-qpa-plugins libgl-dev
     fonts-liberation2 libqpdf-dev pkg-config
     xvfb xauth poppler-utils libreoffice-writer-nogui
-    openbox imagemagick xdotool
+    openbox imagemagick xdotool python3-vobject
 )
 
 missing=()

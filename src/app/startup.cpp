@@ -6,6 +6,8 @@
 #include "taboutbox.h"
 #include "tauftragmain.h"
 #include "tdateidlg.h"
+#include "tdbmemoform.h"
+#include "tdbvcf.h"
 #include "tdbm.h"
 #include "tdbform.h"
 #include "tdbtool.h"
@@ -53,6 +55,7 @@ void CreateWindows()
     fOption = new TfOption(AuftragMain);
     ItemWahl = new TItemWahl(AuftragMain);
     PathForm = new TPathForm(AuftragMain);
+    dbMemoForm = new TdbMemoForm(AuftragMain);
     dbKalForm = new TdbKalForm(AuftragMain);
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
@@ -63,6 +66,7 @@ void CreateWindows()
     FormAdr = new TFormAdr();
     FormArticle = new TFormArticle();
     FormMwSt = new TFormMwSt();
+    dbVcf = new TdbVcf(AuftragMain);
     AuftragMain->setPageForm("tabArticle", FormArticle);
     AuftragMain->setPageForm("tabAdresse", FormAdr);
     AuftragMain->setPageForm("tabMwst", FormMwSt);
@@ -81,6 +85,8 @@ void DestroyWindows()
     AboutBox = nullptr;
     FormRes = nullptr;
     PathForm = nullptr;
+    dbMemoForm = nullptr;
+    dbVcf = nullptr;
     DateiDlg = nullptr;
     Skin = nullptr;
     kbtForm = nullptr;

@@ -5,6 +5,8 @@
 #include "fieldvalues.h"
 #include "placing.h"
 #include "tbtdlg.h"
+#include "tdbmemoform.h"
+#include "tdbvcf.h"
 #include "tdbm.h"
 #include "tkbutton.h"
 #include "toolbar.h"
@@ -47,9 +49,8 @@ TFormAdr::TFormAdr(QWidget *parent) : ListPage("TFormAdr", parent)
 {
     buildList(&DBM->dbAdresse, "AdrNr,Anrede,Firma,Name,Vorname,Zusatz,Strasse,Land,PLZ,Ort", "w+,Dup",
               "Neue Adresse", "Adresse löschen", row(8) + 4);
-    // vCard exchange comes with its own window; until then the button is there but disabled.
     btVCard = AddToolButton(pTool, "btVCard", "VCard");
-    btVCard->setEnabled(false);
+    connect(btVCard, &TKButton::clicked, this, [this] { RunGuarded([this] { btVCardClick(); }); });
     buildAddressBlock();
     PageControl1 = new QTabWidget(pEdit);
     PageControl1->setObjectName("PageControl1");
@@ -137,10 +138,9 @@ void TFormAdr::buildNotesTab()
     eAdrNotiz->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     eAdrNotiz->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(eAdrNotiz, 1);
-    // The plain-text editor window comes with its own work; until then the button is disabled.
     bZoom = new QPushButton("&Zoom (Notizen)", t);
     bZoom->setObjectName("bZoom");
-    bZoom->setEnabled(false);
+    connect(bZoom, &QPushButton::clicked, this, [this] { RunGuarded([this] { bZoomClick(); }); });
     layout->addWidget(bZoom, 0, Qt::AlignLeft);
 }
 
@@ -208,4 +208,16 @@ void TFormAdr::btAdrCopyClick()
     if (!ds || !ds->active() || ds->isEmpty())
         return;
     QApplication::clipboard()->setText(dbAddress(ds, false));
+}
+
+void TFormAdr::btVCardClick()
+{
+    if (dbVcf)
+        dbVcf->exec(dataset(), AddressVCardMap(), true);
+}
+
+void TFormAdr::bZoomClick()
+{
+    if (dbMemoForm)
+        dbMemoForm->exec(eAdrNotiz, "Notizen", false);
 }

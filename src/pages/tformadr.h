@@ -20,6 +20,10 @@ public:
     void form_exit() override;
     // The current address without its salutation, as text on the clipboard.
     void btAdrCopyClick();
+    // The current address (or all) as vCards, or vCards as new addresses.
+    void btVCardClick();
+    // The notes in the plain-text editor.
+    void bZoomClick();
 
     QLabel *DBText1;
     QPushButton *btAdrCopy;

@@ -58,8 +58,8 @@ void TstTFormAdr::layout()
     QCOMPARE(m_page->PageControl1->currentIndex(), 0);
     QCOMPARE(m_page->btNew->Caption[0], QString("Neue Adresse"));
     QCOMPARE(m_page->btDel->Caption[0], QString("Adresse löschen"));
-    QVERIFY(!m_page->btVCard->isEnabled()); // its window comes later
-    QVERIFY(!m_page->bZoom->isEnabled());
+    QVERIFY(m_page->btVCard->isEnabled());
+    QVERIFY(m_page->bZoom->isEnabled());
     QCOMPARE(m_page->btAdrCopy->toolTip(), QString("Adresse in Zwischenablage"));
 }
 

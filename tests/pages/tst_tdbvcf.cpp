@@ -1,0 +1,360 @@
+// vCard exchange on a real database file: the address page's and the invoice's field maps,
+// the clipboard formats, export and import through files, real cards of versions 2.1, 3.0 and
+// 4.0, cards without END, and a write that cannot take the file's lock.
+#include "dbact.h"
+#include "dialogscript.h"
+#include "errors.h"
+#include "tkbutton.h"
+#include "pagefixture.h"
+#include "scriptedprompter.h"
+#include "tdbvcf.h"
+#include "tformadr.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstTdbVcf : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pageButtonOpensWindow();
+    void copyOffersThreeFormats();
+    void showAndCopyAllCount();
+    void exportThenImportKeepsValues();
+    void realCardsImport_data();
+    void realCardsImport();
+    void pasteReadsVCardFormats_data();
+    void pasteReadsVCardFormats();
+    void pasteWithoutCardIsEmpty();
+    void cardWithoutEndIsPosted();
+    void unreadableBirthdayStaysEmpty();
+    void invoiceMapFillsOnlyAddress();
+    void lockedFileImportsNothingHalf();
+    void exportToUnwritableFolderTells();
+    void cancelledDialogsDoNothing();
+
+private:
+    void addAddress(const QMap<QString, QVariant> &values);
+    int addressCount() { return m_fx->fileValue("SELECT count(*) FROM Adresse").toInt(); }
+    QVariant addressValue(const QString &field, const QString &name)
+    {
+        return m_fx->fileValue("SELECT [" + field + "] FROM Adresse WHERE Name = ?", {name});
+    }
+
+    std::unique_ptr<PageFixture> m_fx;
+    TFormAdr *m_page = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void TstTdbVcf::init()
+{
+    m_fx = std::make_unique<PageFixture>();
+    m_page = new TFormAdr(m_fx->host());
+    dbVcf = new TdbVcf(m_fx->host());
+    m_page->init();
+    QApplication::clipboard()->clear();
+}
+
+void TstTdbVcf::cleanup()
+{
+    dbVcf = nullptr;
+    m_fx.reset();
+}
+
+void TstTdbVcf::addAddress(const QMap<QString, QVariant> &values)
+{
+    db::Dataset *ds = &DBM->aAdresse;
+    QVERIFY(dbAct(ds, "new", 2));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        ds->fieldByName(it.key())->setValue(it.value());
+    QVERIFY(dbAct(ds, "post", 2));
+}
+
+void TstTdbVcf::pageButtonOpensWindow()
+{
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        QCOMPARE(d.windowTitle(), QString("VCard"));
+        QVERIFY(findButton(d, "Past (insert)")->isVisibleTo(&d));
+        QVERIFY(findButton(d, "VCard import")->isVisibleTo(&d));
+        findButton(d, "Close")->click();
+    });
+    m_page->btVCard->Click();
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen()[0].buttons,
+             QStringList({"Show", "Copy", "Copy (all)", "VCard export", "VCard export (all)", "Past (insert)",
+                          "VCard import", "Close"}));
+    dbVcf->exec(&DBM->aAdresse, {}, false); // without reading: the two buttons are hidden
+    QVERIFY(!dbVcf->btPast->isVisibleTo(dbVcf));
+    QVERIFY(!dbVcf->btImp->isVisibleTo(dbVcf));
+}
+
+void TstTdbVcf::copyOffersThreeFormats()
+{
+    addAddress({{"Firma", "Müller; Söhne, KG"}, {"Name", "Müller"}, {"Vorname", "Jürgen"}, {"Ort", "Köln"}});
+    ScriptedPrompter prompts;
+    prompts.ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btCopyClick(false);
+    QCOMPARE(prompts.texts(), QStringList({"1 VCards copied"}));
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    QVERIFY(mime->hasFormat("text/vcard"));
+    QVERIFY(mime->hasFormat("text/x-vcard"));
+    const QString text = mime->text();
+    QCOMPARE(QString::fromUtf8(mime->data("text/vcard")), text);
+    QCOMPARE(QString::fromUtf8(mime->data("text/x-vcard")), text);
+    QVERIFY(text.contains("ORG;CHARSET=UTF-8:Müller\\; Söhne\\, KG\r\n"));
+    QVERIFY(text.contains("N;CHARSET=UTF-8:Müller;Jürgen\r\n"));
+}
+
+void TstTdbVcf::showAndCopyAllCount()
+{
+    addAddress({{"Name", "Eins"}});
+    addAddress({{"Name", "Zwei"}, {"TelefonG", "0711 1"}});
+    addAddress({{"Name", "Drei"}});
+    ScriptedPrompter prompts;
+    prompts.ok().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    DBM->aAdresse.locate("Name", {"Zwei"});
+    dbVcf->btShowClick();
+    QCOMPARE(prompts.asked()[0].text,
+             QString("BEGIN:VCARD\nVERSION:2.1\nN:Zwei;\nADR:;;;;;;\nTEL;WORK:0711 1\nEND:VCARD"));
+    dbVcf->btCopyClick(true);
+    QCOMPARE(prompts.texts().last(), QString("3 VCards copied"));
+    QCOMPARE(QApplication::clipboard()->text().count("BEGIN:VCARD"), 3);
+    QCOMPARE(DBM->aAdresse.fieldByName("Name")->asString(), QString("Zwei")); // the cursor stayed
+}
+
+void TstTdbVcf::exportThenImportKeepsValues()
+{
+    addAddress({{"Firma", "A; B, C"},
+                {"Name", "Grüßer"},
+                {"Vorname", "Jörg"},
+                {"Strasse", "Königstraße 7"},
+                {"PLZ", "70173"},
+                {"Ort", "Stuttgart"},
+                {"Land", "D"},
+                {"TelefonP", "0711 2"},
+                {"TelefonG", "0711 3"},
+                {"Mobile", "0172 4"},
+                {"Fax", "0711 5"},
+                {"EMail", "j@g.de"},
+                {"URL", "http://g.de/?a=1"},
+                {"Geburtsdat", QDateTime(QDate(1965, 7, 3), QTime(0, 0))}});
+    const QString file = m_dir.filePath("adressen.vcf");
+    ScriptedPrompter prompts;
+    prompts.chooseFile(file).ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btExpClick(true);
+    QCOMPARE(prompts.texts(), QStringList({"1 VCards exported"}));
+    QCOMPARE(prompts.filesAsked()[0].filter, QString("VCard (*.vcf)|*.vcf"));
+    QCOMPARE(prompts.filesAsked()[0].defaultExtension, QString("vcf"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains("N;CHARSET=UTF-8:Gr\xc3\xbc\xc3\x9f" "er;J\xc3\xb6rg\r\n"));
+
+    // The exported address is read back as a second one with the same values.
+    prompts.chooseFile(file).yes().ok();
+    dbVcf->btImpClick();
+    QCOMPARE(prompts.texts().last(), QString("1 VCards imported"));
+    QCOMPARE(prompts.texts()[1], QString("VCards import?"));
+    QCOMPARE(m_fx->fileValue("SELECT count(*) FROM Adresse WHERE Name = 'Grüßer'").toInt(), 2);
+    const QString columns = "Firma,Vorname,Strasse,PLZ,Ort,Land,TelefonP,TelefonG,Mobile,Fax,EMail,URL,Geburtsdat";
+    QCOMPARE(m_fx->fileValue("SELECT count(*) FROM (SELECT DISTINCT " + columns + " FROM Adresse)").toInt(), 1);
+    QCOMPARE(addressValue("Firma", "Grüßer").toString(), QString("A; B, C"));
+    QCOMPARE(addressValue("Geburtsdat", "Grüßer").toString(), QString("1965-07-03 00:00:00"));
+    QCOMPARE(prompts.unexpected(), 0);
+}
+
+void TstTdbVcf::realCardsImport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("values"); // Firma|Vorname|Strasse|PLZ|Ort|Land|TelefonP|TelefonG|Mobile|Fax|EMail|URL|Geburtsdat
+    QTest::newRow("3.0") << "apple30.vcf" << "Müller"
+                         << QStringList{"Bäckerei Müller GmbH", "Jürgen", "Hauptstraße 5", "50667", "Köln",
+                                        "Deutschland", "+49 221 112233", "+49 221 998878", "+49 171 1234567", "",
+                                        "juergen@baeckerei-mueller.de", "https://www.baeckerei-mueller.de/?a=1&b=2",
+                                        "1970-01-31 00:00:00"};
+    QTest::newRow("4.0") << "rfc6350_40.vcf" << "Schäfer"
+                         << QStringList{"Schäfer & Söhne", "Anna", "Gartenweg 12", "80331", "München", "Deutschland",
+                                        "+49-89-123456", "", "+49-160-555000", "", "anna@schaefer-soehne.de",
+                                        "https://schaefer-soehne.de/kontakt?x=1=2", "1904-04-15 00:00:00"};
+    QTest::newRow("2.1 quoted-printable") << "outlook21qp.vcf" << "Grüßer"
+                                          << QStringList{"Straßenbau Grüßer & Partner KG", "Jörg", "Königstraße 7",
+                                                         "70173", "Stuttgart", "Deutschland", "0711 112233",
+                                                         "0711 445567", "0172 9988776", "", "joerg@gruesser-bau.de",
+                                                         "http://gruesser-bau.de/?id=42", "1965-07-03 00:00:00"};
+}
+
+void TstTdbVcf::realCardsImport()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QStringList, values);
+    const QString path = m_dir.filePath(file);
+    QFile::remove(path);
+    QVERIFY(QFile::copy(":/vcards/" + file, path));
+    ScriptedPrompter prompts;
+    prompts.chooseFile(path).yes().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btImpClick();
+    QCOMPARE(prompts.texts().last(), QString("1 VCards imported"));
+    const QStringList columns = {"Firma", "Vorname", "Strasse", "PLZ", "Ort",   "Land",      "TelefonP",
+                                 "TelefonG", "Mobile", "Fax",   "EMail", "URL", "Geburtsdat"};
+    for (int i = 0; i < columns.size(); ++i)
+        QCOMPARE(addressValue(columns[i], name).toString(), values[i]);
+    // Two telephones of the same kind: the later one is kept (the work fax here).
+}
+
+void TstTdbVcf::pasteReadsVCardFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("text/vcard") << "text/vcard";
+    QTest::newRow("text/x-vcard") << "text/x-vcard";
+    QTest::newRow("plain text") << "text/plain";
+}
+
+void TstTdbVcf::pasteReadsVCardFormats()
+{
+    QFETCH(QString, format);
+    auto *mime = new QMimeData;
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Meißner;Eva\r\nEND:VCARD\r\n";
+    if (format == "text/plain")
+        mime->setText(QString::fromUtf8(card));
+    else
+        mime->setData(format, card);
+    QApplication::clipboard()->setMimeData(mime);
+    ScriptedPrompter prompts;
+    prompts.yes().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btPastClick();
+    QCOMPARE(prompts.texts(), QStringList({"VCards insert?", "1 VCards imported"}));
+    QCOMPARE(addressValue("Vorname", "Meißner").toString(), QString("Eva"));
+}
+
+void TstTdbVcf::pasteWithoutCardIsEmpty()
+{
+    QApplication::clipboard()->setText("Meier;Hans");
+    ScriptedPrompter prompts;
+    prompts.yes().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btPastClick();
+    QCOMPARE(prompts.texts(), QStringList({"VCards insert?", "VCards empty"}));
+    QCOMPARE(prompts.asked()[1].type, DlgType::Error);
+    QCOMPARE(addressCount(), 0);
+}
+
+void TstTdbVcf::cardWithoutEndIsPosted()
+{
+    QApplication::clipboard()->setText("BEGIN:VCARD\r\nN:Ohne;Ende\r\nBEGIN:VCARD\r\nN:Mit;Ende\r\nEND:VCARD\r\n"
+                                       "BEGIN:VCARD\r\nFN:Nichts Bekanntes\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Letzte\r\n");
+    ScriptedPrompter prompts;
+    prompts.yes().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btPastClick();
+    QCOMPARE(prompts.texts().last(), QString("3 VCards imported"));
+    QCOMPARE(addressCount(), 3);
+    QCOMPARE(addressValue("Vorname", "Ohne").toString(), QString("Ende"));
+    QCOMPARE(m_fx->fileValue("SELECT count(*) FROM Adresse WHERE Name = 'Letzte'").toInt(), 1);
+    QCOMPARE(DBM->aAdresse.state(), db::DatasetState::Browse);
+}
+
+void TstTdbVcf::unreadableBirthdayStaysEmpty()
+{
+    QApplication::clipboard()->setText("BEGIN:VCARD\r\nN:Ohne\r\nBDAY:31.02.\r\nEND:VCARD\r\n"
+                                       "BEGIN:VCARD\r\nN:Mit\r\nBDAY:19700131\r\nEND:VCARD\r\n");
+    ScriptedPrompter prompts;
+    prompts.yes().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btPastClick();
+    QVERIFY(addressValue("Geburtsdat", "Ohne").isNull());
+    QCOMPARE(addressValue("Geburtsdat", "Mit").toString(), QString("1970-01-31 00:00:00"));
+}
+
+void TstTdbVcf::invoiceMapFillsOnlyAddress()
+{
+    db::Dataset *inv = &DBM->aAuftrag;
+    const int before = m_fx->fileValue("SELECT count(*) FROM Auftrag").toInt();
+    const QString card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Meier;Hans\r\nORG:Meier AG\r\n"
+                         "ADR:;;Weg 1;Ulm;;89073;D\r\nTEL;TYPE=HOME:0731 1\r\nEMAIL:h@m.de\r\n"
+                         "BDAY:1970-01-31\r\nEND:VCARD\r\n";
+    QApplication::clipboard()->setText(card);
+    ScriptedPrompter prompts;
+    prompts.yes().ok().ok();
+    dbVcf->prepare(inv, InvoiceVCardMap(), true);
+    dbVcf->btPastClick();
+    QCOMPARE(prompts.texts().last(), QString("1 VCards imported"));
+    QCOMPARE(m_fx->fileValue("SELECT count(*) FROM Auftrag").toInt(), before + 1);
+    const QString where = " FROM Auftrag WHERE Name = 'Meier'";
+    QCOMPARE(m_fx->fileValue("SELECT Firma || '|' || Vorname || '|' || Strasse || '|' || PLZ || '|' || Ort || '|' "
+                             "|| Land" + where).toString(),
+             QString("Meier AG|Hans|Weg 1|89073|Ulm|D"));
+    // The new invoice got what every new invoice gets (its date), nothing of the card beyond
+    // the address.
+    QVERIFY(!m_fx->fileValue("SELECT Datum" + where).isNull());
+
+    // The invoice's card holds the address and nothing else.
+    QVERIFY(inv->locate("Name", {"Meier"}));
+    dbVcf->btCopyClick(false);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString("BEGIN:VCARD\r\nVERSION:2.1\r\nORG:Meier AG\r\nN:Meier;Hans\r\nADR:;;Weg 1;Ulm;;89073;D\r\n"
+                     "END:VCARD\r\n"));
+}
+
+void TstTdbVcf::lockedFileImportsNothingHalf()
+{
+    QApplication::clipboard()->setText("BEGIN:VCARD\r\nN:Erste\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Zweite\r\nEND:VCARD\r\n");
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    m_fx->lockFile();
+    {
+        ScriptedPrompter prompts;
+        prompts.yes().ok().ok();
+        dbVcf->btPastClick();
+        // The refused write is told (once), no success is claimed, and no record stays open.
+        QVERIFY(!prompts.texts().filter("imported").size());
+        QVERIFY(prompts.asked().size() >= 2);
+        QCOMPARE(prompts.asked()[1].type, DlgType::Error);
+        QCOMPARE(DBM->aAdresse.state(), db::DatasetState::Browse);
+        QCOMPARE(DBM->aAdresse.recordCount(), 0);
+    }
+    m_fx->unlockFile();
+    QCOMPARE(addressCount(), 0);
+}
+
+void TstTdbVcf::exportToUnwritableFolderTells()
+{
+    addAddress({{"Name", "Meier"}});
+    ScriptedPrompter prompts;
+    prompts.chooseFile(m_dir.filePath("fehlt/adressen.vcf")).ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    QVERIFY(!RunGuarded([] { dbVcf->btExpClick(false); }));
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked()[0].type, DlgType::Error);
+    QVERIFY(prompts.asked()[0].text.contains("kann nicht geschrieben werden"));
+    QVERIFY(!QFile::exists(m_dir.filePath("fehlt/adressen.vcf")));
+}
+
+void TstTdbVcf::cancelledDialogsDoNothing()
+{
+    addAddress({{"Name", "Meier"}});
+    QApplication::clipboard()->setText("BEGIN:VCARD\r\nN:X\r\nEND:VCARD\r\n");
+    ScriptedPrompter prompts;
+    prompts.chooseFile({}).chooseFile({}).no();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btExpClick(false);
+    dbVcf->btImpClick();
+    dbVcf->btPastClick();
+    QCOMPARE(prompts.texts(), QStringList({"VCards insert?"}));
+    QCOMPARE(addressCount(), 1);
+}
+
+QTEST_MAIN(TstTdbVcf)
+#include "tst_tdbvcf.moc"
