@@ -17,6 +17,7 @@
 #include "tformmwst.h"
 #include "tformres.h"
 #include "tfpr.h"
+#include "tfrep.h"
 #include "idlewindows.h"
 #include "tbtdlg.h"
 #include "tfoption.h"
@@ -61,6 +62,8 @@ void CreateWindows()
     Skin = new TSkin(AuftragMain);
     dbTool = new TdbTool(AuftragMain);
     DBForm = new TDBForm(AuftragMain);
+    FPr = new TFPr();
+    fRep = new TfRep(*DBM, *FPr);
     // The pages read the data module and the company page while they are made.
     FormFirma = new TFormFirma();
     FormAdr = new TFormAdr();
@@ -102,6 +105,10 @@ void DestroyWindows()
     FormAdr = nullptr;
     FormArticle = nullptr;
     FormMwSt = nullptr;
+    delete fRep;
+    fRep = nullptr;
+    delete FPr;
+    FPr = nullptr;
     delete DBM;
     DBM = nullptr;
 }
@@ -116,8 +123,6 @@ int RunProgram(QApplication &app)
 
     CreateWindows();
     QCoreApplication::processEvents();
-    // The user gets an editable copy of the invoice layout once; it is never overwritten.
-    RunGuarded([] { TFPr().SaveAllRep({}, 0, "Auftrag1.fr3"); });
     AuftragMain->show();
     const int code = app.exec();
     DestroyWindows();

@@ -18,6 +18,8 @@
 #include "tbtdlg.h"
 #include "windowhelpers.h"
 #include "tformres.h"
+#include "tfpr.h"
+#include "tfrep.h"
 #include "tfoption.h"
 #include "startimages.h"
 #include "tkbtform.h"
@@ -279,6 +281,9 @@ void TAuftragMain::FormShow()
         DateiDlg->df = ".auf";
         DateiDlg->filter = "Auftrag (*.auf)|*.auf";
     }
+    // The user gets an editable copy of the invoice layout once; it is never overwritten.
+    if (FPr)
+        FPr->SaveAllRep({}, 0, "Auftrag1.fr3");
     ShowPanel();
     CreaButtons();
     if (!WebInfo)
@@ -361,13 +366,16 @@ void TAuftragMain::ShowPanel()
     lPgTitle->setToolTip(connected ? QDir::toNativeSeparators(DBM->FileName()) : QString());
     for (const char *name : {"mnBearbeiten", "mnAusgabe", "mnExtras"})
         m_menus.value(name)->setEnabled(connected);
-    m_actions.value("mnReorg")->setEnabled(connected);
+    for (const char *name : {"mnReorg", "mnPreview", "mnPrint", "mnPdf"})
+        m_actions.value(name)->setEnabled(connected);
 }
 
 void TAuftragMain::PrinterSetup()
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
+    // What is set up here is the printer every report prints on.
+    if (!FPr->setPrinter())
+        return;
+    QPageSetupDialog dialog(&FPr->printer(), this);
     RunDialog(dialog);
 }
 
@@ -395,6 +403,12 @@ void TAuftragMain::acExec(QAction *sender)
         Skin->execute();
     } else if (name == "mnPrinterSetup") {
         PrinterSetup();
+    } else if (name == "mnPreview") {
+        fRep->Pr("v");
+    } else if (name == "mnPrint") {
+        fRep->Pr("p");
+    } else if (name == "mnPdf") {
+        fRep->Pr("e");
     } else if (name == "mnUpdate") {
         CheckForUpdate();
     } else if (name == "mnInfo") {

@@ -11,10 +11,10 @@ enum class DlgType { Warning, Error, Information, Confirmation, Custom };
 
 // Modal results, numbered as stored answers and callers expect them.
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                   mrYes = 6, mrNo = 7 };
+                   mrYes = 6, mrNo = 7, mrYesToAll = 10 };
 
 // Button sets of the standard message dialog.
-enum MsgButton { mbOk = 1, mbCancel = 2, mbYes = 4, mbNo = 8 };
+enum MsgButton { mbOk = 1, mbCancel = 2, mbYes = 4, mbNo = 8, mbYesToAll = 16 };
 
 struct BoxRequest {
     enum class Kind {

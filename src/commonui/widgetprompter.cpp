@@ -38,6 +38,7 @@ int modalResultOf(QMessageBox::StandardButton b)
     case QMessageBox::Cancel: return mrCancel;
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
+    case QMessageBox::YesToAll: return mrYesToAll;
     default: return mrCancel;
     }
 }
@@ -49,6 +50,8 @@ BoxAnswer askMessageBox(const BoxRequest &r)
     QMessageBox::StandardButtons buttons;
     if (r.buttons & mbYes)
         buttons |= QMessageBox::Yes;
+    if (r.buttons & mbYesToAll)
+        buttons |= QMessageBox::YesToAll;
     if (r.buttons & mbNo)
         buttons |= QMessageBox::No;
     if (r.buttons & mbOk)

@@ -1,5 +1,6 @@
 #include "tfpr.h"
 
+#include "encoding.h"
 #include "errors.h"
 #include "folders.h"
 #include "messages.h"
@@ -10,13 +11,49 @@
 #include "textfields.h"
 #include "texts.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 using namespace report;
 
+TFPr *FPr = nullptr;
+
 namespace {
+
+// The system's printers: the printer keeps the one chosen in the set-up while it is still
+// installed, otherwise it becomes the default printer.
+bool lookUpInstalledPrinter(QPrinter &printer)
+{
+    if (!printer.printerName().isEmpty() && !QPrinterInfo::printerInfo(printer.printerName()).isNull())
+        return true;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    printer.setPrinterName(info.printerName());
+    return true;
+}
+
+// Yes, no, cancel or yes to all. Asked without the message routines' "/n" line breaks, which a
+// path such as /home/nina/report would break.
+int askOverwrite(const QString &file)
+{
+    BoxRequest r;
+    r.text = Tr("q_overwrite_rep", "Report überschreiben?") + "\n" + QDir::toNativeSeparators(file);
+    r.caption = Tr("confirm", "Bestätigen");
+    r.type = DlgType::Confirmation;
+    r.buttons = mbYes | mbNo | mbCancel | mbYesToAll;
+    return prompter().ask(r).result;
+}
+
+std::function<bool(QPrinter &)> &printerLookup()
+{
+    static std::function<bool(QPrinter &)> lookup;
+    return lookup;
+}
 
 QString withExtension(QString name)
 {
@@ -37,6 +74,8 @@ QByteArray readFile(const QString &fileName)
 } // namespace
 
 TFPr::TFPr() : ReportPath(defaultReportPath()), Title(AppTitle()) {}
+
+TFPr::~TFPr() = default;
 
 QString TFPr::defaultReportPath()
 {
@@ -78,11 +117,48 @@ bool TFPr::LoadFromFile(const QString &name, bool reload)
 bool TFPr::LoadFromRes(const QString &name)
 {
     ReportFileName.clear();
-    const QByteArray xml = resourceTemplate(name);
+    QByteArray xml = resourceTemplate(name);
     if (xml.size() < 5)
         return false;
-    Report = loadTemplate(xml); // built-in templates are always plain XML
+    if (!xml.startsWith("<?xml")) {
+        QBuffer in(&xml);
+        QBuffer out;
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::ReadWrite);
+        DecodeRep(in, out);
+        xml = out.data();
+    }
+    Report = loadTemplate(xml);
     return true;
+}
+
+bool TFPr::DecodeRep(QIODevice &input, QIODevice &output)
+{
+    // Templates are UTF-8 XML: scrambled as UTF-8 text, every character of them survives.
+    output.write(ScrambleText(QString::fromUtf8(input.readAll())).toUtf8());
+    output.seek(0);
+    return true;
+}
+
+QPrinter &TFPr::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+bool TFPr::setPrinter()
+{
+    QPrinter &p = printer();
+    if (printerLookup() ? printerLookup()(p) : lookUpInstalledPrinter(p))
+        return true;
+    ShowError("Kein Drucker installiert: der Bericht kann nicht gedruckt werden.");
+    return false;
+}
+
+void TFPr::setPrinterLookup(std::function<bool(QPrinter &)> lookup)
+{
+    printerLookup() = std::move(lookup);
 }
 
 bool TFPr::exec(const QString &name, const QString &command, ReportData &data)
@@ -102,14 +178,14 @@ bool TFPr::exec(const QString &name, const QString &command, ReportData &data)
                 Status += "(r)";
             else {
                 LastReport.clear();
-                ShowError(Tr("TFPr.e_repnotfound", "Report nicht gefunden!") + "\n" + name);
+                MsgBox(Tr("TFPr.e_repnotfound", "Report nicht gefunden!") + "\n" + name, "e");
                 return false;
             }
             LastReport = full;
         }
     } catch (const Error &e) {
         LastReport.clear();
-        ShowError(QString("%1\n%2").arg(full, e.message()));
+        MsgBox(QString("%1\n%2").arg(full, e.message()), "e");
         return false;
     }
     return exec(command, data);
@@ -121,19 +197,20 @@ bool TFPr::exec(const QString &command, ReportData &data)
         Report.name = Title;
     try {
         if (command == "p")
-            return printReport(Report, data);
+            return setPrinter() && printReport(Report, data, printer());
         if (command == "e")
             return exportReport(Report, data, Title, ExportFile);
-        ShowError("Die Seitenansicht ist noch nicht eingebaut.");
+        // Until the program has a preview window of its own, the desktop's PDF viewer shows it.
+        return previewReport(Report, data, Title);
     } catch (const Error &e) {
-        ShowError(e.message());
+        MsgBox(e.message(), "e"); // names a file: no "/n" line breaks taken from its path
     }
     return false;
 }
 
 int TFPr::SaveAllRep(const QString &folder, int option, const QString &names)
 {
-    QFile list(":/reports/_REPORTS");
+    QFile list(ReportList);
     if (!list.open(QIODevice::ReadOnly))
         return 0;
     const QString target = folder.isEmpty() ? ReportPath : WithTrailingSep(ExpandFolderPath(folder));
@@ -150,11 +227,12 @@ int TFPr::SaveAllRep(const QString &folder, int option, const QString &names)
             if (option == 0)
                 continue;
             if (option == 1) {
-                const int answer = ShowDlg(Tr("q_overwrite_rep", "Report überschreiben?") + "\n" + file,
-                                           DlgType::Confirmation, mbYes | mbNo | mbCancel);
+                const int answer = askOverwrite(file);
                 if (answer == mrCancel)
                     break;
-                if (answer != mrYes)
+                if (answer == mrYesToAll)
+                    option = 2; // this file and every later one
+                else if (answer != mrYes)
                     continue;
             }
         }

@@ -8,14 +8,15 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
-namespace report {
-struct PreparedReport;
-}
+class QIODevice;
+class QPrinter;
 
 class TFPr {
 public:
     TFPr();
+    ~TFPr();
 
     QString ReportPath; // the report folder, ending with a separator
     QString LastReport; // name (with ".fr3") of the template loaded last
@@ -26,21 +27,44 @@ public:
 
     report::ReportTemplate Report;
     QString ReportFileName; // the file Report was loaded from; empty for a built-in one
+    // The built-in list of the templates SaveAllRep writes out, one name a line; lines with "*"
+    // or ";" are comments.
+    QString ReportList = ":/reports/_REPORTS";
 
     // Finds and loads the template, then runs it with command; false when it was not found,
     // could not be read (the fault with its line and column is shown) or did not print.
     bool exec(const QString &name, const QString &command, report::ReportData &data);
-    // Runs the loaded report: "p" prints, "e" writes a PDF; others are not built yet.
+    // Runs the loaded report: "p" prints one copy on the printer, "e" writes a PDF through the
+    // save dialog, any other command shows the pages in the desktop's PDF viewer.
     bool exec(const QString &command, report::ReportData &data);
 
     // True when the file exists in the report folder and was loaded (or was loaded already).
     // Raises TemplateError when it exists but cannot be read.
     bool LoadFromFile(const QString &name, bool reload = false);
-    // True when a built-in template of that name was loaded.
+    // True when a built-in template of that name was loaded; one that does not begin with
+    // "<?xml" is unscrambled first.
     bool LoadFromRes(const QString &name);
+    // Unscrambles a template (the scrambler is its own inverse, so it also scrambles one): all
+    // of input, taken as UTF-8 text, into output, which is rewound. Always true.
+    static bool DecodeRep(QIODevice &input, QIODevice &output);
     // Writes built-in templates (all of the list, or those named in the comma list names) to
-    // folder; option 0 skips existing files, 1 asks, 2 overwrites. Returns how many were written.
+    // folder; option 0 skips existing files, 1 asks (yes, no, cancel, yes to all), 2 overwrites.
+    // Returns how many were written.
     int SaveAllRep(const QString &folder = {}, int option = 0, const QString &names = {});
+
+    // The printer the reports print on, kept for the run (made when first asked for).
+    QPrinter &printer();
+    // The report's printer becomes the system's default printer, unless the printer chosen in
+    // the printer set-up is still installed. False, after telling the user, when no printer is
+    // installed; the report then keeps its printer.
+    bool setPrinter();
+    // Test seam: replaces the look-up of the installed printers. The handler sets up the
+    // printer it is given and answers whether there is one to print on.
+    static void setPrinterLookup(std::function<bool(QPrinter &)> lookup);
+
+    // A name of the layout as the runner finds it: markers expanded, a relative name in the
+    // report folder.
+    QString fileInReportFolder(const QString &name) const;
 
     // The built-in template's text, or empty when there is none (resource name rule applied).
     static QByteArray resourceTemplate(const QString &name);
@@ -48,5 +72,8 @@ public:
     static QString defaultReportPath();
 
 private:
-    QString fileInReportFolder(const QString &name) const;
+    std::unique_ptr<QPrinter> m_printer;
 };
+
+// The report runner of the program, made with the other windows.
+extern TFPr *FPr;

@@ -16,6 +16,8 @@
 
 using namespace report;
 
+TfRep *fRep = nullptr;
+
 TfRep::TfRep(TDBM &dbm, TFPr &runner) : m_dbm(dbm), m_runner(runner) {}
 
 QString TfRep::company(const QString &field) const
@@ -46,10 +48,10 @@ QString TfRep::templateName() const
         const QString external = m_dbm.VarForm.value("Report").trimmed();
         if (!external.isEmpty()) {
             // A relative name is read in the report folder, whatever the working folder is.
-            const QString file = QDir(m_runner.ReportPath).absoluteFilePath(external);
+            const QString file = m_runner.fileInReportFolder(external);
             if (QFileInfo(file).isFile())
                 return file;
-            Msg(QString("Der Bericht %1 fehlt; die Rechnung wird mit der Vorlage Auftrag1 gedruckt.").arg(file), "i");
+            MsgBox(QString("Der Bericht %1 fehlt; die Rechnung wird mit der Vorlage Auftrag1 gedruckt.").arg(file), "i");
         }
         return "Auftrag1";
     }

@@ -40,3 +40,6 @@ private:
     report::InvoiceSnapshot m_snapshot;
     std::unique_ptr<report::ReportDataset> m_variables;
 };
+
+// The invoice print of the program, made with the other windows.
+extern TfRep *fRep;

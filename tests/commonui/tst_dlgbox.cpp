@@ -25,6 +25,7 @@ private slots:
     void manyButtonsFit();
     void standardBoxes();
     void escapeClosesQuestion();
+    void yesToAll();
     void fileDialogCancelled();
 
 private:
@@ -156,6 +157,17 @@ void TstDlgBox::escapeClosesQuestion()
     QVERIFY(!Confirm("Beenden?"));
     script.escape();
     QCOMPARE(DlgBox("Eingabe", "ed"), DlgEscape());
+}
+
+void TstDlgBox::yesToAll()
+{
+    DialogScript script;
+    script.press("Ja, alle").escape();
+    const int buttons = mbYes | mbNo | mbCancel | mbYesToAll;
+    QCOMPARE(ShowDlg("Report überschreiben?", DlgType::Confirmation, buttons), int(mrYesToAll));
+    QCOMPARE(script.seen()[0].buttons.size(), 4);
+    QVERIFY(script.seen()[0].buttons.contains("Ja, alle"));
+    QCOMPARE(ShowDlg("Report überschreiben?", DlgType::Confirmation, buttons), int(mrCancel));
 }
 
 void TstDlgBox::fileDialogCancelled()

@@ -231,7 +231,9 @@ void TstTfRep::vatVariablesAndBrutto()
     m_f->addPosition(1, 100);
     m_f->script->ok();
     m_f->dbm->VarForm.ReportIndex = 1;
-    QVERIFY(m_f->rep->Pr("x") == false); // no preview yet: says so
+    setShellOpenHandler([](const QString &) { return false; });
+    QVERIFY(m_f->rep->Pr("x") == false); // no viewer for the preview: says so
+    setShellOpenHandler({});
     QVERIFY2(m_f->script->texts().last().contains("Seitenansicht"), qPrintable(m_f->script->texts().join("|")));
     m_f->rep->prepareData(data);
     QCOMPARE(m_f->rep->variable("MwstCode").toString(), QString("N"));

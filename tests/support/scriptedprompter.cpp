@@ -19,6 +19,7 @@ public:
         switch (result) {
         case mrYes: return r.buttons & mbYes;
         case mrNo: return r.buttons & mbNo;
+        case mrYesToAll: return r.buttons & mbYesToAll;
         case mrOk: return r.buttons & mbOk;
         case mrCancel: return r.buttons & mbCancel;
         default: return false;
@@ -73,6 +74,12 @@ ScriptedPrompter::~ScriptedPrompter()
 ScriptedPrompter &ScriptedPrompter::yes()
 {
     m_impl->answers.enqueue({mrYes, {}});
+    return *this;
+}
+
+ScriptedPrompter &ScriptedPrompter::yesToAll()
+{
+    m_impl->answers.enqueue({mrYesToAll, {}});
     return *this;
 }
 

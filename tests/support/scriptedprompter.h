@@ -15,6 +15,7 @@ public:
 
     // The next question is answered yes / no; the next box with OK; an input box with text.
     ScriptedPrompter &yes();
+    ScriptedPrompter &yesToAll(); // "Ja, alle" of a question that offers it
     ScriptedPrompter &no();
     ScriptedPrompter &ok();
     ScriptedPrompter &cancel();
