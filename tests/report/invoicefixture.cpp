@@ -111,7 +111,7 @@ int pdfPageCount(const QString &pdf)
 
 QString missingPdfTool()
 {
-    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm"})
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdfimages"})
         if (QStandardPaths::findExecutable(tool).isEmpty())
             return tool;
     return {};

@@ -477,6 +477,17 @@ void TstInvoicePdf::jpegLogo()
     QVERIFY(isLogo(pixel(x + w - 1, y + h * 0.85)));
     QVERIFY(!isLogo(pixel(x + w / 2, y + h + 1)));
     QVERIFY(!isLogo(pixel(x + w + 1, y + h / 2)));
+    if (!o.transparent)
+        return;
+    // Drawn transparent: its white foot is the paper, with no trace of the compression left.
+    toolOutput("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, m_f->box->path("foot")});
+    const QImage foot(m_f->box->path("foot.png"));
+    auto dots = [](double mm) { return int(mm / 25.4 * 200); };
+    int traces = 0;
+    for (int row = dots(y + h * 0.92); row < dots(y + h - 0.2); ++row)
+        for (int px = dots(x + 1); px < dots(x + w - 1); ++px)
+            traces += foot.pixelColor(px, row) != QColor(Qt::white);
+    QCOMPARE(traces, 0);
 }
 
 // ---- the integrated layout's columns
