@@ -306,12 +306,12 @@ void TstInvoicePdf::pageFilledExactly_data()
     QTest::addColumn<int>("more");
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("lastPositionPage");
-    // The positions and the totals end exactly at the page footer: one more position sends
-    // the totals to a second page.
+    // No VAT code: the totals are the gross block alone. The positions and the totals end
+    // exactly at the page footer; one more position goes to page 2 with a carry-over on page 1.
     QTest::newRow("totals end at the footer") << true << 0 << 1 << 1;
-    QTest::newRow("one position more") << true << 1 << 2 << 1;
-    // The positions end exactly where the carry-over's room begins: they all stay on page 1,
-    // the totals go to page 2; one more position is the first of page 2.
+    QTest::newRow("one position more") << true << 1 << 2 << 2;
+    // With VAT: the positions end exactly where the carry-over's room begins; they all stay on
+    // page 1 and the totals go to page 2; one more position is the first of page 2.
     QTest::newRow("positions end at the carry-over") << false << 0 << 2 << 1;
     QTest::newRow("one position more than fit") << false << 1 << 2 << 2;
 }
@@ -328,9 +328,8 @@ void TstInvoicePdf::pageFilledExactly()
     const Band &header = *r.band(BandKind::PageHeader);
     const Band &rows = *r.band(BandKind::MasterData);
     const double footerTop = r.page.height - r.page.bottom - r.band(BandKind::PageFooter)->height;
-    double end = footerTop - r.band(BandKind::ColumnFooter)->height;
-    if (summaryOnPage) // positions without a VAT code: the gross block and the lower text
-        end = footerTop - r.findBand("BruttoBlock")->height - r.findBand("TextUnten")->height;
+    const double end = summaryOnPage ? footerTop - r.findBand("BruttoBlock")->height
+                                     : footerTop - r.band(BandKind::ColumnFooter)->height;
     const double belowHeader = header.children.at(0).height + r.band(BandKind::ColumnHeader)->height;
     const double room = end - r.page.top - header.height - belowHeader;
     const int fit = int(room / rows.height);
@@ -342,16 +341,17 @@ void TstInvoicePdf::pageFilledExactly()
 
     m_f->addInvoice(2017, "Meier");
     for (int i = 1; i <= fit + more; ++i)
-        m_f->addPosition(1, 10, {}, "");
+        m_f->addPosition(1, 10, {}, summaryOnPage ? "" : "N");
     const QString pdf = exportPdf(pages);
     QVERIFY(!pdf.isEmpty());
     const QString last = QString::fromUtf8("Stück %1").arg(fit + more);
     const QStringList text = pdfText(pdf).split('\f');
     QVERIFY(text.at(lastPositionPage - 1).contains(QRegularExpression(last + "\\s")));
     QVERIFY(!text.at(0).contains(QRegularExpression(QString::fromUtf8("Stück %1\\s").arg(fit + 2))));
-    QVERIFY(text.at(pages - 1).contains("Total CHF"));
+    // The last page holds the totals, not the column captions alone.
+    QVERIFY2(text.at(pages - 1).contains(QRegularExpression("Total CHF +[\\d.]+,\\d\\d")), qPrintable(text.at(pages - 1)));
     // A carry-over only where positions continue on the next page.
-    const bool carried = !summaryOnPage && more == 1;
+    const bool carried = more == 1;
     QCOMPARE(text.at(0).contains(QString::fromUtf8("Übertrag")), carried);
     if (carried) {
         const QList<PdfWord> words = pdfWords(pdf, 1);
