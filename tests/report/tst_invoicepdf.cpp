@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -38,9 +39,7 @@ QByteArray logoJpeg()
 {
     QImage image(300, 150, QImage::Format_RGB32);
     image.fill(Qt::white);
-    for (int y = 0; y < 135; ++y)
-        for (int x = 0; x < 300; ++x)
-            image.setPixel(x, y, qRgb(200, 30, 30));
+    QPainter(&image).fillRect(0, 0, 300, 135, QColor(200, 30, 30));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
