@@ -10,7 +10,6 @@ namespace report {
 namespace {
 
 constexpr double kLeftMargin = 15, kTopMargin = 10;
-constexpr double kHeaderHeight = 33;     // the page header's design height, above the address
 constexpr double kFooterLineHeight = 3.4; // one line of the 8 pt footer, mm
 constexpr double kMinTextWidth = 10;
 
@@ -111,20 +110,10 @@ void applyLayoutParameters(ReportTemplate &r, const QHash<QString, QString> &p, 
     if (ReportObject *logo = placeBox(r.findObject("Logo"), p, "LogoPos");
         logo && number(p, "LogoPosL") > 0 && number(p, "LogoPosH") > 0)
         logo->fit = PictureFit::Stretch;
-    // The address and the place and date stand where the parameters say from the paper's top,
-    // measured below the page header's design height.
-    if (ReportObject *adr = r.findObject("AdrBlock")) {
-        if (number(p, "AdrPosX") > 0)
-            adr->x = number(p, "AdrPosX") - kLeftMargin;
-        if (number(p, "AdrPosY") > 0)
-            adr->y = number(p, "AdrPosY") - kTopMargin - kHeaderHeight;
-    }
-    if (ReportObject *place = r.findObject("OrtDatum")) {
-        if (number(p, "OrtPosX") > 0)
-            place->x = number(p, "OrtPosX") - kLeftMargin;
-        if (number(p, "OrtPosY") > 0)
-            place->y = number(p, "OrtPosY") - kTopMargin - kHeaderHeight;
-    }
+    if (ReportObject *adr = r.findObject("AdrBlock"); adr && number(p, "AdrPosX") > 0)
+        adr->x = number(p, "AdrPosX") - kLeftMargin;
+    if (ReportObject *place = r.findObject("OrtDatum"); place && number(p, "OrtPosX") > 0)
+        place->x = number(p, "OrtPosX") - kLeftMargin;
     if (ReportObject *bar = r.findObject("TitleBar"); bar && p.contains("TitleColorHg")) {
         const qlonglong c = p.value("TitleColorHg").toLongLong();
         bar->fill = QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
@@ -135,6 +124,14 @@ void applyLayoutParameters(ReportTemplate &r, const QHash<QString, QString> &p, 
         r.font.family = p.value("Font");
     if (Band *address = r.findBand("Adresse"))
         address->visible = ParseFloat(p.value("ShowSeite2")) < 1 ? QString() : QString("Page# < 2");
+}
+
+void placeAddress(ReportTemplate &r, const QHash<QString, QString> &p, double bandTop)
+{
+    if (ReportObject *adr = r.findObject("AdrBlock"); adr && number(p, "AdrPosY") > 0)
+        adr->y = number(p, "AdrPosY") - bandTop;
+    if (ReportObject *place = r.findObject("OrtDatum"); place && number(p, "OrtPosY") > 0)
+        place->y = number(p, "OrtPosY") - bandTop;
 }
 
 } // namespace report

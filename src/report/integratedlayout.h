@@ -16,4 +16,9 @@ QHash<QString, QString> parameterTable(const QString &lines);
 
 void applyLayoutParameters(ReportTemplate &report, const QHash<QString, QString> &params, int footerLines);
 
+// The address child's routine: the address block (and, when its parameter says, the place and
+// date) at its distance from the paper's top edge, measured from where the band begins, which
+// moves with the letterhead above it.
+void placeAddress(ReportTemplate &report, const QHash<QString, QString> &params, double bandTop);
+
 } // namespace report

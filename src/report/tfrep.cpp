@@ -71,6 +71,9 @@ void TfRep::prepareData(ReportData &data)
     data.addAction("applyLayout", [this](ReportRun &run) {
         applyLayoutParameters(run.report(), parameterTable(variable("Params").toString()), variable("FussLines").toInt());
     });
+    data.addAction("placeAddress", [this](ReportRun &run) {
+        placeAddress(run.report(), parameterTable(variable("Params").toString()), run.bandTop());
+    });
     data.addFunction("setPage", [this](const QVariantList &args) {
         PageNr = args.isEmpty() ? 0 : args.first().toInt();
         return QVariant(true);

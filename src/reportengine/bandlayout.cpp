@@ -15,6 +15,7 @@ namespace report {
 
 namespace {
 constexpr double kEpsilon = 0.001;
+constexpr int kBackgroundTolerance = 24; // per colour channel, of 255
 
 QByteArray bytesOf(const QVariant &v)
 {
@@ -61,14 +62,22 @@ QImage LayoutRun::picture(const QVariant &value, bool transparent)
         return *it;
     QImage image = QImage::fromData(bytes);
     if (!image.isNull() && transparent) {
-        // The picture's background is the colour of its lower left pixel.
+        // The picture's background is the colour of its lower left pixel, give or take what a
+        // lossy format (JPEG) made of it. The cleared pixels keep that colour, so that scaling
+        // blends the picture's edge into the background instead of into black.
         image = image.convertToFormat(QImage::Format_ARGB32);
         const QRgb background = image.pixel(0, image.height() - 1);
+        const QRgb clear = background & 0x00ffffff;
+        auto near = [background](QRgb c) {
+            return std::abs(qRed(c) - qRed(background)) <= kBackgroundTolerance &&
+                   std::abs(qGreen(c) - qGreen(background)) <= kBackgroundTolerance &&
+                   std::abs(qBlue(c) - qBlue(background)) <= kBackgroundTolerance;
+        };
         for (int y = 0; y < image.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
-                if (line[x] == background)
-                    line[x] = qRgba(0, 0, 0, 0);
+                if (near(line[x]))
+                    line[x] = clear;
         }
     }
     m_pictures.insert(key, image);

@@ -43,6 +43,7 @@ public:
 
     ReportTemplate &report() override { return m_report; }
     int page() const override { return m_page; }
+    double bandTop() const override { return m_cursor; }
     QVariant evaluate(const QString &expression) override;
 
     LaidBand layoutBand(const Band &band); // bandlayout.cpp

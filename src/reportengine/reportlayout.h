@@ -15,6 +15,8 @@ public:
     virtual ~ReportRun() = default;
     virtual ReportTemplate &report() = 0;
     virtual int page() const = 0;
+    // Where the band about to be laid out begins, mm from the paper's top edge.
+    virtual double bandTop() const = 0;
     virtual QVariant evaluate(const QString &expression) = 0;
 };
 

@@ -34,12 +34,14 @@ int TVarForm::positionDefault(const QString &name)
     return defaults.value(name, 0);
 }
 
+// The discount stands between the VAT code and the price, whose amounts are right-aligned in
+// the price column and reach to its left part.
 QList<LayoutColumn> TVarForm::defaultLayout()
 {
     return {{1, "Menge", "Menge", 15, 0, 1, 0},        {2, "Einheit", "", 27, 0, 1, 0},
             {3, "ArtNr", "ArtikelNr", 35, 0, 1, 0},    {4, "Bezeichnung", "Bezeichnung", 61, 0, 1, 0},
             {5, "MwStC", "C", 146, 0, 0, 0},           {6, "Preis", "Preis", 162, 0, -1, 0},
-            {7, "Rabatt", "", 165, 0, 1, 0},           {8, "Total", "Total", 190, 0, -1, 0},
+            {7, "Rabatt", "", 153, 0, 1, 0},           {8, "Total", "Total", 190, 0, -1, 0},
             {9, "Feld1", "", 97, 0, 1, -1},            {10, "Feld2", "", 112, 0, 1, -1},
             {11, "Feld3", "", 127, 0, 1, -1}};
 }

@@ -1,6 +1,8 @@
 #include "invoicefixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 InvoiceFixture::InvoiceFixture()
@@ -84,4 +86,33 @@ QString toolOutput(const QString &tool, const QStringList &args)
 QString pdfText(const QString &pdf)
 {
     return toolOutput("pdftotext", {"-layout", pdf, "-"});
+}
+
+QList<PdfWord> pdfWords(const QString &pdf, int page)
+{
+    const QString html = toolOutput("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    constexpr double mm = 25.4 / 72;
+    QList<PdfWord> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5).replace("&amp;", "&"), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                    m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+    }
+    return out;
+}
+
+int pdfPageCount(const QString &pdf)
+{
+    static const QRegularExpression pages(R"(Pages:\s+(\d+)\n)");
+    return pages.match(toolOutput("pdfinfo", {pdf})).captured(1).toInt();
+}
+
+QString missingPdfTool()
+{
+    for (const char *tool : {"pdftotext", "pdffonts", "pdfinfo", "pdftoppm", "pdfimages"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return tool;
+    return {};
 }

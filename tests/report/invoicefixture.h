@@ -30,3 +30,13 @@ struct InvoiceFixture {
 QString pdfText(const QString &pdf);
 // A tool's output (pdffonts, pdfinfo).
 QString toolOutput(const QString &tool, const QStringList &args);
+
+// A word of a PDF page as pdftotext -bbox places it, in mm from the paper's top left corner.
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+QList<PdfWord> pdfWords(const QString &pdf, int page);
+int pdfPageCount(const QString &pdf);
+// The first of poppler's tools the PDF tests read with that is not installed, or empty.
+QString missingPdfTool();

@@ -104,6 +104,15 @@ void TstIntegratedLayout::addressOnLaterPages()
     const QString page2 = toolOutput("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"});
     QVERIFY(page2.contains("Seite: 2"));
     QCOMPARE(page2.contains("Gartenweg 5"), repeated);
+    // Repeated, the address stands where it does on page 1.
+    auto street = [&pdf](int page) {
+        for (const PdfWord &w : pdfWords(pdf, page))
+            if (w.text == "Gartenweg")
+                return w.yMin;
+        return -1.0;
+    };
+    if (repeated)
+        QVERIFY(std::abs(street(2) - street(1)) < 0.3);
 }
 
 void TstIntegratedLayout::zeroKeepsTheDesign()

@@ -45,7 +45,7 @@ void TstParamText::defaultText()
         "AbsPosL=100\r\nAbsPosH=30\r\nLogoPosX=0\r\nLogoPosY=0\r\nLogoPosL=0\r\nLogoPosH=0\r\n"
         "[Layout]\r\nId;Name;Text;Pos;Len;Orient;Vis\r\n1;Menge;Menge;15;0;1;0\r\n2;Einheit;;27;0;1;0\r\n"
         "3;ArtNr;ArtikelNr;35;0;1;0\r\n4;Bezeichnung;Bezeichnung;61;0;1;0\r\n5;MwStC;C;146;0;0;0\r\n"
-        "6;Preis;Preis;162;0;-1;0\r\n7;Rabatt;;165;0;1;0\r\n8;Total;Total;190;0;-1;0\r\n"
+        "6;Preis;Preis;162;0;-1;0\r\n7;Rabatt;;153;0;1;0\r\n8;Total;Total;190;0;-1;0\r\n"
         "9;Feld1;;97;0;1;-1\r\n10;Feld2;;112;0;1;-1\r\n11;Feld3;;127;0;1;-1";
     QCOMPARE(v.SaveParam(), expected);
 }
