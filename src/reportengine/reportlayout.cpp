@@ -144,10 +144,10 @@ double LayoutRun::limit() const
     return m_footerTop - m_reserve;
 }
 
-void LayoutRun::emitBand(const LaidBand &band)
+void LayoutRun::emitBand(LaidBand band)
 {
     PreparedPage &page = m_out.pages.last();
-    for (PageItem item : band.items) {
+    for (PageItem &item : band.items) {
         moveItem(item, QPointF(m_report.page.left, m_cursor));
         page.items.append(std::move(item));
     }
@@ -228,14 +228,14 @@ void LayoutRun::placeBand(BandKind kind, qsizetype child, Section section)
         // Taller than all the room a page has: split, page by page.
         while (m_cursor + laid.height > limit() + kEpsilon) {
             auto [head, rest] = splitBand(laid, limit() - m_cursor);
-            emitBand(head);
+            emitBand(std::move(head));
             m_pageHasContent = true;
             newPage();
             laid = std::move(rest);
         }
         m_pageHasContent = true;
     }
-    emitBand(laid);
+    emitBand(std::move(laid));
     addToSums(chainBand(kind, child)->name);
 }
 
