@@ -159,7 +159,10 @@ void LayoutRun::startPage()
     if (m_page >= m_data.maxPages)
         throw Error(QString("Der Bericht hätte mehr als %1 Seiten; er wird nicht erstellt.").arg(m_data.maxPages));
     ++m_page;
+    // Pages of a report hold about as many items as the one before.
+    const qsizetype expected = m_out.pages.isEmpty() ? 0 : m_out.pages.last().items.size();
     m_out.pages.append(PreparedPage{QSizeF(m_report.page.width, m_report.page.height), {}});
+    m_out.pages.last().items.reserve(expected);
     runAction(m_report.startOfPage);
     m_cursor = m_report.page.top;
     m_pageHasContent = false;
