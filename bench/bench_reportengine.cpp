@@ -3,6 +3,7 @@
 // rectangles drawn straight to QPdfWriter. Prints the median of five runs after a warm-up.
 //   bench_reportengine [positions...]     (default: 2 000 and 20 000)
 
+#include "benchfloor.h"
 #include "pdfexport.h"
 #include "reportlayout.h"
 #include "templatexml.h"
@@ -11,9 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QBuffer>
 #include <algorithm>
 #include <cstdio>
@@ -68,37 +66,6 @@ double timed(F &&f)
     return t.nsecsElapsed() / 1e6;
 }
 
-// The floor: every text, line and rectangle of the prepared pages drawn straight with QPainter.
-QByteArray floorPdf(const PreparedReport &r)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    const double k = 1200 / 25.4;
-    for (qsizetype i = 0; i < r.pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        for (const PageItem &item : r.pages[i].items) {
-            if (const auto *t = std::get_if<TextItem>(&item)) {
-                p.setFont(t->style.font);
-                const QRectF rect(t->rect.x() * k, t->rect.y() * k, t->rect.width() * k, t->rect.height() * k);
-                p.drawText(rect, Qt::TextWordWrap, t->text);
-            } else if (const auto *l = std::get_if<LineItem>(&item)) {
-                p.drawLine(QLineF(l->line.p1() * k, l->line.p2() * k));
-            } else if (const auto *rect = std::get_if<RectItem>(&item)) {
-                if (rect->fill.isValid())
-                    p.fillRect(QRectF(rect->rect.topLeft() * k, rect->rect.size() * k), rect->fill);
-            }
-        }
-    }
-    p.end();
-    return buffer.data();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -125,7 +92,11 @@ int main(int argc, char **argv)
             const double l = timed([&] { t = loadTemplate(xml); });
             const double p = timed([&] { prepared = prepareReport(t, d.data); });
             const double w = timed([&] { pdfBytes(prepared, {"Auftrag", "Kolvane", "Kolvane"}); });
-            const double f = timed([&] { floorPdf(prepared); });
+            const double f = timed([&] {
+                QBuffer buffer;
+                buffer.open(QIODevice::WriteOnly);
+                floorPdf(prepared, &buffer);
+            });
             if (run > 0) { // the first run warms up
                 load << l;
                 prepare << p;

@@ -89,6 +89,57 @@ void buildDatabase(const QString &file, int invoices, int positionsPerInvoice, i
     c.close();
 }
 
+void buildInvoiceDatabase(const QString &file, const QList<int> &positions, const QByteArray &rtf,
+                          const QByteArray &logo)
+{
+    QFile::remove(file);
+    db::SqlConnection c("build");
+    c.open(file, true);
+    c.runScript(SchemaScript());
+    c.runScript("insert into MwSt values ('N', 8.1, 'Normal'); insert into MwSt values ('R', 2.6, 'Reduziert');");
+    QSqlDatabase d = c.database();
+    d.transaction();
+    QSqlQuery f(d);
+    f.prepare("insert into Firma (Name, Ort, Waehrung, MwStArt, Rund05, Briefkopf, Logo, FussL, FussR, Param) "
+              "values ('Muster AG', 'Bern', 'CHF', 1, 0, ?, ?, ?, 'Seite #p, #d', '')");
+    f.addBindValue(QString::fromLatin1(rtf));
+    f.addBindValue(logo);
+    f.addBindValue(QString("Muster AG\nBahnhofstrasse 1\n3000 Bern"));
+    exec(f);
+    QSqlQuery h(d), p(d);
+    h.prepare("insert into Auftrag (AuftrNr, Rechnung, Titel, Anrede, Name, Vorname, Strasse, PLZ, Ort, Land, Datum, "
+              "Netto, BetrMwst, Total, Text) values (?,?,'Rechnung','Frau','Meier','Anna','Gartenweg 5','3000','Bern',"
+              "'CH','2026-12-14 00:00:00',?,?,?,'Vielen Dank für Ihren <b>Auftrag</b>.')");
+    p.prepare("insert into AufPos (AuftrNr, SortNr, Menge, Einheit, ArtikelNr, Bezeichnung, MwStC, Preis, Total, Text) "
+              "values (?,?,?,?,?,?,?,?,?,?)");
+    for (qsizetype n = 1; n <= positions.size(); ++n) {
+        double sum = 0;
+        for (int k = 1; k <= positions[n - 1]; ++k) {
+            const double menge = k % 10 + 1, preis = (k * 37 % 50000 + 100) / 100.0;
+            const double total = RoundStep(0.01, menge * preis);
+            sum += total;
+            QString text;
+            if (k % 3 == 0)
+                text = k % 5 == 0 ? QString("Montage <b>inklusive</b> Anfahrt, Position %1").arg(k)
+                       : k % 2 ? QString("Ein Hinweis zur Position %1, der über eine Zeile hinaus geht und deshalb "
+                                         "umbricht, damit die Zeile wächst.").arg(k)
+                               : QString("Lieferung ab Lager, Position %1").arg(k);
+            const QString name = k % 7 == 0 ? QString("Artikel <i>%1</i> Sonderanfertigung").arg(k)
+                                            : QString("Artikel %1").arg(k);
+            for (const QVariant &v : QVariantList{n, k * 10, menge, "Stk", QString("A%1").arg(k % 5000, 5, 10, QChar('0')),
+                                                  name, "N", preis, total, text})
+                p.addBindValue(v);
+            exec(p);
+        }
+        const double vat = RoundStep(0.01, sum * 8.1 / 100);
+        for (const QVariant &v : QVariantList{n, n, sum, vat, sum + vat})
+            h.addBindValue(v);
+        exec(h);
+    }
+    d.commit();
+    c.close();
+}
+
 QString bigDatabase(const QString &folder)
 {
     const QString big = folder + "/bench_100k.auf";

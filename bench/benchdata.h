@@ -2,11 +2,18 @@
 // What the benchmarks share: the large invoice database they measure on, built once from a
 // fixed seed, and the clock and memory readings.
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 
 // A database of invoices with positions, addresses and articles (replaces the file).
 void buildDatabase(const QString &file, int invoices, int positionsPerInvoice, int addresses, int articles);
+// One invoice per entry of positions (AuftrNr 1, 2, ...), each with that many positions: a third
+// with a text of one or two lines, every seventh name and every fifth text in HTML; the company
+// has the letterhead rtf, the JPEG logo and footers.
+void buildInvoiceDatabase(const QString &file, const QList<int> &positions, const QByteArray &rtf,
+                          const QByteArray &logo);
 // The 100 000-invoice database in folder, built when it is not there yet.
 QString bigDatabase(const QString &folder);
 double ms(QElapsedTimer &t);

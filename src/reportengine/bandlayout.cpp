@@ -84,6 +84,21 @@ QImage LayoutRun::picture(const QVariant &value, bool transparent)
     return image;
 }
 
+// The letterhead comes again on every page: the same text in the same font and width is read
+// and laid out once per run, and its pages share the document (drawing does not change it).
+std::shared_ptr<QTextDocument> LayoutRun::richText(const QByteArray &value, const QFont &font, double widthMm)
+{
+    const QByteArray key = font.key().toUtf8() + '\x1f' + QByteArray::number(widthMm, 'g', 17) + '\x1f' + value;
+    auto it = m_richTexts.constFind(key);
+    if (it != m_richTexts.constEnd())
+        return *it;
+    auto doc = std::make_shared<QTextDocument>();
+    loadRichText(*doc, value, font);
+    doc->setTextWidth(widthMm * kDotsPerMm);
+    m_richTexts.insert(key, doc);
+    return doc;
+}
+
 namespace {
 QRectF fitted(const QImage &image, const QRectF &area, PictureFit fit)
 {
@@ -136,9 +151,7 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
         break;
     }
     case ObjectKind::RichText: {
-        auto doc = std::make_shared<QTextDocument>();
-        loadRichText(*doc, bytesOf(evaluateValue(o)), reportFont(o.font.inherit(bandFont)));
-        doc->setTextWidth(o.w * kDotsPerMm);
+        std::shared_ptr<QTextDocument> doc = richText(bytesOf(evaluateValue(o)), reportFont(o.font.inherit(bandFont)), o.w);
         const double height = doc->size().height() / kDotsPerMm;
         if (o.grows && height > rect.height()) {
             p.growth = height - rect.height();

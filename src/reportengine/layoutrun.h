@@ -68,12 +68,13 @@ private:
     QString evaluateText(const ReportObject &o, QVariant *value);
     QVariant evaluateValue(const ReportObject &o);
     QImage picture(const QVariant &value, bool transparent);
+    std::shared_ptr<QTextDocument> richText(const QByteArray &value, const QFont &font, double widthMm);
 
     void startPage();
     void finishPage();
     void newPage();
     double limit() const;
-    void emitBand(const LaidBand &band);
+    void emitBand(LaidBand band);
     const Band *chainBand(BandKind kind, qsizetype child) const; // child -1: the band itself
     void placeBand(BandKind kind, qsizetype child, Section section);
     void printChain(BandKind kind, Section section);
@@ -93,6 +94,7 @@ private:
     QHash<QString, TextTemplate> m_texts;
     QHash<QString, Accumulator> m_sums;
     QHash<QByteArray, QImage> m_pictures;
+    QHash<QByteArray, std::shared_ptr<QTextDocument>> m_richTexts;
 };
 
 } // namespace report

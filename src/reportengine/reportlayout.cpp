@@ -144,10 +144,10 @@ double LayoutRun::limit() const
     return m_footerTop - m_reserve;
 }
 
-void LayoutRun::emitBand(const LaidBand &band)
+void LayoutRun::emitBand(LaidBand band)
 {
     PreparedPage &page = m_out.pages.last();
-    for (PageItem item : band.items) {
+    for (PageItem &item : band.items) {
         moveItem(item, QPointF(m_report.page.left, m_cursor));
         page.items.append(std::move(item));
     }
@@ -159,7 +159,10 @@ void LayoutRun::startPage()
     if (m_page >= m_data.maxPages)
         throw Error(QString("Der Bericht hätte mehr als %1 Seiten; er wird nicht erstellt.").arg(m_data.maxPages));
     ++m_page;
+    // Pages of a report hold about as many items as the one before.
+    const qsizetype expected = m_out.pages.isEmpty() ? 0 : m_out.pages.last().items.size();
     m_out.pages.append(PreparedPage{QSizeF(m_report.page.width, m_report.page.height), {}});
+    m_out.pages.last().items.reserve(expected);
     runAction(m_report.startOfPage);
     m_cursor = m_report.page.top;
     m_pageHasContent = false;
@@ -228,14 +231,14 @@ void LayoutRun::placeBand(BandKind kind, qsizetype child, Section section)
         // Taller than all the room a page has: split, page by page.
         while (m_cursor + laid.height > limit() + kEpsilon) {
             auto [head, rest] = splitBand(laid, limit() - m_cursor);
-            emitBand(head);
+            emitBand(std::move(head));
             m_pageHasContent = true;
             newPage();
             laid = std::move(rest);
         }
         m_pageHasContent = true;
     }
-    emitBand(laid);
+    emitBand(std::move(laid));
     addToSums(chainBand(kind, child)->name);
 }
 

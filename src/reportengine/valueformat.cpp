@@ -6,12 +6,18 @@
 #include "userformats.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
 
 namespace {
+
+// Whether a printed number shows a digit other than zero.
+bool hasNonZeroDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
 
 // |value| with `places` decimals, rounded on the decimal the double stands for (half to even,
 // as the amounts are rounded), grouped by thousands when asked; the sign only when the
@@ -33,7 +39,7 @@ QString fixedText(double value, int places, bool group)
     if (group)
         for (qsizetype p = whole.size() - 3; p > 0; p -= 3)
             whole.insert(p, f.thousandSeparator);
-    const bool zero = !(whole + frac).contains(QRegularExpression("[1-9]"));
+    const bool zero = !hasNonZeroDigit(whole) && !hasNonZeroDigit(frac);
     QString s = whole;
     if (places > 0)
         s += f.decimalSeparator + frac;
@@ -128,12 +134,16 @@ QString formatValue(const QVariant &value, const QString &format, bool hideZero)
     if (!value.isValid() || value.isNull())
         return {};
     const bool numeric = isNumber(value);
+    QString formatted; // the number under a "%" format, when hiding zero needed it
     if (hideZero && numeric) {
         if (value.toDouble() == 0)
             return {};
         // A value that rounds to zero under the format is hidden too.
-        if (format.contains('%') && !numberFormat(value, format).contains(QRegularExpression("[1-9]")))
-            return {};
+        if (format.contains('%')) {
+            formatted = numberFormat(value, format);
+            if (!hasNonZeroDigit(formatted))
+                return {};
+        }
     }
     if (format.isEmpty())
         return plainText(value);
@@ -143,7 +153,7 @@ QString formatValue(const QVariant &value, const QString &format, bool hideZero)
         return isDate(value) ? dateText(value, format.mid(5)) : plainText(value);
     if (!numeric && value.typeId() != QMetaType::Bool)
         return plainText(value);
-    return numberFormat(value, format);
+    return formatted.isNull() ? numberFormat(value, format) : formatted;
 }
 
 } // namespace report
