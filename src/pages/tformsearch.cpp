@@ -139,6 +139,12 @@ void TFormSearch::showSearch()
     activateWindow();
 }
 
+void TFormSearch::showEvent(QShowEvent *event)
+{
+    TdbSearchForm::showEvent(event);
+    eQFilter->setFocus(); // the quick filter is what the user came for
+}
+
 void TFormSearch::btQFilterClick(bool del)
 {
     if (del && !eQFilter->text().isEmpty()) {

@@ -38,6 +38,9 @@ public:
     QPushButton *btOkBottom;
     db::DataSource DataSource1;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildQuickFilter();
     void buildBottom();

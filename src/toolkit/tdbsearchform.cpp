@@ -102,6 +102,8 @@ void TdbSearchForm::buildToolBar()
     btOk = toolButton(ToolBar, "btOk", "Auswahl übernehmen", {}, "Ok");
     btClose = toolButton(ToolBar, "btClose", "Schliessen", {}, "Schliessen");
     bar->addStretch(0);
+    for (QToolButton *b : {btSort, btExec, btCancel, btOk})
+        b->hide(); // shown by function words
 
     onClick(btSearch, this, [this] { btSearchClick(); });
     onClick(btFilter, this, [this] { btFilterClick(); });

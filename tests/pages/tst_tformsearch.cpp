@@ -83,6 +83,8 @@ QList<QString> TstTFormSearch::shownNames()
 
 void TstTFormSearch::quickFilterText()
 {
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QCOMPARE(QApplication::focusWidget(), m_form->eQFilter); // typing goes into the quick filter
     QCOMPARE(QuickFilterText("mei"),
              QString("Firma like '%mei%' or Name like '%mei%' or Vorname like '%mei%'"));
     QCOMPARE(QuickFilterText("O'B"), QString("Firma like '%O''B%' or Name like '%O''B%' or Vorname like '%O''B%'"));

@@ -113,7 +113,10 @@ void TstTdbSearchForm::functionWords_data()
     QTest::newRow("confirm hides") << "Confirm,confirm" << "pConfirm" << false;
     QTest::newRow("+confirm shows") << "+confirm" << "pConfirm" << true;
     QTest::newRow("-Sea hides") << "-Sea" << "btSearch" << false;
+    QTest::newRow("sort, exec, cancel and ok start hidden") << "" << "btOk" << false;
     QTest::newRow("Ok shows") << "Ok" << "btOk" << true;
+    QTest::newRow("Can shows") << "Can" << "btCancel" << true;
+    QTest::newRow("close starts shown") << "" << "btClose" << true;
     QTest::newRow("tool hides") << "tool" << "ToolBar" << false;
     QTest::newRow("sql hides local search") << "sql" << "btSearch" << false;
     QTest::newRow("sql shows extension") << "sql" << "btShowFilterExt" << true;
