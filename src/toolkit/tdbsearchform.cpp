@@ -89,7 +89,8 @@ void TdbSearchForm::buildToolBar()
     bar->addWidget(eSearch, 1);
     sQFilter = new QComboBox(ToolBar);
     sQFilter->setObjectName("sQFilter");
-    sQFilter->setFixedWidth(112);
+    sQFilter->setMinimumWidth(112); // and as wide as its longest name ("offene Aufträge")
+    sQFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bar->addWidget(sQFilter);
     btSearch = toolButton(ToolBar, "btSearch", "Lokal suchen", "search");
     btFilter = toolButton(ToolBar, "btFilter", "Suchen / Filtern", "filter");

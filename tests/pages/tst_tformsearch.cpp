@@ -141,6 +141,8 @@ void TstTFormSearch::clearButtonRemovesFilter()
 void TstTFormSearch::openInvoicesExactly()
 {
     QCOMPARE(m_form->sQFilter->itemText(1), QString("offene Aufträge"));
+    // Its name is not cut off in the chooser.
+    QVERIFY(m_form->sQFilter->width() > m_form->sQFilter->fontMetrics().horizontalAdvance("offene Aufträge"));
     m_form->sQFilter->setCurrentIndex(1);
     emit m_form->sQFilter->activated(1);
     QCOMPARE(DBM->aAuftrag.filter(), QString("DatErl is Null"));
