@@ -1,6 +1,6 @@
 // Speed and memory of the grid frame over all invoices of the large database: how soon the
 // grid shows once the dataset is open, painting one screen, moving the current row by
-// keyboard, and typing into a quick filter.
+// keyboard, and typing into a quick filter, in a bare grid and in the invoice search.
 //
 //   bench_grid [folder [picture.png]]   (default: a temporary folder; the database is built
 //   there once; with a picture name the window is saved there after the measurements)
@@ -12,8 +12,10 @@
 #include "tdbframe.h"
 #include "tdbm.h"
 #include "tdbtool.h"
+#include "tformsearch.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -146,6 +148,47 @@ int main(int argc, char **argv)
         frame->DBNavi->mnTool->hide();
     }
     const long rssGrid = peakRssKb();
+    window.hide();
+    quick->disconnect(frame);
+    invoices.setFiltered(false);
+
+    // The same typing in the invoice search's quick filter: its grid and its panel of the
+    // current invoice follow every character.
+    auto *search = new TFormSearch;
+    search->configure(&invoices);
+    search->resize(1000, 700);
+    search->show();
+    if (!QTest::qWaitForWindowExposed(search)) {
+        std::fprintf(stderr, "search window not shown\n");
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    QList<double> searchTyped, searchCleared;
+    for (int round = 0; round < 3; ++round) {
+        for (const QChar c : QString("mei")) {
+            t.restart();
+            QTest::keyClick(search->eQFilter, c.toLatin1());
+            QCoreApplication::processEvents();
+            searchTyped.append(ms(t));
+        }
+        t.restart();
+        search->btQFilterClick(true); // "Filter löschen"
+        QCoreApplication::processEvents();
+        searchCleared.append(ms(t));
+    }
+    search->sQFilter->setCurrentIndex(1);
+    t.restart();
+    search->btFilterClick(); // "offene Aufträge"
+    QCoreApplication::processEvents();
+    const double openInvoices = ms(t);
+    const int openCount = invoices.recordCount();
+    if (argc > 2) {
+        search->sQFilter->setCurrentIndex(0);
+        search->btFilterClick();
+        QTest::keyClicks(search->eQFilter, "mei");
+        QCoreApplication::processEvents();
+        search->grab().save(QString::fromLocal8Bit(argv[2]).replace(".png", "-search.png"));
+    }
 
     std::printf("\ngrid over %d invoices, %d rows on screen; the filter \"mei\" leaves %d\n",
                 dbm.countAuftrag(), rowsOnScreen, shown);
@@ -157,6 +200,13 @@ int main(int argc, char **argv)
     std::printf("%-58s %8.2f ms\n", "  slowest character", *std::max_element(typed.begin(), typed.end()));
     std::printf("%-58s %8ld MB  (after opening: %ld MB)  <= 400 MB: %s\n", "peak resident memory with the grid",
                 rssGrid / 1024, rssOpen / 1024, rssGrid / 1024 <= 400 ? "ok" : "MISSED");
+    std::printf("\ninvoice search; \"offene Aufträge\" leaves %d\n", openCount);
+    report("one character typed into its quick filter (median of 9)", median(searchTyped), 100);
+    std::printf("%-58s %8.2f ms\n", "  slowest character",
+                *std::max_element(searchTyped.begin(), searchTyped.end()));
+    report("\"Filter löschen\", all invoices shown (median of 3)", median(searchCleared), 100);
+    std::printf("%-58s %8.2f ms\n", "\"offene Aufträge\" chosen, grid shown", openInvoices);
+    delete search;
     delete frame;
     dbm.CloseDB();
     delete dbTool;

@@ -16,6 +16,7 @@
 #include "tformfirma.h"
 #include "tformmwst.h"
 #include "tformres.h"
+#include "tformsearch.h"
 #include "tfpr.h"
 #include "tfrep.h"
 #include "idlewindows.h"
@@ -74,6 +75,14 @@ void CreateWindows()
     AuftragMain->setPageForm("tabAdresse", FormAdr);
     AuftragMain->setPageForm("tabMwst", FormMwSt);
     AuftragMain->setPageForm("tabFirma", FormFirma);
+    // The invoice search works on the invoices themselves; a record taken there is the invoice
+    // the invoice page shows.
+    FormSearch = new TFormSearch(AuftragMain);
+    FormSearch->configure(&DBM->aAuftrag);
+    FormSearch->act = [](TdbSearchForm &, const QString &word) {
+        if (word == "ok")
+            AuftragMain->showPage("tabAuftrag");
+    };
     fOption->onNumberingChanged = [](bool on) { DBM->autoNumber = on; };
     fOption->onAddressBookChanged = [] {
         if (DBM->Connected())
@@ -109,6 +118,7 @@ void DestroyWindows()
     fRep = nullptr;
     delete FPr;
     FPr = nullptr;
+    FormSearch = nullptr;
     delete DBM;
     DBM = nullptr;
 }

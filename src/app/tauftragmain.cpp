@@ -20,6 +20,7 @@
 #include "tformres.h"
 #include "tfpr.h"
 #include "tfrep.h"
+#include "tformsearch.h"
 #include "tfoption.h"
 #include "startimages.h"
 #include "tkbtform.h"
@@ -192,7 +193,7 @@ void TAuftragMain::buildMenu()
 
     QMenu *edit = addMenu("mnBearbeiten", "&Bearbeiten");
     addItem(edit, "mnAuftrag", "A&uftrag");
-    addItem(edit, "mnSearch", "Auftrag &suchen", false);
+    addItem(edit, "mnSearch", "Auftrag &suchen");
     addItem(edit, "mnArticle", "&Artikel");
     addItem(edit, "mnAdresse", "A&dresse");
     addItem(edit, "mnMwst", "&MwSt");
@@ -417,9 +418,19 @@ void TAuftragMain::acExec(QAction *sender)
         OpenAddress(MakerHomePage());
     } else if (name == "mnSupport") {
         OpenAddress(MakerSupportPage());
+    } else if (name == "mnSearch") {
+        showPage("tabAuftrag");
+        if (FormSearch)
+            FormSearch->showSearch();
     } else if (const QString tabName = tabOfItem(name); !tabName.isEmpty()) {
-        PageControl1->setCurrentWidget(m_tabs.value(tabName));
+        showPage(tabName);
     }
+}
+
+void TAuftragMain::showPage(const QString &tabName)
+{
+    if (QWidget *tab = m_tabs.value(tabName))
+        PageControl1->setCurrentWidget(tab);
 }
 
 void TAuftragMain::setPageForm(const QString &tabName, PageForm *form)

@@ -33,6 +33,8 @@ public:
     QAction *action(const QString &name) const;
     QMenu *menu(const QString &name) const;
     QWidget *tab(const QString &name) const;
+    // Brings the page of that tab to the front.
+    void showPage(const QString &tabName);
 
     // Embeds a page form into the panel of a tab; it is then told when its tab is entered and
     // left, and initialised after a database was opened.

@@ -207,7 +207,14 @@ void BindGridToModel(QTableView *view, DatasetModel *model)
         *guard = false;
     };
     QObject::connect(model, &DatasetModel::currentRowChanged, view, follow);
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, [model, follow] { follow(model->currentRow()); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, follow] {
+        // The scroll range is laid out for the new row count first, or the current row would be
+        // scrolled to within the old one (after a filter is removed, far from the record).
+        view->doItemsLayout();
+        follow(model->currentRow());
+        if (view->currentIndex().isValid())
+            view->scrollTo(view->currentIndex());
+    });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [model, guard, follow](const QModelIndex &current) {
                          // A view that shifts its current row while the dataset inserts or

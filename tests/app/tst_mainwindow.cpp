@@ -1,5 +1,7 @@
 // Start-up, splash, about box and the main window in its closed state.
+#include "dbact.h"
 #include "dialogscript.h"
+#include "fieldvalues.h"
 #include "elidedlabel.h"
 #include "files.h"
 #include "globals.h"
@@ -14,6 +16,7 @@
 #include "tauftragmain.h"
 #include "tdbm.h"
 #include "tdbframe.h"
+#include "tformsearch.h"
 #include "tkbutton.h"
 #include "tpathform.h"
 #include "tstart.h"
@@ -38,6 +41,7 @@ private slots:
     void closedState();
     void captionsSayRechnung();
     void windowsExist();
+    void invoiceSearchFromMenu();
     void pagesEnteredAndLeft();
     void openAndClose();
     void longPathShortened();
@@ -124,11 +128,34 @@ void TstMainWindow::pagesEnteredAndLeft()
 void TstMainWindow::windowsExist()
 {
     for (const char *name : {"TBtDlg", "TFormRes", "TAboutBox", "TTextList", "TfOption", "TItemWahl", "TPathForm",
-                             "TdbKalForm", "TDateiDlg", "TSkin", "TkbtForm", "TdbTool"})
+                             "TdbKalForm", "TDateiDlg", "TSkin", "TkbtForm", "TdbTool", "TFormSearch"})
         QVERIFY2(AuftragMain->findChild<QObject *>(name), name);
     QVERIFY(DBM);
     // Every grid stripes its odd records once the main window exists.
     QCOMPARE(TDBFrame::OddRowColor, QColor(216, 241, 254));
+}
+
+void TstMainWindow::invoiceSearchFromMenu()
+{
+    AuftragMain->show();
+    ScriptedPrompter script;
+    script.yes();
+    AuftragMain->DbOpen();
+    DBM->exec("insert into Auftrag (Rechnung, Name) values (1, 'Meier'), (2, 'Huber')");
+    dbAct(&DBM->aAuftrag, "refresh", 2);
+    auto *tabs = AuftragMain->findChild<QTabWidget *>("PageControl1");
+    AuftragMain->showPage("tabMwst");
+    AuftragMain->action("mnSearch")->trigger();
+    QCOMPARE(tabs->currentWidget(), AuftragMain->tab("tabAuftrag"));
+    QVERIFY(FormSearch->isVisible());
+    QCOMPARE(FormSearch->DataSet, &DBM->aAuftrag);
+    // An invoice taken in the search is the one the invoice page shows, in front.
+    AuftragMain->showPage("tabMwst");
+    DBM->aAuftrag.first();
+    FormSearch->btOkClick();
+    QVERIFY(!FormSearch->isVisible());
+    QCOMPARE(tabs->currentWidget(), AuftragMain->tab("tabAuftrag"));
+    QCOMPARE(dbGetStr(&DBM->aAuftrag, "Name"), QString("Meier"));
 }
 
 void TstMainWindow::captionsSayRechnung()

@@ -37,6 +37,7 @@ private slots:
     void cellsAndHeaders();
     void modelStaysConsistent();
     void cursorFollowsGridAndBack();
+    void currentRowShownAfterFilterChange();
     void failedMovePutsGridBack();
     void clickAfterImpliedStep_data();
     void clickAfterImpliedStep();
@@ -99,6 +100,43 @@ void TstDatasetModel::cursorFollowsGridAndBack()
     QCOMPARE(view.currentIndex().row(), 1);
     ds->last();
     QCOMPARE(view.currentIndex().row(), 4);
+}
+
+void TstDatasetModel::currentRowShownAfterFilterChange()
+{
+    auto ds = std::make_unique<Dataset>("aTest");
+    ds->setFieldDefs({fieldDef("Nr", FieldKind::Integer)});
+    ds->open();
+    for (int i = 1; i <= 300; ++i) {
+        ds->append();
+        ds->fieldByName("Nr")->setValue(i);
+        ds->post();
+    }
+    DataSource src(ds.get());
+    DatasetModel model(&src);
+    QTableView view;
+    BindGridToModel(&view, &model);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto currentShown = [&] {
+        QCoreApplication::processEvents();
+        return view.viewport()->rect().intersects(view.visualRect(view.currentIndex()));
+    };
+    ds->last();
+    QVERIFY(currentShown());
+    // Few rows left, the last one current; then all rows again: the grid shows the current
+    // row, not the place where it stood in the shorter list.
+    ds->setFilter("Nr > 280");
+    ds->setFiltered(true);
+    QVERIFY(currentShown());
+    ds->setFiltered(false);
+    QCOMPARE(view.currentIndex().row(), 299);
+    QVERIFY(currentShown());
+    ds->setRecNo(150);
+    ds->setFilter("Nr < 200");
+    ds->setFiltered(true);
+    QVERIFY(currentShown());
 }
 
 void TstDatasetModel::failedMovePutsGridBack()
