@@ -13,7 +13,7 @@
 #include "version.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 using db::Dataset;
 
@@ -55,6 +55,11 @@ QString htmlText(const QString &value)
     QString v = value.trimmed();
     if (v.isEmpty())
         return "&nbsp;";
+    const auto plain = [](QChar c) {
+        return c.unicode() < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != ' ' && c != '\r' && c != '\n';
+    };
+    if (std::all_of(v.begin(), v.end(), plain))
+        return v;
     v.replace('&', "&amp;").replace("\r\n", "\n").replace('\r', '\n').replace('\n', "\r\n");
     return asciiReferences(HtmlEntities(v, 2));
 }
@@ -123,7 +128,7 @@ int htmlTable(Dataset *ds, const QString &fieldList, int count, const LineSink &
         n = dbWalkRecords(ds, count, [&] {
             out(" <tr>");
             for (qsizetype i = 0; i < columns.size(); ++i)
-                out(QString("  <td class=\"td_%1\">%2</td>").arg(cls[i], htmlText(dbGetText(ds, columns[i].field))));
+                out(QString("  <td class=\"td_%1\">%2</td>").arg(cls[i], htmlText(dbFieldText(columns[i].f))));
             out(" </tr>");
             return true;
         });
@@ -155,7 +160,7 @@ int xmlTable(Dataset *ds, const QString &fieldList, int count, const LineSink &o
             out(" <tr>");
             for (qsizetype i = 0; i < columns.size(); ++i)
                 out(QString("  <%1 class=\"td_%2\">%3</%1>")
-                        .arg(names[i], cls[i], xmlText(dbGetText(ds, columns[i].field).trimmed())));
+                        .arg(names[i], cls[i], xmlText(dbFieldText(columns[i].f).trimmed())));
             out(" </tr>");
             return true;
         });

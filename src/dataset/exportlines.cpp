@@ -33,6 +33,8 @@ private:
 
 QString LineBreaksToMark(const QString &value)
 {
+    if (!value.contains('\n') && !value.contains('\r'))
+        return value;
     return QString(value).replace("\r\n", kMark).replace('\n', kMark).replace('\r', kMark);
 }
 
@@ -48,7 +50,7 @@ QList<ExportColumn> dbExportColumns(const Dataset *dataset, const QString &field
         return columns;
     for (const QString &item : dbFields(dataset, fieldList, "\n").split('\n', Qt::SkipEmptyParts)) {
         const CopyItem c = CopyItem::parse(item);
-        columns.append({c.source, c.target.isEmpty() ? c.source : c.target});
+        columns.append({c.source, c.target.isEmpty() ? c.source : c.target, dbField(dataset, c.source)});
     }
     return columns;
 }
@@ -72,7 +74,9 @@ int dbWalkRecords(Dataset *dataset, int count, const std::function<bool()> &each
 
 QString DelimitedValue(const QString &value, const QString &delimiter)
 {
-    if (!value.contains('"') && (delimiter.isEmpty() || !value.contains(delimiter)))
+    const bool holdsDelimiter = delimiter.size() == 1 ? value.contains(delimiter[0])
+                                                      : !delimiter.isEmpty() && value.contains(delimiter);
+    if (!holdsDelimiter && !value.contains('"'))
         return value;
     return '"' + QString(value).replace("\"", "\"\"") + '"';
 }
@@ -132,7 +136,7 @@ int dbWriteDelimited(Dataset *dataset, const QString &fieldList, bool withHeader
     const int written = dbWalkRecords(dataset, count, [&] {
         QStringList values;
         for (const ExportColumn &c : columns)
-            values.append(DelimitedValue(LineBreaksToMark(dbGetText(dataset, c.field)), delimiter));
+            values.append(DelimitedValue(LineBreaksToMark(dbFieldText(c.f)), delimiter));
         out(values.join(delimiter));
         return true;
     });

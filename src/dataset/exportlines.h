@@ -14,6 +14,7 @@
 struct ExportColumn {
     QString field;
     QString title;
+    const db::Field *f = nullptr; // null when the item names no field
 };
 // The field list expanded against the dataset; "field->title" items set the title.
 QList<ExportColumn> dbExportColumns(const db::Dataset *dataset, const QString &fieldList);

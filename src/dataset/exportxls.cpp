@@ -7,6 +7,7 @@
 #include "linefile.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 using db::Dataset;
@@ -83,7 +84,7 @@ int dbExportXls(Dataset *dataset, const QString &fileName, const QString &fieldL
     QList<const db::Field *> fields;
     for (const ExportColumn &c : columns) {
         kinds.append(cellKind(dataset, c.field));
-        fields.append(dbField(dataset, c.field));
+        fields.append(c.f);
     }
     XlsExportReport r;
     ByteFile file(fileName);
@@ -91,6 +92,7 @@ int dbExportXls(Dataset *dataset, const QString &fileName, const QString &fieldL
     for (qsizetype c = 0; c < columns.size(); ++c)
         file.write(textCell(0, int(c), columns[c].title, r.textsCut));
     int row = 0;
+    const int start = count == 0 || dataset->isEmpty() ? 0 : dataset->recNo() - 1;
     r.rows = dbWalkRecords(dataset, count, [&] {
         if (row >= kXlsMaxRow)
             return false;
@@ -107,18 +109,15 @@ int dbExportXls(Dataset *dataset, const QString &fileName, const QString &fieldL
                 file.write(numberCell(row, int(c), f->isNull() ? 0.0 : std::trunc(f->asFloat())));
                 break;
             case CellKind::Text:
-                file.write(textCell(row, int(c), dbGetText(dataset, columns[c].field), r.textsCut));
+                file.write(textCell(row, int(c), dbFieldText(fields[c]), r.textsCut));
                 break;
             }
         }
         return true;
     });
-    if (r.rows == kXlsMaxRow) { // the records the format has no row for
-        while (!dataset->eof() && (count == 0 || r.rows + r.recordsLeft < count)) {
-            ++r.recordsLeft;
-            dataset->next();
-        }
-    }
+    // The records the format has no row for, counted without moving there.
+    const int available = dataset->recordCount() - start;
+    r.recordsLeft = std::max(0, (count == 0 ? available : std::min(count, available)) - r.rows);
     file.write(record(0x000A, {}));
     file.commit();
     if (report)

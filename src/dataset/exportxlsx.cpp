@@ -150,7 +150,7 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
                     dt.year = 1899, dt.month = 12, dt.day = 31;
                 worksheet_write_datetime(sheet, lxw_row_t(row), col, &dt, c.format);
             } else {
-                QString t = dbGetText(dataset, c.field).replace("\r\n", "\n"); // a cell's line break
+                QString t = dbFieldText(c.f).replace("\r\n", "\n"); // a cell's line break
                 if (t.size() > kMaxCellText) {
                     t.truncate(kMaxCellText);
                     ++result.textsCut;
