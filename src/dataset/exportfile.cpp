@@ -30,6 +30,16 @@ QString comment()
     return QString("<!-- %1 / %2 / %3 -->").arg(ProductCode(), QString(KOLVANE_VERSION), stamp());
 }
 
+// The character at i (a surrogate pair read as one, i moved past it); a lone surrogate is the
+// replacement character.
+char32_t nextCodePoint(const QString &text, qsizetype &i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[++i]);
+    return c.isSurrogate() ? 0xFFFD : c.unicode();
+}
+
 // Every character that is not plain ASCII as a numeric reference, so the text reads the same
 // in whatever code page the file is opened.
 QString asciiReferences(const QString &text)
@@ -37,11 +47,7 @@ QString asciiReferences(const QString &text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
+        const char32_t c = nextCodePoint(text, i);
         if (c < 0x80)
             out += QChar(c);
         else
@@ -72,12 +78,7 @@ QString xmlText(const QString &value)
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
-        char32_t c = value[i].unicode();
-        if (value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(value[i], value[i + 1]);
-            ++i;
-        } else if (value[i].isSurrogate())
-            c = 0xFFFD;
+        char32_t c = nextCodePoint(value, i);
         switch (c) {
         case '&': out += "&amp;"; continue;
         case '<': out += "&lt;"; continue;
