@@ -9,6 +9,7 @@ packages=(
     fonts-liberation2 libqpdf-dev pkg-config
     xvfb xauth poppler-utils libreoffice-writer-nogui
     openbox imagemagick xdotool python3-vobject
+    libxlsxwriter-dev libxml2-utils python3-openpyxl python3-xlrd python3-html5lib libreoffice-calc-nogui
 )
 
 missing=()

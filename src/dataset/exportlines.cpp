@@ -1,11 +1,17 @@
 #include "exportlines.h"
 
+#include "dates.h"
 #include "dbact.h"
+#include "codepages.h"
 #include "errors.h"
 #include "fieldlists.h"
 #include "fieldvalues.h"
 #include "recordcopy.h"
 #include "textfields.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 using db::Dataset;
 
@@ -27,6 +33,8 @@ private:
 
 QString LineBreaksToMark(const QString &value)
 {
+    if (!value.contains('\n') && !value.contains('\r'))
+        return value;
     return QString(value).replace("\r\n", kMark).replace('\n', kMark).replace('\r', kMark);
 }
 
@@ -35,51 +43,169 @@ QString MarksToLineBreaks(const QString &value)
     return QString(value).replace(kMark, "\r\n");
 }
 
-int dbExportLines(Dataset *dataset, QStringList &lines, const QString &fieldList, bool withHeader, int count,
-                  const QString &delimiter)
+QList<ExportColumn> dbExportColumns(const Dataset *dataset, const QString &fieldList)
 {
-    lines.clear();
+    QList<ExportColumn> columns;
+    if (!dataset)
+        return columns;
+    for (const QString &item : dbFields(dataset, fieldList, "\n").split('\n', Qt::SkipEmptyParts)) {
+        const CopyItem c = CopyItem::parse(item);
+        columns.append({c.source, c.target.isEmpty() ? c.source : c.target, dbField(dataset, c.source)});
+    }
+    return columns;
+}
+
+int dbWalkRecords(Dataset *dataset, int count, const std::function<bool()> &each)
+{
     if (!dataset || !dataset->active())
         return 0;
-    QList<CopyItem> items;
-    for (const QString &item : dbFields(dataset, fieldList, "\n").split('\n', Qt::SkipEmptyParts)) {
-        CopyItem c = CopyItem::parse(item);
-        if (c.target.isEmpty())
-            c.target = c.source;
-        items.append(c);
-    }
-    if (items.isEmpty())
-        return 0;
-    if (withHeader) {
-        QStringList titles;
-        for (const CopyItem &c : items)
-            titles.append(c.target);
-        lines.append(titles.join(delimiter));
-    }
     ControlsHeld held(*dataset);
-    const Dataset::BookmarkPtr here = dataset->bookmark();
     int written = 0;
     if (count == 0)
         dataset->first();
     while (!dataset->isEmpty() && !dataset->eof() && (count == 0 || written < count)) {
-        QStringList values;
-        for (const CopyItem &c : items)
-            values.append(LineBreaksToMark(dbGetText(dataset, c.source)));
-        lines.append(values.join(delimiter));
+        if (!each())
+            break;
         ++written;
         dataset->next();
     }
+    return written;
+}
+
+QString DelimitedValue(const QString &value, const QString &delimiter)
+{
+    const bool holdsDelimiter = delimiter.size() == 1 ? value.contains(delimiter[0])
+                                                      : !delimiter.isEmpty() && value.contains(delimiter);
+    if (!holdsDelimiter && !value.contains('"'))
+        return value;
+    return '"' + QString(value).replace("\"", "\"\"") + '"';
+}
+
+QStringList SplitDelimited(const QString &line, const QString &delimiter, bool *open)
+{
+    QStringList values;
+    QString value;
+    bool quoted = false;   // inside a quoted value
+    bool atStart = true;   // nothing of the value read yet
+    const qsizetype dl = delimiter.size();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c != '"') {
+                value += c;
+            } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                value += c;
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (dl > 0 && QStringView(line).mid(i, dl) == delimiter) {
+            values.append(value);
+            value.clear();
+            atStart = true;
+            i += dl - 1;
+            continue;
+        } else if (c == '"' && atStart) {
+            quoted = true;
+        } else {
+            value += c;
+        }
+        atStart = false;
+    }
+    values.append(value);
+    if (open)
+        *open = quoted;
+    return values;
+}
+
+int dbWriteDelimited(Dataset *dataset, const QString &fieldList, bool withHeader, int count,
+                     const QString &delimiter, const LineSink &out)
+{
+    if (!dataset || !dataset->active())
+        return 0;
+    const QList<ExportColumn> columns = dbExportColumns(dataset, fieldList);
+    if (columns.isEmpty())
+        return 0;
+    if (withHeader) {
+        QStringList titles;
+        for (const ExportColumn &c : columns)
+            titles.append(DelimitedValue(c.title, delimiter));
+        out(titles.join(delimiter));
+    }
+    const Dataset::BookmarkPtr here = dataset->bookmark();
+    const int written = dbWalkRecords(dataset, count, [&] {
+        QStringList values;
+        for (const ExportColumn &c : columns)
+            values.append(DelimitedValue(LineBreaksToMark(dbFieldText(c.f)), delimiter));
+        out(values.join(delimiter));
+        return true;
+    });
     if (here && dataset->bookmarkValid(here))
         dataset->gotoBookmark(here);
     return written;
 }
 
-int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fieldList, bool postEach)
+int dbExportLines(Dataset *dataset, QStringList &lines, const QString &fieldList, bool withHeader, int count,
+                  const QString &delimiter)
+{
+    lines.clear();
+    return dbWriteDelimited(dataset, fieldList, withHeader, count, delimiter,
+                            [&](const QString &line) { lines.append(line); });
+}
+
+QStringList dbLoadLines(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw IoError(QString("Die Datei %1 kann nicht gelesen werden.").arg(fileName));
+    const QByteArray bytes = f.readAll();
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        text = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE)
+                   .decode(bytes.mid(2));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = FromWestern(bytes);
+        else if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+    }
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+namespace {
+// A value written with quotes around it loses one pair in dbSetValue; a quoted CSV value has
+// had its quotes taken off already, so a pair that belongs to the value is kept.
+QString keepOwnQuotes(const QString &value)
+{
+    return value.size() >= 2 && value.startsWith('"') && value.endsWith('"') ? '"' + value + '"' : value;
+}
+
+// Whether the text is a value of the field's kind: the converters read a text that is no number
+// as 0 and one that is no date as empty, so such a value would vanish without a word.
+bool fitsField(const Dataset *ds, const QString &field, const QString &text)
+{
+    static const QRegularExpression number(R"(^\s*[+-]?[0-9.,' ]*[0-9][0-9.,' ]*([eE][+-]?[0-9]+)?\s*$)");
+    const QString k = dbFieldType(ds, field);
+    if (k == "n")
+        return number.match(text).hasMatch();
+    if (k == "d")
+        return ParseDateTime(text).isValid();
+    return true;
+}
+} // namespace
+
+int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fieldList, bool postEach,
+                  const ImportWrite &together)
 {
     if (!dataset || !dataset->canModify() || lines.isEmpty())
         return 0;
     const QString d = DetectDelimiter(lines.first());
-    QStringList names = lines.first().split(d);
+    QStringList names = SplitDelimited(lines.first(), d);
     if (!fieldList.isEmpty()) {
         QString rest = fieldList;
         const QString fd = DetectDelimiter(fieldList);
@@ -89,7 +215,7 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
     QStringList targets; // the field of each column, or empty
     bool any = false;
     for (const QString &n : names) {
-        QString name = n.trimmed();
+        QString name = n.trimmed().remove('"');
         if (const qsizetype arrow = name.indexOf("->"); arrow >= 0)
             name = name.mid(arrow + 2).trimmed();
         const db::Field *f = name.isEmpty() ? nullptr : dataset->findField(name);
@@ -102,28 +228,67 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
     // reason, instead of every line failing on it unlogged.
     dataset->checkBrowseMode();
     int posted = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString &line = lines[i];
-        if (line.trimmed().isEmpty())
-            continue;
-        if (!dbAct(dataset, "new")) {
-            dbErrorLog().append(line);
-            continue;
+    bool leftOpen = false;
+    const auto importAll = [&] {
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype lineNo = i + 1;
+            QString line = lines[i];
+            bool open = false;
+            QStringList values = SplitDelimited(line, d, &open);
+            while (open && i + 1 < lines.size()) { // a quoted value with line breaks in it
+                line += "\r\n" + lines[++i];
+                values = SplitDelimited(line, d, &open);
+            }
+            if (line.trimmed().isEmpty())
+                continue;
+            if (!dbAct(dataset, "new")) {
+                dbErrorLog().append(line);
+                continue;
+            }
+            for (qsizetype c = 0; c < targets.size() && c < values.size(); ++c) {
+                if (targets[c].isEmpty() || values[c].isEmpty())
+                    continue;
+                const QString value = MarksToLineBreaks(values[c]);
+                if (!fitsField(dataset, targets[c], value) || !dbSetValue(dataset, targets[c], keepOwnQuotes(value)))
+                    dbErrorLog().append(QString("Zeile %1, Feld %2: der Wert \"%3\" passt nicht.")
+                                            .arg(lineNo)
+                                            .arg(targets[c], values[c]));
+            }
+            if (!postEach) {
+                leftOpen = true;
+                return;
+            }
+            bool ok = false;
+            bool stop = false;
+            try {
+                dataset->post();
+                ok = dataset->state() == db::DatasetState::Browse;
+            } catch (const WriteLockError &) {
+                if (together)
+                    throw;
+                stop = true; // told once; every further line would wait for the same lock
+            } catch (const Error &) {
+                // In the caller's transaction a post that reached the cache failed in the file:
+                // the whole import is taken back, not this record alone.
+                if (together && dataset->state() == db::DatasetState::Browse)
+                    throw;
+            }
+            if (ok) {
+                ++posted;
+            } else {
+                try {
+                    dataset->cancel();
+                } catch (const Error &) {
+                }
+                dbErrorLog().append(line);
+                if (stop)
+                    return;
+            }
         }
-        const QStringList values = line.split(d);
-        for (qsizetype c = 0; c < targets.size() && c < values.size(); ++c)
-            if (!targets[c].isEmpty() && !values[c].isEmpty())
-                dbSetValue(dataset, targets[c], MarksToLineBreaks(values[c]));
-        if (!postEach)
-            return 1;
-        const RunPost result = dbPostInRun(*dataset);
-        if (result == RunPost::Posted) {
-            ++posted;
-        } else {
-            dbErrorLog().append(line);
-            if (result == RunPost::Stop)
-                break;
-        }
-    }
-    return posted;
+    };
+    if (together && postEach)
+        together(importAll);
+    else
+        importAll();
+    return leftOpen ? 1 : posted;
 }

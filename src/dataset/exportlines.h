@@ -1,12 +1,38 @@
 #pragma once
 // Records as delimited lines and back: what the navigator's copy and paste put on and take from
-// the clipboard. Values are never quoted; a line break inside a value travels as "¦".
+// the clipboard, and the columns and record walk every export shares. A line break inside a
+// value travels as "¦"; a value holding the delimiter or a double quote is quoted the usual CSV
+// way, every other value is written as it is.
 
 #include "dataset.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+// One column of an export: the field read and the title written.
+struct ExportColumn {
+    QString field;
+    QString title;
+    const db::Field *f = nullptr; // null when the item names no field
+};
+// The field list expanded against the dataset; "field->title" items set the title.
+QList<ExportColumn> dbExportColumns(const db::Dataset *dataset, const QString &fieldList);
+// Calls each for every record to export: all from the first when count is 0, otherwise count
+// records from the current one, until each answers false. Bound controls do not repaint
+// meanwhile; the cursor stays after the last record. Answers how many records each took.
+int dbWalkRecords(db::Dataset *dataset, int count, const std::function<bool()> &each);
+
+// A value in delimited text, and a delimited line back into values (quotes taken off, doubled
+// quotes made single). open is set when the line ends inside a quoted value.
+QString DelimitedValue(const QString &value, const QString &delimiter);
+QStringList SplitDelimited(const QString &line, const QString &delimiter, bool *open = nullptr);
+
+using LineSink = std::function<void(const QString &line)>;
+// Delimited lines to out: the header of column titles when asked, then one line per record
+// (count as in dbWalkRecords). The cursor returns to where it was. Answers the records written.
+int dbWriteDelimited(db::Dataset *dataset, const QString &fieldList, bool withHeader, int count,
+                     const QString &delimiter, const LineSink &out);
 // Fills lines (emptied first) with a header of the column titles, when asked, and one line per
 // record: all records from the first when count is 0, otherwise count records from the current
 // one. Items "field->title" write field under title. The cursor returns to where it was.
@@ -18,9 +44,17 @@ int dbExportLines(db::Dataset *dataset, QStringList &lines, const QString &field
 // list replaces the column names in order (items "column->field" send the column to field;
 // empty items leave a column out). With postEach false only the first data line is written
 // and left unposted. A record that cannot be posted is discarded and its line logged in
-// dbErrorLog. A record being edited before is posted first; when that fails, its error is
-// raised and no line is taken. Answers the number of records posted.
-int dbImportLines(const QStringList &lines, db::Dataset *dataset, const QString &fieldList, bool postEach);
+// dbErrorLog, and so is every value a field cannot take (line, field, value; the record is
+// still posted without it). A quoted value may run over several lines. A record being edited
+// before is posted first; when that fails, its error is raised and no line is taken.
+// together, when given, runs all posts as one write: a write the file refuses raises out of it
+// and the caller's transaction takes every record back. Answers the number of records posted.
+using ImportWrite = std::function<void(const std::function<void()> &posts)>;
+int dbImportLines(const QStringList &lines, db::Dataset *dataset, const QString &fieldList, bool postEach,
+                  const ImportWrite &together = {});
+// The lines of a text file: a byte-order mark chooses UTF-8 or UTF-16, valid UTF-8 is read as
+// UTF-8, anything else as the Western code page. Raises IoError when it cannot be read.
+QStringList dbLoadLines(const QString &fileName);
 
 // The delimited form of a value and back.
 QString LineBreaksToMark(const QString &value);

@@ -79,23 +79,29 @@ QVariant dbGetValue(const Dataset *ds, const QString &field)
     return QString();
 }
 
-QString dbGetText(const Dataset *ds, const QString &field, const QString &quote)
+QString dbFieldText(const Field *f)
 {
-    const Field *f = readable(ds, field);
     if (!f || f->isNull())
         return {};
     if (isBinaryKind(f->kind())) {
         const QByteArray bytes = f->value().toByteArray();
         return bytes.isEmpty() ? QString() : "0x" + HexOf(bytes, int(bytes.size()));
     }
-    QString text = f->onGetText ? f->displayText() : f->asString();
-    if (!quote.isEmpty() && dbIsType(ds, field, "t"))
-        return quote + QString(text).replace(quote, quote + quote) + quote;
-    if (dbIsType(ds, field, "c"))
+    if (f->kind() == FieldKind::Currency)
         return AmountText(f->asFloat(), true, true);
     if (f->kind() == FieldKind::Float && f->precision() > 0)
         return QString::number(f->asFloat(), 'f', f->precision()).replace('.', userFormats().decimalSeparator);
-    return text;
+    return f->onGetText ? f->displayText() : f->asString();
+}
+
+QString dbGetText(const Dataset *ds, const QString &field, const QString &quote)
+{
+    const Field *f = readable(ds, field);
+    if (f && !f->isNull() && !quote.isEmpty() && dbIsType(ds, field, "t")) {
+        const QString text = f->onGetText ? f->displayText() : f->asString();
+        return quote + QString(text).replace(quote, quote + quote) + quote;
+    }
+    return dbFieldText(f);
 }
 
 bool dbSetValue(Dataset *ds, const QString &field, const QString &text)

@@ -16,6 +16,8 @@ QVariant dbGetValue(const db::Dataset *ds, const QString &field);
 // The export text: binary as "0x..", text quoted with quote (inner quotes doubled), currency
 // with two decimals, floats with their precision.
 QString dbGetText(const db::Dataset *ds, const QString &field, const QString &quote = {});
+// The same for a field already found (unquoted); empty for none.
+QString dbFieldText(const db::Field *field);
 // Converts the text by the field's kind and writes it (entering edit state); false on failure.
 bool dbSetValue(db::Dataset *ds, const QString &field, const QString &text);
 

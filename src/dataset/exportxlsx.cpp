@@ -1,0 +1,179 @@
+#include "exportxlsx.h"
+
+#include "errors.h"
+#include "exportlines.h"
+#include "fieldlists.h"
+#include "fieldvalues.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+using db::Dataset;
+using db::FieldKind;
+
+namespace {
+
+constexpr int kMaxCellText = 32767;
+
+struct Column {
+    QString field;
+    const db::Field *f = nullptr;
+    lxw_format *format = nullptr;
+};
+
+// The workbook and its formats; the workbook is always closed (freed), once.
+class Workbook {
+public:
+    explicit Workbook(const QByteArray &path)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(path.constData(), &options);
+        if (!m_book)
+            return;
+        m_sheet = workbook_add_worksheet(m_book, "Table");
+        title = font();
+        format_set_bold(title);
+        titleRight = font();
+        format_set_bold(titleRight);
+        format_set_align(titleRight, LXW_ALIGN_RIGHT);
+        text = font();
+        amount = font();
+        format_set_num_format(amount, "#,##0.00");
+        date = font();
+        format_set_num_format(date, "dd.mm.yyyy");
+        dateTime = font();
+        format_set_num_format(dateTime, "dd.mm.yyyy hh:mm:ss");
+        time = font();
+        format_set_num_format(time, "hh:mm:ss");
+    }
+    ~Workbook() { close(); }
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    bool ok() const { return m_book && m_sheet; }
+    lxw_worksheet *sheet() const { return m_sheet; }
+    lxw_format *font()
+    {
+        lxw_format *f = workbook_add_format(m_book);
+        format_set_font_name(f, "Arial");
+        format_set_font_size(f, 10);
+        return f;
+    }
+    lxw_error close()
+    {
+        if (!m_book)
+            return LXW_NO_ERROR;
+        const lxw_error e = workbook_close(m_book);
+        m_book = nullptr;
+        return e;
+    }
+
+    lxw_format *title = nullptr, *titleRight = nullptr, *text = nullptr, *amount = nullptr, *date = nullptr,
+               *dateTime = nullptr, *time = nullptr;
+
+private:
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+};
+
+lxw_datetime lxwDate(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+}
+
+lxw_format *floatFormat(Workbook &book, int precision)
+{
+    lxw_format *f = book.font();
+    format_set_num_format(f, ("0." + QByteArray(precision, '0')).constData());
+    return f;
+}
+
+} // namespace
+
+XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const QString &fieldList,
+                              const ExportProgress &progress)
+{
+    XlsxExportResult result;
+    if (!dataset || !dataset->active() || fileName.isEmpty())
+        return result;
+    const QString part = fileName + ".part";
+    Workbook book(QFile::encodeName(part));
+    if (!book.ok())
+        throw IoError(QString("Die Datei %1 kann nicht angelegt werden.").arg(fileName));
+    lxw_worksheet *sheet = book.sheet();
+    QList<Column> columns;
+    for (const ExportColumn &c : dbExportColumns(dataset, fieldList)) {
+        const db::Field *f = dbField(dataset, c.field);
+        if (!f || !f->visible())
+            continue;
+        const int col = int(columns.size());
+        const FieldKind k = f->kind();
+        lxw_format *format = book.text;
+        if (k == FieldKind::Currency)
+            format = book.amount;
+        else if (k == FieldKind::Float && f->precision() > 0)
+            format = floatFormat(book, f->precision());
+        else if (k == FieldKind::Date)
+            format = book.date;
+        else if (k == FieldKind::DateTime)
+            format = book.dateTime;
+        else if (k == FieldKind::Time)
+            format = book.time;
+        columns.append({c.field, f, format});
+        const int width = f->displayWidth() >= 51 ? 50 : f->displayWidth() + 2;
+        worksheet_set_column(sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+        const bool right = k == FieldKind::Float || k == FieldKind::Currency || isDateKind(k);
+        const QString title = c.title == c.field ? f->displayLabel() : c.title;
+        worksheet_write_string(sheet, 0, lxw_col_t(col), title.toUtf8().constData(),
+                               right ? book.titleRight : book.title);
+    }
+    int row = 0;
+    result.records = dbWalkRecords(dataset, 0, [&] {
+        ++row;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const Column &c = columns[i];
+            const auto col = lxw_col_t(i);
+            if (c.f->isNull() || isBinaryKind(c.f->kind()))
+                continue;
+            const FieldKind k = c.f->kind();
+            if (isNumberKind(k)) {
+                worksheet_write_number(sheet, lxw_row_t(row), col, c.f->asFloat(), c.format);
+            } else if (isDateKind(k)) {
+                lxw_datetime dt = lxwDate(c.f->asDateTime());
+                if (k == FieldKind::Time)
+                    dt.year = 1899, dt.month = 12, dt.day = 31;
+                worksheet_write_datetime(sheet, lxw_row_t(row), col, &dt, c.format);
+            } else {
+                QString t = dbFieldText(c.f).replace("\r\n", "\n"); // a cell's line break
+                if (t.size() > kMaxCellText) {
+                    t.truncate(kMaxCellText);
+                    ++result.textsCut;
+                }
+                worksheet_write_string(sheet, lxw_row_t(row), col, t.toUtf8().constData(), c.format);
+            }
+        }
+        if (row % 100 == 0 && progress && !progress(row)) {
+            result.cancelled = true;
+            return false;
+        }
+        return true;
+    });
+    const lxw_error e = book.close();
+    if (result.cancelled || e != LXW_NO_ERROR) {
+        QFile::remove(part);
+        if (result.cancelled)
+            return result;
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, lxw_strerror(e)));
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(part);
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden.").arg(fileName));
+    }
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A text file written line by line, each line ended by CR LF, in one code page, without holding
+// the whole file in memory. The file is replaced only by commit: until then (and when anything
+// fails) the old file stays as it was.
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+// Bytes written through a buffer.
+class ByteFile {
+public:
+    // Raises IoError when the file cannot be created.
+    explicit ByteFile(const QString &fileName);
+    void write(const QByteArray &bytes);
+    // Raises IoError when the file cannot be written.
+    void commit();
+
+private:
+    void flush();
+    QSaveFile m_file;
+    QByteArray m_buffer;
+};
+
+class LineFile {
+public:
+    enum Encoding { Western, Latin1 };
+    LineFile(const QString &fileName, Encoding encoding) : m_file(fileName), m_encoding(encoding) {}
+    void write(const QString &line) { m_file.write((m_encoding == Latin1 ? line.toLatin1() : encode(line)) + "\r\n"); }
+    void commit() { m_file.commit(); }
+
+private:
+    static QByteArray encode(const QString &line);
+    ByteFile m_file;
+    Encoding m_encoding;
+};
