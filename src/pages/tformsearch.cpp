@@ -3,7 +3,6 @@
 #include "dbcontrols.h"
 #include "errors.h"
 #include "fieldvalues.h"
-#include "naviicons.h"
 #include "numbers.h"
 #include "tdbframe.h"
 
@@ -56,18 +55,8 @@ void TFormSearch::buildQuickFilter()
     eQFilter->setClearButtonEnabled(false);
     label->setBuddy(eQFilter);
     bar->addWidget(eQFilter, 1);
-    auto button = [this, bar](const QString &name, const QString &hint, const QString &icon) {
-        auto *b = new QToolButton(pQFilter);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
-        b->setIcon(NaviIcon(icon));
-        b->setAutoRaise(true);
-        bar->addWidget(b);
-        return b;
-    };
-    btQFilter = button("btQFilter", "QuickFilter", "filter");
-    btQFilDel = button("btQFilDel", "Filter löschen", "filterdel");
+    btQFilter = addToolButton(pQFilter, "btQFilter", "QuickFilter", "filter");
+    btQFilDel = addToolButton(pQFilter, "btQFilDel", "Filter löschen", "filterdel");
     connect(eQFilter, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { btQFilterClick(); }); });
     connect(btQFilter, &QToolButton::clicked, this, [this] { RunGuarded([this] { btQFilterClick(); }); });
     connect(btQFilDel, &QToolButton::clicked, this, [this] { RunGuarded([this] { btQFilterClick(true); }); });

@@ -24,24 +24,6 @@
 namespace {
 const QString kHistoryKey = QStringLiteral("#t\\Search");
 
-QToolButton *toolButton(QWidget *bar, const QString &name, const QString &hint, const QString &icon,
-                        const QString &caption = {})
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint.isEmpty() ? caption : hint);
-    if (!icon.isEmpty())
-        b->setIcon(NaviIcon(icon));
-    if (!caption.isEmpty()) {
-        b->setText(caption);
-        b->setToolButtonStyle(icon.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-    }
-    b->setAutoRaise(true);
-    bar->layout()->addWidget(b);
-    return b;
-}
-
 // A click runs the work through the error handler.
 template <typename Work>
 void onClick(QAbstractButton *b, QObject *context, Work work)
@@ -72,6 +54,24 @@ TdbSearchForm::TdbSearchForm(QWidget *parent) : QDialog(parent)
     Init("loc");
 }
 
+QToolButton *TdbSearchForm::addToolButton(QWidget *bar, const QString &name, const QString &hint,
+                                          const QString &icon, const QString &caption)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint.isEmpty() ? caption : hint);
+    if (!icon.isEmpty())
+        b->setIcon(NaviIcon(icon));
+    if (!caption.isEmpty()) {
+        b->setText(caption);
+        b->setToolButtonStyle(icon.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    }
+    b->setAutoRaise(true);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
 void TdbSearchForm::buildToolBar()
 {
     ToolBar = new QWidget(this);
@@ -92,16 +92,16 @@ void TdbSearchForm::buildToolBar()
     sQFilter->setMinimumWidth(112); // and as wide as its longest name ("offene Aufträge")
     sQFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bar->addWidget(sQFilter);
-    btSearch = toolButton(ToolBar, "btSearch", "Lokal suchen", "search");
-    btFilter = toolButton(ToolBar, "btFilter", "Suchen / Filtern", "filter");
-    btFilterDel = toolButton(ToolBar, "btFilterDel", "Filter aufheben", "filterdel");
-    btShowFilterExt = toolButton(ToolBar, "btShowFilterExt", "Suche erweitern", {}, "Erweitert");
+    btSearch = addToolButton(ToolBar, "btSearch", "Lokal suchen", "search");
+    btFilter = addToolButton(ToolBar, "btFilter", "Suchen / Filtern", "filter");
+    btFilterDel = addToolButton(ToolBar, "btFilterDel", "Filter aufheben", "filterdel");
+    btShowFilterExt = addToolButton(ToolBar, "btShowFilterExt", "Suche erweitern", {}, "Erweitert");
     btShowFilterExt->setCheckable(true);
-    btSort = toolButton(ToolBar, "btSort", "Sortieren", "sort");
-    btExec = toolButton(ToolBar, "btExec", "Ausführen", {}, "Ausführen");
-    btCancel = toolButton(ToolBar, "btCancel", "Abbruch", {}, "Abbruch");
-    btOk = toolButton(ToolBar, "btOk", "Auswahl übernehmen", {}, "Ok");
-    btClose = toolButton(ToolBar, "btClose", "Schliessen", {}, "Schliessen");
+    btSort = addToolButton(ToolBar, "btSort", "Sortieren", "sort");
+    btExec = addToolButton(ToolBar, "btExec", "Ausführen", {}, "Ausführen");
+    btCancel = addToolButton(ToolBar, "btCancel", "Abbruch", {}, "Abbruch");
+    btOk = addToolButton(ToolBar, "btOk", "Auswahl übernehmen", {}, "Ok");
+    btClose = addToolButton(ToolBar, "btClose", "Schliessen", {}, "Schliessen");
     bar->addStretch(0);
     for (QToolButton *b : {btSort, btExec, btCancel, btOk})
         b->hide(); // shown by function words

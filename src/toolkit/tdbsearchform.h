@@ -81,6 +81,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A flat tool button at the end of the bar's layout: a navigator picture (by command word)
+    // and, when given, a caption beside it; the hint is its tool tip and accessible name.
+    static QToolButton *addToolButton(QWidget *bar, const QString &name, const QString &hint,
+                                      const QString &icon, const QString &caption = {});
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
