@@ -1,20 +1,14 @@
 #include "exportcommand.h"
 
+#include "commanddatabase.h"
 #include "errors.h"
 #include "exportfile.h"
-#include "folders.h"
 #include "tdbm.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
 namespace {
-
-int fail(const QString &message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    return 1;
-}
 
 // The cached dataset of a table: "Adresse" or "aAdresse", in any letter case.
 db::Dataset *tableOf(TDBM &dbm, const QString &table)
@@ -43,25 +37,18 @@ int runExportCommand(const QStringList &arguments)
     const QString dbFile = dbAt >= 0 ? arguments.value(dbAt + 1) : QString();
     if (table.isEmpty() || file.isEmpty() || table.startsWith("--") || file.startsWith("--") ||
         (dbAt >= 0 && dbFile.isEmpty()))
-        return fail("Aufruf: kolvane --export <Tabelle> <Datei> [--db <Datenbank>]");
+        return CommandFailed("Aufruf: kolvane --export <Tabelle> <Datei> [--db <Datenbank>]");
     try {
-        StartupInit(true);
         TDBM dbm;
-        if (!dbFile.isEmpty()) {
-            if (!QFileInfo(dbFile).isFile())
-                return fail(QString("Die Datenbank %1 gibt es nicht.").arg(dbFile));
-            dbm.setFileName(QFileInfo(dbFile).absoluteFilePath());
-        }
-        // Without a window every question is answered no, so a missing database is not created.
-        if (!dbm.SetActive())
-            return fail(QString("Die Datenbank %1 kann nicht geöffnet werden.").arg(dbm.FileName()));
+        if (const QString reason = OpenCommandDatabase(dbm, dbFile); !reason.isEmpty())
+            return CommandFailed(reason);
         db::Dataset *ds = tableOf(dbm, table);
         if (!ds)
-            return fail(QString("Die Tabelle %1 gibt es nicht.").arg(table));
+            return CommandFailed(QString("Die Tabelle %1 gibt es nicht.").arg(table));
         const int n = dbExportFile(ds, QFileInfo(file).absoluteFilePath(), "*", 0);
         std::fprintf(stderr, "%s\n", QString("%1 exportiert -> %2").arg(n).arg(file).toLocal8Bit().constData());
     } catch (const Error &e) {
-        return fail(e.message());
+        return CommandFailed(e.message());
     }
     return 0;
 }
