@@ -1,5 +1,6 @@
 // The command line "kolvane --export <table> <file> --db <path>", run as its own process on a
 // real database, and the import into the program's database as one write.
+#include "commandrun.h"
 #include "dbact.h"
 #include "errors.h"
 #include "exportlines.h"
@@ -59,16 +60,7 @@ void TstExportCommand::addAddress(const QString &name, const QString &ort)
 
 int TstExportCommand::run(const QStringList &args, QString *err)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    p.setProcessEnvironment(env);
-    p.start(KOLVANE_EXE, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (err)
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return RunCommandLine(KOLVANE_EXE, args, err);
 }
 
 void TstExportCommand::writesTheTable()

@@ -1,9 +1,9 @@
 // The command line "kolvane --pdf <file> --invoice <nr> --db <path>", run as its own process on
 // a real database: the PDF a customer receives, and a German message with a non-zero exit status
 // when it cannot be made.
+#include "commandrun.h"
 #include "invoicefixture.h"
 
-#include <QProcess>
 #include <QTest>
 
 class TstPdfCommand : public QObject {
@@ -36,18 +36,7 @@ void TstPdfCommand::init()
 
 int TstPdfCommand::run(const QStringList &args, QString *err)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    env.insert("LC_ALL", "de_DE.UTF-8"); // the user's formats come from the system
-    env.insert("LANG", "de_DE.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(KOLVANE_EXE, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (err)
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return RunCommandLine(KOLVANE_EXE, args, err, true);
 }
 
 void TstPdfCommand::writesTheInvoice()
