@@ -410,6 +410,7 @@ void TstTdbTool::filterWithRefusedPostToldOnce()
     // filter dialogs answer failure without another box, and the typed value stays.
     QFETCH(Filtering, call);
     QFETCH(Step, step);
+    ds()->setFilter("Ort = 'Bern'"); // kept, though not switched on
     ds()->edit();
     ds()->fieldByName("Ort")->setAsString("Olten");
     int posts = 0;
@@ -424,6 +425,7 @@ void TstTdbTool::filterWithRefusedPostToldOnce()
     QCOMPARE(boxes.asked().size(), 0);
     QCOMPARE(posts, 1);
     QVERIFY(!ds()->filtered());
+    QCOMPARE(ds()->filter(), "Ort = 'Bern'");
     QCOMPARE(ds()->state(), DatasetState::Edit);
     QCOMPARE(ds()->fieldByName("Ort")->asString(), "Olten");
     ds()->beforePost = nullptr;
