@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const FilterExpression e = FilterExpression::parse(text, resolve);
         for (bool ci : {false, true})
-            e.matches([](int i) { return kRecord.value(i); }, ci);
+            e.matches([](int i) { return i >= 0 && i < kRecord.size() ? &kRecord[i] : nullptr; }, ci);
         e.equalities();
     } catch (const DbError &) {
     }

@@ -11,8 +11,7 @@ namespace db {
 
 bool Dataset::passesFilter(const Row &row) const
 {
-    return m_filterExpr.matches([&row](int i) -> const QVariant & { return row.values.ref(i); },
-                                m_caseInsensitive);
+    return m_filterExpr.matches([&row](int i) { return row.values.find(i); }, m_caseInsensitive);
 }
 
 bool Dataset::lessInOrder(const Row *a, const Row *b) const

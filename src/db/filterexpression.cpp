@@ -316,20 +316,23 @@ bool evaluate(const Node &n, const FieldReader &read, bool ci)
     case Node::Type::And: return evaluate(*n.left, read, ci) && evaluate(*n.right, read, ci);
     case Node::Type::Or: return evaluate(*n.left, read, ci) || evaluate(*n.right, read, ci);
     case Node::Type::Not: return !evaluate(*n.left, read, ci);
-    case Node::Type::IsNull: return isNullValue(read(n.field.index), n.field.kind) != n.negate;
+    case Node::Type::IsNull: {
+        const QVariant *v = read(n.field.index);
+        return (!v || isNullValue(*v, n.field.kind)) != n.negate;
+    }
     case Node::Type::Like: {
-        const QVariant &v = read(n.field.index);
-        if (!v.isValid() || v.isNull())
+        const QVariant *v = read(n.field.index);
+        if (!v || !v->isValid() || v->isNull())
             return false;
-        if (v.typeId() == QMetaType::QString) // the usual case: matched in place
-            return LikeMatch(*static_cast<const QString *>(v.constData()), n.pattern, ci) != n.negate;
-        return LikeMatch(v.toString(), n.pattern, ci) != n.negate;
+        if (v->typeId() == QMetaType::QString) // the usual case: matched in place
+            return LikeMatch(*static_cast<const QString *>(v->constData()), n.pattern, ci) != n.negate;
+        return LikeMatch(v->toString(), n.pattern, ci) != n.negate;
     }
     case Node::Type::Compare: {
-        const QVariant &v = read(n.field.index);
-        if (!v.isValid() || v.isNull() || !n.value.isValid())
+        const QVariant *v = read(n.field.index);
+        if (!v || !v->isValid() || v->isNull() || !n.value.isValid())
             return false;
-        const int c = CompareValues(v, n.value, n.field.kind, ci);
+        const int c = CompareValues(*v, n.value, n.field.kind, ci);
         switch (n.op) {
         case Node::Op::Eq: return c == 0;
         case Node::Op::Ne: return c != 0;

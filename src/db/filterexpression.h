@@ -23,9 +23,10 @@ struct FilterField {
 
 // Resolves a field name (ignoring case); nothing when the field does not exist.
 using FieldResolver = std::function<std::optional<FilterField>(const QString &name)>;
-// The value of a field of the record being tested (an invalid variant for null). A reference,
-// so that a filter over a large table copies no value.
-using FieldReader = std::function<const QVariant &(int index)>;
+// The value of a field of the record being tested: a pointer to it, or null for a null value.
+// A pointer so that a filter over a large table copies no value, and so that a reader giving a
+// value by copy does not compile (a reference to it would dangle).
+using FieldReader = std::function<const QVariant *(int index)>;
 
 class FilterExpression {
 public:

@@ -17,14 +17,19 @@ int RowData::slotOf(int index) const
     return std::popcount(below);
 }
 
-const QVariant &RowData::ref(int index) const
+const QVariant *RowData::find(int index) const
 {
-    static const QVariant null;
     if (m_dense)
-        return index >= 0 && index < m_values.size() ? m_values[index] : null;
+        return index >= 0 && index < m_values.size() ? &m_values[index] : nullptr;
     if (index < 0 || index >= kMaskBits || !(m_mask & (quint64(1) << index)))
-        return null;
-    return m_values[slotOf(index)];
+        return nullptr;
+    return &m_values[slotOf(index)];
+}
+
+QVariant RowData::value(int index) const
+{
+    const QVariant *v = find(index);
+    return v ? *v : QVariant();
 }
 
 void RowData::set(int index, const QVariant &value)

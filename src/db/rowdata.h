@@ -10,9 +10,9 @@ namespace db {
 
 class RowData {
 public:
-    QVariant value(int index) const { return ref(index); }
-    // The stored value, or a shared null variant: for readers that must not copy (filters).
-    const QVariant &ref(int index) const;
+    QVariant value(int index) const;
+    // The stored value, or null when the field is null: for readers that must not copy (filters).
+    const QVariant *find(int index) const;
     QVariant operator[](int index) const { return value(index); }
     void set(int index, const QVariant &value);
     void assign(const QVector<QVariant> &dense);

@@ -31,10 +31,8 @@ std::optional<FilterField> resolve(const QString &name)
 bool evaluate(const QString &text, bool caseInsensitive)
 {
     const QVariantList rec = sampleRecord();
-    static const QVariant null;
     return FilterExpression::parse(text, resolve)
-        .matches([&](int i) -> const QVariant & { return i >= 0 && i < rec.size() ? rec[i] : null; },
-                 caseInsensitive);
+        .matches([&](int i) { return i >= 0 && i < rec.size() ? &rec[i] : nullptr; }, caseInsensitive);
 }
 } // namespace
 
