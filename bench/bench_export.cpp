@@ -55,10 +55,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir temp;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(folder);
-    setFolderBases({folder, folder, folder + "/bench_export"});
-    ResolveFolders(false);
+    const QString folder =
+        setUpBenchFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp.path(), "bench_export");
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     // The formats of a Swiss user, as the program reads them from the system at start-up.
     setUserFormats(UserFormats::fromLocale(QLocale(QLocale::German, QLocale::Switzerland)));

@@ -45,10 +45,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir temp;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(folder);
-    setFolderBases({folder, folder, folder + "/bench_grid"});
-    ResolveFolders(false);
+    const QString folder =
+        setUpBenchFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp.path(), "bench_grid");
     ScriptedPrompter noQuestions;
     QElapsedTimer t;
     t.start();

@@ -223,11 +223,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const bool once = argc > 2 && QByteArray(argv[1]) == "--once";
     QTemporaryDir temp;
-    const QString folder = once ? QString::fromLocal8Bit(argv[2])
-                                : argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(folder);
-    setFolderBases({folder, folder, folder + "/bench_report"});
-    ResolveFolders(true);
+    const QString given = once ? QString::fromLocal8Bit(argv[2]) : argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString folder = setUpBenchFolder(given, temp.path(), "bench_report", true);
     UserFormats formats;
     formats.decimalSeparator = '.';
     formats.thousandSeparator = '\'';

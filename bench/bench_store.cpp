@@ -143,10 +143,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(folder);
-    setFolderBases({folder, folder, folder + "/bench_store"});
-    ResolveFolders(false);
+    const QString folder =
+        setUpBenchFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp.path(), "bench_store");
     ScriptedPrompter noQuestions; // nothing is to be asked; anything asked is answered no
 
     const QString big = folder + "/bench_100k.auf", small = folder + "/bench_1k.auf";

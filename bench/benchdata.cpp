@@ -1,10 +1,12 @@
 #include "benchdata.h"
 
+#include "folders.h"
 #include "numbers.h"
 #include "schema.h"
 #include "sqlconnection.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -162,4 +164,14 @@ long peakRssKb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+QString setUpBenchFolder(const QString &given, const QString &fallback, const QString &benchName,
+                         bool createFolders)
+{
+    const QString folder = given.isEmpty() ? fallback : given;
+    QDir().mkpath(folder);
+    setFolderBases({folder, folder, folder + "/" + benchName});
+    ResolveFolders(createFolders);
+    return folder;
 }

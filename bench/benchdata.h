@@ -16,5 +16,9 @@ void buildInvoiceDatabase(const QString &file, const QList<int> &positions, cons
                           const QByteArray &logo);
 // The 100 000-invoice database in folder, built when it is not there yet.
 QString bigDatabase(const QString &folder);
+// The folder a benchmark works in (the one given, else fallback), made when missing, with the
+// program's folders set up in it and benchName below it for the program's own files.
+QString setUpBenchFolder(const QString &given, const QString &fallback, const QString &benchName,
+                         bool createFolders = false);
 double ms(QElapsedTimer &t);
 long peakRssKb();
