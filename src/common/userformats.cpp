@@ -22,6 +22,11 @@ UserFormats UserFormats::fromLocale(const QLocale &locale)
     f.decimalSeparator = dp.isEmpty() ? QChar('.') : dp.front();
     f.thousandSeparator = gs.isEmpty() ? QChar(',') : gs.front();
     QString date = locale.dateFormat(QLocale::ShortFormat);
+    // A format with month names (the C locale's "d MMM yyyy", as under a script or a service
+    // with no language set) writes dates the readers cannot take back; the program's own
+    // numeric form is used instead.
+    if (date.contains("MMM"))
+        date = QStringLiteral("dd.MM.yyyy");
     if (!date.contains("yyyy"))
         date.replace("yy", "yyyy");
     f.shortDateFormat = date;

@@ -108,6 +108,8 @@ void TstDates::formatsFromLocale_data()
     QTest::addColumn<QString>("date");
     QTest::newRow("German") << "de_DE" << QChar(',') << QChar('.') << "dd.MM.yyyy";
     QTest::newRow("US") << "en_US" << QChar('.') << QChar(',') << "M/d/yyyy";
+    // month names could not be read back
+    QTest::newRow("no language set") << "C" << QChar('.') << QChar(',') << "dd.MM.yyyy";
 }
 
 void TstDates::formatsFromLocale()
