@@ -181,9 +181,7 @@ bool dbAct(Dataset *dataset, const QString &command, int errorMode)
                 ShowError(e.message());
             break;
         case 2:
-            if (dynamic_cast<const ReportedError *>(&e))
-                throw ReportedError(e.message());
-            throw Error(e.message());
+            throw; // as raised: a caller stops a run of records at a lock not taken
         default: break;
         }
         return false;

@@ -1,6 +1,7 @@
 // The command interpreter: words, answers, error modes.
 #include "dbact.h"
 #include "dberror.h"
+#include "errors.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "testtables.h"
@@ -27,6 +28,7 @@ private slots:
     void deleteWords();
     void errorModes_data();
     void errorModes();
+    void raiseKeepsKind();
     void openAndRefresh();
     void postIf();
     void deleteAll();
@@ -180,6 +182,18 @@ void TstDbAct::errorModes()
     } else {
         QCOMPARE(ds->state(), DatasetState::Edit); // the user can correct it
     }
+}
+
+void TstDbAct::raiseKeepsKind()
+{
+    // A lock not taken must reach the caller as such, or a bulk command goes on record by record.
+    auto ds = makeTable(kRows);
+    ds->beforePost = [](Dataset &) { throw WriteLockError("Datei gesperrt"); };
+    dbAct(ds.get(), "edit");
+    ds->fieldByName("Name")->setValue("X");
+    QVERIFY_THROWS_EXCEPTION(WriteLockError, dbAct(ds.get(), "post", 2));
+    ds->beforePost = [](Dataset &) { throw DbError("Wert verletzt eine Regel"); };
+    QVERIFY_THROWS_EXCEPTION(DbError, dbAct(ds.get(), "post", 2));
 }
 
 void TstDbAct::openAndRefresh()
