@@ -51,8 +51,8 @@ void TdbTool::buildPairingTab()
 {
     QWidget *tab = page("tabSelFields");
     auto *grid = new QGridLayout(tab);
-    auto *hint = new QLabel("Jede Spalte der Datei wird in das Feld geschrieben, dem sie zugeordnet ist; "
-                            "Spalten ohne Zuordnung werden nicht eingelesen.",
+    auto *hint = new QLabel("Jede Spalte der Quelle wird in das Feld geschrieben, dem sie zugeordnet ist; "
+                            "Spalten ohne Zuordnung werden übergangen.",
                             tab);
     hint->setObjectName("lPairHint");
     hint->setWordWrap(true);

@@ -3,6 +3,7 @@
 // file refuses or a lock not taken, and the user cancelling at each step.
 #include "dbact.h"
 #include "dialogscript.h"
+#include "exportfile.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "sqlconnection.h"
@@ -71,6 +72,7 @@ private slots:
     void autoPairing();
     void libreOfficeFile_data();
     void libreOfficeFile();
+    void roundTripWithExportList();
     void badValuesLogged();
     void refusedWriteLeavesTable_data();
     void refusedWriteLeavesTable();
@@ -252,6 +254,32 @@ void TstToolImport::libreOfficeFile()
                                 "O'Neil||Gütsch|6000|Luzern||"}));
     QCOMPARE(m_other->rows("select count(*) from Adresse where TelefonP <> '' or TelefonG <> ''"), QStringList{"0"});
     QCOMPARE(m_dbm->aAdresse.recordCount(), 4);
+}
+
+void TstToolImport::roundTripWithExportList()
+{
+    // Records written under other column titles come back into their fields, memo lines and a
+    // value with the delimiter included, when the same list is used both ways.
+    db::Dataset &a = m_dbm->aAdresse;
+    a.first();
+    a.edit();
+    a.fieldByName("Ort")->setValue("Biel; Bienne");
+    a.fieldByName("Notizen")->setValue("eins\r\nzwei");
+    a.post();
+    const QString path = m_box->path("zurueck.csv");
+    m_navi->ExportFelder = "Name->Nachname,Ort->Wohnort,Notizen";
+    QCOMPARE(dbExportFile(&a, path, m_navi->ExportFelder, 0), 1);
+    DialogScript script;
+    QStringList pairs;
+    script.inspect([&pairs](QDialog &d) {
+        pairs = texts(d.findChild<QListWidget *>("lbPairs"));
+        d.accept();
+    });
+    m_script->chooseFile(path).ok();
+    m_navi->Click("mnImport");
+    QCOMPARE(pairs, QStringList({"Nachname->Name", "Wohnort->Ort", "Notizen->Notizen"}));
+    QCOMPARE(m_other->rows("select Name, Ort, Notizen from Adresse order by Adrnr"),
+             QStringList({"Vorher|Biel; Bienne|eins\r\nzwei", "Vorher|Biel; Bienne|eins\r\nzwei"}));
 }
 
 void TstToolImport::badValuesLogged()
