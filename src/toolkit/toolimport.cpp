@@ -36,6 +36,10 @@ int TdbTool::DBImport(db::Dataset *dataset, const QString &Felder)
 {
     if (!dataset || !dataset->active())
         return 0;
+    if (!dataset->canModify()) {
+        Msg("Diese Tabelle kann nicht geändert werden: es wird nichts importiert.", "w");
+        return 0;
+    }
     FileRequest request;
     request.kind = FileRequest::Kind::Open;
     request.caption = "Import";

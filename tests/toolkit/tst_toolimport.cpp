@@ -339,6 +339,7 @@ void TstToolImport::cancelWritesNothing_data()
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("message");
+    QTest::newRow("table read-only") << "read-only" << "kann nicht geändert werden";
     QTest::newRow("file dialog") << "file" << "";
     QTest::newRow("file missing") << "missing" << "gibt es nicht";
     QTest::newRow("file without records") << "empty" << "enthält keine Datensätze";
@@ -367,7 +368,10 @@ void TstToolImport::cancelWritesNothing()
             }
             d.accept();
         });
-    m_script->chooseFile(path);
+    if (step == "read-only")
+        m_dbm->aAdresse.setReadOnly(true);
+    else
+        m_script->chooseFile(path);
     if (!message.isEmpty())
         m_script->ok();
     m_navi->Click("mnImport");
