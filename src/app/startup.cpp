@@ -62,6 +62,13 @@ void CreateWindows()
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
     dbTool = new TdbTool(AuftragMain);
+    // An import into the program's file is one write; the external address book has its own
+    // file, outside the data module's transaction, and is written record by record.
+    dbTool->importWrite = [](db::Dataset &ds) -> ImportWrite {
+        if (&ds == &DBM->ADOAdresse)
+            return {};
+        return [](const std::function<void()> &posts) { DBM->writeTogether(posts); };
+    };
     DBForm = new TDBForm(AuftragMain);
     FPr = new TFPr();
     fRep = new TfRep(*DBM, *FPr);

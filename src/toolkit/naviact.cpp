@@ -93,8 +93,10 @@ void TDBNavi::Act(const QString &name)
         actBackup();
     } else if (cmd == "restore") {
         actRestore();
+    } else if (cmd == "import") {
+        dbTool->DBImport(ds, fieldsToImport());
     }
-    // export, excel and import come with the file export dialogs; cut, new, open, close,
+    // export and excel come with the file export dialogs; cut, new, open, close,
     // save, help, up, down and reorg have no action in the bar.
 }
 

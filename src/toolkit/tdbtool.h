@@ -3,6 +3,7 @@
 // of a grid. Each dialog is one tab; a call shows that tab alone and waits until it is closed.
 
 #include "dataset.h"
+#include "exportlines.h"
 #include "picture.h"
 
 #include <QDialog>
@@ -58,6 +59,13 @@ public:
     bool selField(const QString &list, QString &result);
     bool selFields(const QString &sourceColumns, db::Dataset *target, const QString &targetList);
 
+    // Reads a delimited text file into the dataset: file, column pairing, records, error log.
+    int DBImport(db::Dataset *dataset, const QString &Felder);
+    // The write that holds all posts of an import into the dataset together, so that a write
+    // the file refuses takes every record back (the data module's, installed at start). Without
+    // one, or when it gives none for the dataset, each record is written by itself.
+    std::function<ImportWrite(db::Dataset &)> importWrite;
+
     QString Fields;
     QString FileName;
     QString FileExt;
@@ -89,7 +97,8 @@ private:
     void buildDokTab();     // tooldok.cpp
     void buildMemoTab();    // toolmemo.cpp
     void buildImageTabs();  // toolimage.cpp: picture and binary data
-    void buildChoiceTabs(); // toolchoice.cpp: field choice and column pairing
+    void buildChoiceTabs(); // toolchoice.cpp: field choice
+    void buildPairingTab(); // toolpairing.cpp: column pairing
 
     // Search and field filter
     void searchFrom(int direction);
@@ -146,14 +155,19 @@ private:
     QCheckBox *cbZoom, *cbConvertJpg;
     QLabel *lBlobSize, *lBlobFile, *lBlobKind;
 
-    // Field choice and column pairing
+    // Field choice
     void moveChoice(int step);
+    QListWidget *lbSelField;
+
+    // Column pairing: each list item keeps its column's or target's number (Qt::UserRole; a
+    // pair's target number in Qt::UserRole + 1), so columns of the same name stay apart.
+    void addPair(int column, int target);
     void pairSelected();
     void unpairSelected();
     void pairByName();
-    void sortPairs();
-    QListWidget *lbSelField, *lbSource, *lbPairs, *lbTarget;
-    QStringList m_sourceColumns, m_targetFields; // in their first order
+    QListWidget *lbSource, *lbPairs, *lbTarget;
+    QStringList m_sourceColumns;              // the columns in their order
+    QStringList m_targetFields, m_targetTitles; // the fields offered, and the column title each expects
 };
 
 extern TdbTool *dbTool;

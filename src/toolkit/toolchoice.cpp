@@ -1,10 +1,6 @@
-// The field choice tab (which fields, in which order) and the column pairing tab (which input
-// column goes to which field).
+// The field choice tab: which fields, in which order.
 #include "tdbtool.h"
 #include "tooltabs.h"
-
-#include "fieldlists.h"
-#include "textfields.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,8 +12,6 @@
 using namespace tooltabs;
 
 namespace {
-const QString kPair = QStringLiteral("->");
-
 QToolButton *arrowButton(QWidget *parent, Qt::ArrowType arrow, const QString &name, const QString &hint)
 {
     auto *b = new QToolButton(parent);
@@ -33,23 +27,6 @@ QListWidget *listBox(QWidget *parent, const QString &name)
     auto *l = new QListWidget(parent);
     l->setObjectName(name);
     return l;
-}
-
-QStringList texts(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
-// Puts the text back into the list at its place in the first order.
-void putBack(QListWidget *list, const QString &text, const QStringList &order)
-{
-    int row = 0;
-    while (row < list->count() && order.indexOf(list->item(row)->text()) < order.indexOf(text))
-        ++row;
-    list->insertItem(row, text);
 }
 } // namespace
 
@@ -81,30 +58,7 @@ void TdbTool::buildChoiceTabs()
     row->addStretch(1);
     addButton(row, "OK", "btSelFieldOk", [this] { accept(); })->setProperty("tabDefault", true);
     addButton(row, "Abbrechen", "btSelFieldAbbrechen", [this] { reject(); });
-
-    tab = page("tabSelFields");
-    grid = new QGridLayout(tab);
-    grid->addWidget(new QLabel("Quelle (Felder)", tab), 0, 0);
-    grid->addWidget(new QLabel("Zuordnung", tab), 0, 1);
-    grid->addWidget(new QLabel("Ziel (Felder)", tab), 0, 2);
-    lbSource = listBox(tab, "lbSource");
-    lbPairs = listBox(tab, "lbPairs");
-    lbTarget = listBox(tab, "lbTarget");
-    grid->addWidget(lbSource, 1, 0);
-    grid->addWidget(lbPairs, 1, 1);
-    grid->addWidget(lbTarget, 1, 2);
-    grid->setColumnStretch(1, 1);
-    auto *pairRow = new QHBoxLayout;
-    addButton(pairRow, "--><--", "btPair", [this] { pairSelected(); });
-    addButton(pairRow, "<-- | -->", "btUnpair", [this] { unpairSelected(); });
-    addButton(pairRow, "> auto <", "btAutoPair", [this] { pairByName(); });
-    pairRow->addStretch(1);
-    grid->addLayout(pairRow, 2, 1);
-    row = new QHBoxLayout;
-    row->addStretch(1);
-    grid->addLayout(row, 3, 0, 1, 3);
-    addButton(row, "OK", "btSelFieldsOk", [this] { accept(); })->setProperty("tabDefault", true);
-    addButton(row, "Abbrechen", "btSelFieldsAbbrechen", [this] { reject(); });
+    buildPairingTab();
 }
 
 void TdbTool::moveChoice(int step)
@@ -134,79 +88,5 @@ bool TdbTool::selField(const QString &list, QString &result)
         if (lbSelField->item(i)->checkState() == Qt::Checked)
             chosen.append(lbSelField->item(i)->text());
     result = chosen.join(',');
-    return true;
-}
-
-void TdbTool::sortPairs()
-{
-    QStringList pairs = texts(lbPairs);
-    std::sort(pairs.begin(), pairs.end(), [this](const QString &a, const QString &b) {
-        return m_sourceColumns.indexOf(a.section(kPair, 0, 0)) < m_sourceColumns.indexOf(b.section(kPair, 0, 0));
-    });
-    lbPairs->clear();
-    lbPairs->addItems(pairs);
-}
-
-void TdbTool::pairSelected()
-{
-    QListWidgetItem *column = lbSource->currentItem();
-    QListWidgetItem *field = lbTarget->currentItem();
-    if (!column || !field)
-        return;
-    lbPairs->addItem(column->text() + kPair + field->text());
-    delete column;
-    delete field;
-    sortPairs();
-}
-
-void TdbTool::unpairSelected()
-{
-    QListWidgetItem *pair = lbPairs->currentItem();
-    if (!pair)
-        return;
-    putBack(lbSource, pair->text().section(kPair, 0, 0), m_sourceColumns);
-    putBack(lbTarget, pair->text().section(kPair, 1), m_targetFields);
-    delete pair;
-}
-
-void TdbTool::pairByName()
-{
-    lbPairs->clear();
-    lbSource->clear();
-    lbSource->addItems(m_sourceColumns);
-    lbTarget->clear();
-    lbTarget->addItems(m_targetFields);
-    for (int c = lbSource->count() - 1; c >= 0; --c) {
-        const QString column = lbSource->item(c)->text();
-        const auto same = lbTarget->findItems(column, Qt::MatchFixedString);
-        if (same.isEmpty())
-            continue;
-        lbPairs->addItem(column + kPair + same.first()->text());
-        delete lbSource->takeItem(c);
-        delete same.first();
-    }
-    sortPairs();
-}
-
-bool TdbTool::selFields(const QString &sourceColumns, db::Dataset *target, const QString &targetList)
-{
-    const QString delimiter = DetectDelimiter(sourceColumns);
-    m_sourceColumns.clear();
-    for (const QString &c : sourceColumns.split(delimiter))
-        m_sourceColumns.append(c.trimmed());
-    m_targetFields = target ? dbFields(target, targetList, "\n").split('\n', Qt::SkipEmptyParts) : QStringList();
-    pairByName();
-    if (showTab(page("tabSelFields")) != QDialog::Accepted)
-        return false;
-    const QStringList pairs = texts(lbPairs);
-    QStringList items;
-    for (const QString &column : m_sourceColumns) {
-        QString item;
-        for (const QString &p : pairs)
-            if (p.section(kPair, 0, 0) == column)
-                item = p;
-        items.append(item);
-    }
-    Fields = items.join(delimiter);
     return true;
 }
