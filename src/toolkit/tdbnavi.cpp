@@ -98,9 +98,8 @@ TDBNavi::TDBNavi(QWidget *parent) : QWidget(parent)
     addSeparator("N6");
     addItem("mnPrint", "Drucken", false);
     addItem("mnReorg", "Reorganisieren", false);
-    // The file exports and the import come with their own dialogs; until then they are offered
-    // but cannot be chosen.
-    for (const char *n : {"mnExport", "mnExcel", "mnImport"})
+    // The import comes with its own dialog; until then it is offered but cannot be chosen.
+    for (const char *n : {"mnImport"})
         menuItem(n)->setEnabled(false);
     button("btTool")->PopupMenu = mnTool;
     tidySeparators();

@@ -570,10 +570,10 @@ void TstTDBNavi::laterItemsDisabled()
 {
     TDBNavi n;
     n.setAct("w+");
-    for (const char *item : {"mnExport", "mnExcel", "mnImport"}) {
-        QVERIFY(n.menuItem(item)->isVisible());
-        QVERIFY(!n.menuItem(item)->isEnabled());
-    }
+    QVERIFY(n.menuItem("mnImport")->isVisible());
+    QVERIFY(!n.menuItem("mnImport")->isEnabled());
+    for (const char *item : {"mnExport", "mnExcel"})
+        QVERIFY(n.menuItem(item)->isEnabled());
     QVERIFY(n.menuItem("mnCopy")->isEnabled());
 }
 
