@@ -39,3 +39,12 @@ Prompter &prompter()
 {
     return *current();
 }
+
+QString FilterExtension(const QString &filter, int index)
+{
+    const QStringList parts = filter.split('|');
+    if (index < 1 || 2 * index - 1 >= parts.size())
+        return {};
+    const QString pattern = parts.at(2 * index - 1).section(';', 0, 0);
+    return pattern.contains('.') ? pattern.section('.', 1) : QString();
+}

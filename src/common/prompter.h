@@ -45,13 +45,26 @@ struct FileRequest {
     QString defaultExtension;
 };
 
+// A chosen file and the entry of the request's filter that was selected, counted from 1 (0 when
+// the prompter cannot tell).
+struct FileChoice {
+    QString fileName;
+    int filterIndex = 0;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual BoxAnswer ask(const BoxRequest &request) = 0;
     // The chosen file or folder, or an empty text when the user cancelled.
     virtual QString askFile(const FileRequest &request) = 0;
+    // The same, with the filter entry that was selected.
+    virtual FileChoice askFileChoice(const FileRequest &request) { return {askFile(request), 0}; }
 };
+
+// The extension of the index-th (from 1) entry of a "name|patterns|..." file filter: its first
+// pattern, after the first "."; empty when there is no such entry.
+QString FilterExtension(const QString &filter, int index);
 
 // Installs the prompter (returns the previous one); without one, every box is answered as if
 // closed with its cancelling button and its text goes to the standard error stream.

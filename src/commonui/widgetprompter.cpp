@@ -122,9 +122,21 @@ BoxAnswer WidgetPrompter::ask(const BoxRequest &request)
 
 QString WidgetPrompter::askFile(const FileRequest &request)
 {
+    return askFileChoice(request).fileName;
+}
+
+FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
+{
     QFileDialog dialog(DialogOwner(), request.caption);
-    dialog.setNameFilter(QtFileFilter(request.filter));
+    const QStringList names = QtFileFilter(request.filter).split(";;");
+    dialog.setNameFilters(names);
     dialog.setDefaultSuffix(request.defaultExtension);
+    // A name typed without extension gets the one of the filter entry selected (the default
+    // extension for an entry such as "*.*"), so the dialog asks about replacing the right file.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &name) {
+        const QString ext = FilterExtension(request.filter, int(names.indexOf(name)) + 1);
+        dialog.setDefaultSuffix(ext.isEmpty() || ext.contains('*') || ext.contains('?') ? request.defaultExtension : ext);
+    });
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     switch (request.kind) {
@@ -143,5 +155,5 @@ QString WidgetPrompter::askFile(const FileRequest &request)
     }
     if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return {dialog.selectedFiles().first(), int(names.indexOf(dialog.selectedNameFilter())) + 1};
 }

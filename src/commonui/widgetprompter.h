@@ -9,6 +9,7 @@ class WidgetPrompter : public Prompter {
 public:
     BoxAnswer ask(const BoxRequest &request) override;
     QString askFile(const FileRequest &request) override;
+    FileChoice askFileChoice(const FileRequest &request) override;
 };
 
 // The window that owns message boxes: the active window when it is the main window or one of

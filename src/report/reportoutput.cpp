@@ -69,11 +69,7 @@ void writeFileSafely(const QString &fileName, const QByteArray &bytes)
 
 QString filterExtension(const QString &filter, int index)
 {
-    const QStringList parts = filter.split('|');
-    if (index < 1 || 2 * index - 1 >= parts.size())
-        return {};
-    const QString pattern = parts.at(2 * index - 1).section(';', 0, 0);
-    return pattern.contains('.') ? pattern.section('.', 1) : QString();
+    return FilterExtension(filter, index);
 }
 
 bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &printer)

@@ -4,6 +4,7 @@
 
 #include "dbact.h"
 #include "errors.h"
+#include "fieldlists.h"
 #include "filters.h"
 #include "messages.h"
 #include "numbers.h"
@@ -83,6 +84,12 @@ void TDBNavi::Act(const QString &name)
             ds->gotoBookmark(Bookmark);
     } else if (cmd == "print") {
         dbTool->Dok(ds, "l", ExportFelder);
+    } else if (cmd == "export") {
+        dbTool->DBExport(ds, ExportFelder);
+    } else if (cmd == "excel") {
+        QString chosen;
+        if (dbTool->selField(dbFields(ds, ExportFelder, ","), chosen))
+            dbTool->ExportToExcel(ds, chosen);
     } else if (cmd == "copy") {
         actCopy();
     } else if (cmd == "copyall") {
@@ -96,7 +103,7 @@ void TDBNavi::Act(const QString &name)
     } else if (cmd == "import") {
         dbTool->DBImport(ds, fieldsToImport());
     }
-    // export and excel come with the file export dialogs; cut, new, open, close,
+    // cut, new, open, close,
     // save, help, up, down and reorg have no action in the bar.
 }
 

@@ -98,10 +98,6 @@ TDBNavi::TDBNavi(QWidget *parent) : QWidget(parent)
     addSeparator("N6");
     addItem("mnPrint", "Drucken", false);
     addItem("mnReorg", "Reorganisieren", false);
-    // The file exports come with their own dialogs; until then they are offered but cannot be
-    // chosen.
-    for (const char *n : {"mnExport", "mnExcel"})
-        menuItem(n)->setEnabled(false);
     button("btTool")->PopupMenu = mnTool;
     tidySeparators();
 

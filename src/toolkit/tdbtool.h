@@ -66,6 +66,15 @@ public:
     // one, or when it gives none for the dataset, each record is written by itself.
     std::function<ImportWrite(db::Dataset &)> importWrite;
 
+    // Export (toolexport.cpp): a file to save to (a name without extension gets the one of the
+    // filter entry chosen; empty when cancelled); the chosen fields written to a chosen file (the
+    // records written); the visible fields opened as a workbook in the spreadsheet program.
+    QString getSvFile(const QString &fileName, const QString &defaultExt, const QString &filter);
+    int DBExport(db::Dataset *dataset, const QString &ExportFelder);
+    void ExportToExcel(db::Dataset *dataset, const QString &Felder);
+    // Test seam: opens the workbook in the spreadsheet program; false when none opened it.
+    static void setSpreadsheetOpener(std::function<bool(const QString &file)> opener);
+
     QString Fields;
     QString FileName;
     QString FileExt;

@@ -9,7 +9,7 @@ public:
         QString text;
     };
     QQueue<Answer> answers;
-    QQueue<QString> files;
+    QQueue<FileChoice> files;
     QList<BoxRequest> asked;
     QList<FileRequest> filesAsked;
     int unexpected = 0;
@@ -50,7 +50,9 @@ public:
         return a;
     }
 
-    QString askFile(const FileRequest &request) override
+    QString askFile(const FileRequest &request) override { return askFileChoice(request).fileName; }
+
+    FileChoice askFileChoice(const FileRequest &request) override
     {
         filesAsked.append(request);
         if (files.isEmpty()) {
@@ -107,9 +109,9 @@ ScriptedPrompter &ScriptedPrompter::type(const QString &text)
     return *this;
 }
 
-ScriptedPrompter &ScriptedPrompter::chooseFile(const QString &fileName)
+ScriptedPrompter &ScriptedPrompter::chooseFile(const QString &fileName, int filterIndex)
 {
-    m_impl->files.enqueue(fileName);
+    m_impl->files.enqueue({fileName, filterIndex});
     return *this;
 }
 

@@ -20,7 +20,9 @@ public:
     ScriptedPrompter &ok();
     ScriptedPrompter &cancel();
     ScriptedPrompter &type(const QString &text);
-    ScriptedPrompter &chooseFile(const QString &fileName); // empty: the user cancels
+    // The file chosen (empty: the user cancels) with the filter entry selected (from 1; 0: the
+    // dialog cannot tell).
+    ScriptedPrompter &chooseFile(const QString &fileName, int filterIndex = 0);
 
     const QList<BoxRequest> &asked() const;
     const QList<FileRequest> &filesAsked() const;
