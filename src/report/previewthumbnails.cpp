@@ -1,6 +1,7 @@
 #include "previewthumbnails.h"
 
 #include <QAbstractListModel>
+#include <QPalette>
 #include <QPixmap>
 
 namespace report {
@@ -57,6 +58,11 @@ PreviewThumbnails::PreviewThumbnails(QWidget *parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(kThumbWidth + 40);
+    // The ground of the page view, so that the white pages stand out.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
+    ground.setColor(QPalette::Text, Qt::white);
+    setPalette(ground);
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) { emit pageChosen(index.row() + 1); });
 }
 

@@ -123,7 +123,8 @@ void TFPrWindow::buildToolBar(QToolBar *bar)
     lPage->setAutoRaise(true);
     lPage->setMinimumWidth(70);
     bar->addSeparator();
-    btThumbNail = addButton(bar, "btThumbNail", "Übersicht", "ThumbNail");
+    btThumbNail = addButton(bar, "btThumbNail", "", "ThumbNail");
+    btThumbNail->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     btThumbNail->setCheckable(true);
     btPage100 = addButton(bar, "btPage100", "100 %", "Zoom 100%");
     btPageWidth = addButton(bar, "btPageWidth", "Breite", Tr("TFPr.pagewidth", "Seitenbreite"));
@@ -149,14 +150,13 @@ void TFPrWindow::buildToolBar(QToolBar *bar)
     btGoTo = addButton(bar, "btGoTo", "Gehe zu", Tr("TFPr.goto", "gehe zu Seite..."));
     bar->addSeparator();
     btEdit = addButton(bar, "btEdit", "Bearbeiten", "Edit Report");
-    btSave = addButton(bar, "btSave", "Speichern", Tr("TFPr.save", "Seite speichern"));
+    m_editAction = bar->actions().last();
+    btSave = addButton(bar, "btSave", "", Tr("TFPr.save", "Seite speichern"));
     btSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     btSetup = addButton(bar, "btSetup", "Einrichten", "Printer Setup");
     btPrint = addButton(bar, "btPrint", "Drucken", Tr("TFPr.print", "Drucken..."));
-    btClose = addButton(bar, "btClose", "Schliessen", Tr("TFPr.close", "Schliessen"));
+    btClose = addButton(bar, "btClose", "", Tr("TFPr.close", "Schliessen"));
     btClose->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QToolButton *b : {btThumbNail, btSave, btClose})
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     connect(lPage, &QToolButton::clicked, this, [this] { guarded([this] { btGoToClick(); }); });
     connect(btThumbNail, &QToolButton::toggled, thumbnails, &QWidget::setVisible);
@@ -218,7 +218,7 @@ void TFPrWindow::showEditButton()
     // editor of the program's own.
     btEdit->setToolTip("Edit Report:\n" + m_runner.ReportFileName);
     btEdit->setEnabled(!m_runner.ReportFileName.isEmpty());
-    btEdit->setVisible(false);
+    m_editAction->setVisible(false);
 }
 
 void TFPrWindow::done(int result)

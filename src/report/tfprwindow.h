@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPrinter;
 class QProgressBar;
@@ -78,4 +79,5 @@ private:
     void guarded(const std::function<void()> &work);
 
     TFPr &m_runner;
+    QAction *m_editAction = nullptr; // btEdit's place in the tool bar
 };

@@ -19,6 +19,19 @@
 
 using namespace report;
 
+namespace {
+
+// To look at the window: KOLVANE_SHOTS=<folder> saves a picture of it at the steps shown.
+void shot(QWidget *window, const QString &name)
+{
+    if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty()) {
+        QCoreApplication::processEvents();
+        window->grab().save(shots + "/preview-" + name + ".png");
+    }
+}
+
+} // namespace
+
 class TstPreview : public QObject {
     Q_OBJECT
 private slots:
@@ -150,7 +163,9 @@ void TstPreview::pageWidthAndWholePage()
     const auto room = [v] { return v->viewport()->size(); };
     const auto pageAt = [v](int percent) { return v->images().pixelSize(0, percent); };
 
+    shot(w, "100");
     w->btPageWidth->click();
+    shot(w, "seitenbreite");
     int z = w->zoom();
     QCOMPARE(w->eZoom->value(), z);
     QVERIFY2(z > 25 && z < 600, qPrintable(QString::number(z)));
@@ -166,6 +181,7 @@ void TstPreview::pageWidthAndWholePage()
     QCOMPARE(w->eZoom->value(), w->zoom());
 
     w->btPageZoom->click();
+    shot(w, "ganze-seite");
     z = w->zoom();
     QCOMPARE(w->eZoom->value(), z);
     QVERIFY(pageAt(z).width() + 24 <= room().width() && pageAt(z).height() + 24 <= room().height());
@@ -288,6 +304,7 @@ void TstPreview::thumbnails()
     QVERIFY(w->thumbnails->isVisible());
     QCOMPARE(w->thumbnails->model()->rowCount(), w->Blatt->pageCount());
     w->moveToPage(2);
+    shot(w, "uebersicht-seite-2");
     QCOMPARE(w->thumbnails->currentIndex().row(), 1);
     const QRect third = w->thumbnails->visualRect(w->thumbnails->model()->index(2, 0));
     QTest::mouseClick(w->thumbnails->viewport(), Qt::LeftButton, {}, third.center());
