@@ -104,11 +104,10 @@ QString QtFileFilter(const QString &filter)
     const QStringList parts = filter.split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
+        // Qt reads the patterns from the parentheses, separated by blanks: "(*.htm,*.html)"
+        // would be one pattern matching no file.
         const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        if (!name.contains('('))
-            name += " (" + patterns + ")";
-        filters.append(name);
+        filters.append(parts[i].section('(', 0, 0).trimmed() + " (" + patterns + ")");
     }
     return filters.join(";;");
 }
@@ -125,6 +124,16 @@ QString WidgetPrompter::askFile(const FileRequest &request)
     QFileDialog dialog(DialogOwner(), request.caption);
     dialog.setNameFilter(QtFileFilter(request.filter));
     dialog.setDefaultSuffix(request.defaultExtension);
+    // A name typed without an extension gets the one of the format chosen in the dialog.
+    const QStringList parts = request.filter.split('|');
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, parts](const QString &chosen) {
+        const qsizetype entry = dialog.nameFilters().indexOf(chosen);
+        if (entry < 0 || 2 * entry + 1 >= parts.size())
+            return;
+        const QString pattern = parts.at(2 * entry + 1).section(';', 0, 0);
+        const QString extension = pattern.section('.', 1);
+        dialog.setDefaultSuffix(extension.contains('*') || extension.contains('?') ? QString() : extension);
+    });
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     switch (request.kind) {
