@@ -54,6 +54,8 @@ private slots:
 
 private:
     TFPrWindow *open(int positions);
+    // The printer prints into a PDF file of the sandbox, whose path this gives.
+    QString printToFile();
     std::unique_ptr<InvoiceFixture> m_f;
 };
 
@@ -89,6 +91,17 @@ TFPrWindow *TstPreview::open(int positions)
     w->resize(1000, 800);
     QCoreApplication::processEvents();
     return w;
+}
+
+QString TstPreview::printToFile()
+{
+    const QString printed = m_f->box->path("gedruckt.pdf");
+    TFPr::setPrinterLookup([printed](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(printed);
+        return true;
+    });
+    return printed;
 }
 
 void TstPreview::opensWithThePages()
@@ -333,12 +346,7 @@ void TstPreview::printsThroughThePrintDialog()
     QFETCH(int, pages);
     if (!missingPdfTool().isEmpty())
         QSKIP(qPrintable(missingPdfTool() + " is not installed"));
-    const QString printed = m_f->box->path("gedruckt.pdf");
-    TFPr::setPrinterLookup([&](QPrinter &p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(printed);
-        return true;
-    });
+    const QString printed = printToFile();
     QList<TFPrWindow::PrinterDialog> dialogs;
     TFPrWindow::setPrinterDialogHandler([&](TFPrWindow::PrinterDialog kind, QPrinter &p) {
         dialogs << kind;
@@ -362,12 +370,7 @@ void TstPreview::printsThroughThePrintDialog()
 
 void TstPreview::printDialogCancelled()
 {
-    const QString printed = m_f->box->path("gedruckt.pdf");
-    TFPr::setPrinterLookup([&](QPrinter &p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(printed);
-        return true;
-    });
+    const QString printed = printToFile();
     QList<TFPrWindow::PrinterDialog> dialogs;
     TFPrWindow::setPrinterDialogHandler([&](TFPrWindow::PrinterDialog kind, QPrinter &) {
         dialogs << kind;
