@@ -104,11 +104,10 @@ QString QtFileFilter(const QString &filter)
     const QStringList parts = filter.split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
+        // Qt reads the patterns from the parentheses, separated by blanks: "(*.htm,*.html)"
+        // would be one pattern matching no file.
         const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        if (!name.contains('('))
-            name += " (" + patterns + ")";
-        filters.append(name);
+        filters.append(parts[i].section('(', 0, 0).trimmed() + " (" + patterns + ")");
     }
     return filters.join(";;");
 }

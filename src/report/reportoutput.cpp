@@ -11,21 +11,23 @@
 #include "texts.h"
 #include "userformats.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace report {
 
 namespace {
 
-// The formats the save dialog offers: those with an exporter.
-const char *const kSaveFilter = "PDF Dokument (*.pdf)|*.pdf";
+// The formats the save dialog offers, PDF first and preselected.
+const char *const kSaveFilter =
+    "PDF Dokument (*.pdf)|*.pdf|Word Dokument (*.rtf)|*.rtf|Word Dokument (*.docx)|*.docx|"
+    "Excel 97 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|HTML Dokument (*.htm,*.html)|*.htm;*.html|"
+    "JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg|Gif-Datei (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp|"
+    "SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt";
 
 QString creatorText(const QString &appTitle)
 {
@@ -38,16 +40,9 @@ PdfInfo pdfInfo(const ReportTemplate &report, const QString &appTitle)
 }
 
 // The file name a run proposes: the report's name and the moment, "Auftrag_20260314_090500".
-QString stampedName(const ReportTemplate &report)
+QString stampedName(const ReportTemplate &report, const QDateTime &moment = Now())
 {
-    return report.name + "_" + Now().toString("yyyyMMdd_HHmmss");
-}
-
-// Previews are written here and stay until the program ends, so a viewer can still read them.
-const QTemporaryDir &previewFolder()
-{
-    static const QTemporaryDir folder(QDir::tempPath() + "/kolvane-vorschau-XXXXXX");
-    return folder;
+    return report.name + "_" + moment.toString("yyyyMMdd_HHmmss");
 }
 
 void setPaper(QPrinter &printer, const PreparedPage &page)
@@ -76,40 +71,52 @@ bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &print
 {
     const PreparedReport pages = prepareReport(report, data);
     printer.setCopyCount(1);
-    printer.setDocName(report.name);
+    return printPages(pages, printer, report.name);
+}
+
+bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, int from, int to)
+{
+    from = std::max(from, 1);
+    to = to < 1 ? int(pages.pages.size()) : std::min(to, int(pages.pages.size()));
+    printer.setDocName(docName);
     printer.setFullPage(true);
-    if (!pages.pages.isEmpty())
-        setPaper(printer, pages.pages.first());
+    if (from <= to)
+        setPaper(printer, pages.pages.at(from - 1));
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowError(QString("Der Drucker %1 kann nicht drucken.").arg(printer.printerName()));
         return false;
     }
     const double dotsPerMm = printer.resolution() / 25.4;
-    for (qsizetype i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0) {
-            setPaper(printer, pages.pages.at(i));
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            setPaper(printer, pages.pages.at(i - 1));
             printer.newPage();
         }
-        paintPage(painter, pages.pages.at(i), dotsPerMm);
+        paintPage(painter, pages.pages.at(i - 1), dotsPerMm);
     }
     return painter.end();
 }
 
 bool exportReport(const ReportTemplate &report, ReportData &data, const QString &appTitle, const QString &file)
 {
-    const PreparedReport pages = prepareReport(report, data);
+    return exportPages(prepareReport(report, data), report, appTitle, Now(), file);
+}
+
+bool exportPages(const PreparedReport &pages, const ReportTemplate &report, const QString &appTitle,
+                 const QDateTime &started, const QString &file)
+{
     QString target = file;
     if (target.isEmpty()) {
         FileRequest r;
         r.kind = FileRequest::Kind::Save;
         r.filter = kSaveFilter;
         r.defaultExtension = filterExtension(kSaveFilter, 1);
-        r.fileName = stampedName(report);
+        r.fileName = stampedName(report, started);
         target = AskFile(r);
         if (target.isEmpty())
             return false;
-        // The dialog offers one format, so its first entry is the one selected.
+        // The dialog gives a bare name only with its preselected first entry.
         if (QFileInfo(target).suffix().isEmpty())
             target += "." + filterExtension(kSaveFilter, 1);
         if (QFileInfo::exists(target) && !Confirm(Tr("q_overwrite_file", "Datei überschreiben?")))
@@ -124,25 +131,6 @@ bool exportReport(const ReportTemplate &report, ReportData &data, const QString 
     if (file.isEmpty())
         ShellOpen(QFileInfo(target).absolutePath());
     return true;
-}
-
-bool previewReport(const ReportTemplate &report, ReportData &data, const QString &appTitle)
-{
-    const PreparedReport pages = prepareReport(report, data);
-    const QTemporaryDir &folder = previewFolder();
-    if (!folder.isValid())
-        throw IoError(QString("Für die Seitenansicht kann kein Ordner angelegt werden: %1").arg(folder.errorString()));
-    QString file = folder.filePath(stampedName(report) + ".pdf");
-    for (int n = 2; QFileInfo::exists(file); ++n) // a viewer may still show the one before
-        file = folder.filePath(QString("%1_%2.pdf").arg(stampedName(report)).arg(n));
-    writePdf(pages, pdfInfo(report, appTitle), file);
-    if (ShellOpen(file))
-        return true;
-    MsgBox(QString("Die Seitenansicht kann nicht geöffnet werden: kein Programm zeigt PDF-Dateien an.\n"
-                   "Die Rechnung liegt als PDF in\n%1")
-               .arg(QDir::toNativeSeparators(file)),
-           "e");
-    return false;
 }
 
 } // namespace report

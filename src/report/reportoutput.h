@@ -1,11 +1,13 @@
 #pragma once
-// What a run of the report runner produces: one copy on the printer, a PDF written through the
-// save dialog, or a PDF shown in the desktop's viewer.
+// What a run of the report runner produces: one copy on the printer, or a file written through
+// the save dialog.
 
+#include "preparedpage.h"
 #include "reportdata.h"
 #include "reporttemplate.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 class QPrinter;
@@ -15,13 +17,16 @@ namespace report {
 // Prepares the report and prints one copy on printer, without a dialog, on the template's
 // paper. False (with a message) when the printer cannot print.
 bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &printer);
+// Prints prepared pages from to to (from 1; to 0: the last) on the printer as it is set up.
+bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, int from = 1, int to = 0);
 // Prepares the report and writes it as PDF: to file when given, otherwise to the file the user
 // chooses in the save dialog, whose folder is then opened. False when the user cancels or the
 // file cannot be written (the error is shown; the previous file stays as it was).
 bool exportReport(const ReportTemplate &report, ReportData &data, const QString &appTitle, const QString &file = {});
-// Prepares the report, writes it as PDF into a folder kept until the program ends and opens
-// it with the desktop's viewer. False (with a message) when it cannot be written or opened.
-bool previewReport(const ReportTemplate &report, ReportData &data, const QString &appTitle);
+// The same for pages prepared already (the preview's); the proposed name carries the moment
+// the run started.
+bool exportPages(const PreparedReport &pages, const ReportTemplate &report, const QString &appTitle,
+                 const QDateTime &started, const QString &file = {});
 // The extension of the index-th (from 1) entry of a "name|patterns|..." file filter: its first
 // pattern, after the first "."; empty when there is no such entry.
 QString filterExtension(const QString &filter, int index);

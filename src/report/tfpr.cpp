@@ -5,11 +5,14 @@
 #include "folders.h"
 #include "messages.h"
 #include "paths.h"
+#include "reportlayout.h"
 #include "reportoutput.h"
 #include "settingsfile.h"
 #include "templatexml.h"
 #include "textfields.h"
 #include "texts.h"
+#include "tfprwindow.h"
+#include "userformats.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -193,6 +196,9 @@ bool TFPr::exec(const QString &name, const QString &command, ReportData &data)
 
 bool TFPr::exec(const QString &command, ReportData &data)
 {
+    if (m_window && m_window->isVisible())
+        m_window->close();
+    FRDatum = Now();
     if (Report.name.isEmpty())
         Report.name = Title;
     try {
@@ -200,8 +206,12 @@ bool TFPr::exec(const QString &command, ReportData &data)
             return setPrinter() && printReport(Report, data, printer());
         if (command == "e")
             return exportReport(Report, data, Title, ExportFile);
-        // Until the program has a preview window of its own, the desktop's PDF viewer shows it.
-        return previewReport(Report, data, Title);
+        auto pages = std::make_shared<const PreparedReport>(prepareReport(Report, data));
+        PageNr = 0;
+        if (!m_window)
+            m_window = std::make_unique<TFPrWindow>(*this);
+        m_window->showReport(pages, Modal || command == "m");
+        return true;
     } catch (const Error &e) {
         MsgBox(e.message(), "e"); // names a file: no "/n" line breaks taken from its path
     }

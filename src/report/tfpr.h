@@ -1,17 +1,19 @@
 #pragma once
 // The report runner: finds a template by name (a file in the report folder before the copy
-// built into the program), runs it on the report engine and prints it or writes it as PDF.
-// It also writes the built-in templates out to the report folder.
+// built into the program), runs it on the report engine and prints it, shows it in the preview
+// window or writes it to a file. It also writes the built-in templates out to the report folder.
 
 #include "reportdata.h"
 #include "reporttemplate.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QIODevice;
 class QPrinter;
+class TFPrWindow;
 
 class TFPr {
 public:
@@ -24,6 +26,9 @@ public:
     QString Status;     // what the status bar shows: the template's name with "(f)" or "(r)"
     // When set, "e" writes the PDF to this file without asking (the command line).
     QString ExportFile;
+    bool Modal = false; // the preview is shown modally
+    int PageNr = 0;     // the page the preview shows
+    QDateTime FRDatum;  // when the last run started; the proposed export name carries it
 
     report::ReportTemplate Report;
     QString ReportFileName; // the file Report was loaded from; empty for a built-in one
@@ -34,8 +39,9 @@ public:
     // Finds and loads the template, then runs it with command; false when it was not found,
     // could not be read (the fault with its line and column is shown) or did not print.
     bool exec(const QString &name, const QString &command, report::ReportData &data);
-    // Runs the loaded report: "p" prints one copy on the printer, "e" writes a PDF through the
-    // save dialog, any other command shows the pages in the desktop's PDF viewer.
+    // Runs the loaded report: "p" prints one copy on the printer, "e" writes a file through the
+    // save dialog, "m" shows the preview window modally, any other command shows it modally
+    // when Modal is set, otherwise beside the program's window.
     bool exec(const QString &command, report::ReportData &data);
 
     // True when the file exists in the report folder and was loaded (or was loaded already).
@@ -71,8 +77,12 @@ public:
     // The setting ReportPath, or the document folder's subfolder "report".
     static QString defaultReportPath();
 
+    // The preview window, made at the first preview; null before.
+    TFPrWindow *window() const { return m_window.get(); }
+
 private:
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<TFPrWindow> m_window;
 };
 
 // The report runner of the program, made with the other windows.

@@ -8,6 +8,7 @@
 #include "tauftragmain.h"
 #include "tdbm.h"
 #include "tfpr.h"
+#include "tfprwindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 QString pdfText(const QString &pdf)
@@ -34,7 +36,7 @@ private slots:
     void itemsFollowTheDatabase();
     void pdfOfTheCurrentInvoice();
     void printOfTheCurrentInvoice();
-    void previewInTheViewer();
+    void previewInTheWindow();
     void noInvoiceRefused();
     void layoutWrittenOnceWhenShown();
 
@@ -131,17 +133,17 @@ void TstMainPrint::printOfTheCurrentInvoice()
     QVERIFY(pdfText(printed).contains("Beratung"));
 }
 
-void TstMainPrint::previewInTheViewer()
+void TstMainPrint::previewInTheWindow()
 {
     openWithInvoice();
-    QString opened;
-    setShellOpenHandler([&](const QString &target) {
-        opened = target;
-        return true;
-    });
+    bool opened = false;
+    setShellOpenHandler([&](const QString &) { return opened = true; });
     AuftragMain->action("mnPreview")->trigger();
-    QVERIFY(opened.endsWith(".pdf"));
-    QVERIFY(pdfText(opened).contains("Beratung"));
+    TFPrWindow *w = FPr->window();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->lPage->text(), QString("1 / 1"));
+    QVERIFY(!opened); // no outside viewer
+    w->close();
 }
 
 void TstMainPrint::noInvoiceRefused()

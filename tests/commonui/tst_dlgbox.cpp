@@ -6,6 +6,10 @@
 #include "platformtexts.h"
 #include "widgetprompter.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +31,7 @@ private slots:
     void escapeClosesQuestion();
     void yesToAll();
     void fileDialogCancelled();
+    void savedNameTakesTheChosenFormat();
 
 private:
     std::shared_ptr<Prompter> m_previous;
@@ -179,6 +184,44 @@ void TstDlgBox::fileDialogCancelled()
     QCOMPARE(AskFile(r), QString());
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(QtFileFilter("Auftrag (*.auf)|*.auf|Alle|*.*"), QString("Auftrag (*.auf);;Alle (*.*)"));
+}
+
+void TstDlgBox::savedNameTakesTheChosenFormat()
+{
+    const QString filter = "PDF Dokument (*.pdf)|*.pdf|HTML Dokument (*.htm,*.html)|*.htm;*.html|Text (*.txt)|*.txt|"
+                           "alle Dateien (*.*)|*.*";
+    QCOMPARE(QtFileFilter(filter),
+             QString("PDF Dokument (*.pdf);;HTML Dokument (*.htm *.html);;Text (*.txt);;alle Dateien (*.*)"));
+    const QString folder = QDir::tempPath();
+    // The format chosen in the dialog and a name typed without an extension.
+    const auto save = [&](const QString &format, const QString &typed) {
+        DialogScript script;
+        script.inspect([&](QDialog &dialog) {
+            auto &files = dynamic_cast<QFileDialog &>(dialog);
+            if (!format.isEmpty()) { // picked in the list of formats, as the user does
+                auto *formats = files.findChild<QComboBox *>("fileTypeCombo");
+                QVERIFY(formats && formats->findText(format) >= 0);
+                formats->setCurrentIndex(formats->findText(format));
+                emit formats->activated(formats->currentIndex());
+                emit formats->textActivated(format);
+            }
+            auto *name = files.findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(typed);
+            static_cast<QDialog &>(files).accept();
+        });
+        FileRequest r;
+        r.kind = FileRequest::Kind::Save;
+        r.filter = filter;
+        r.defaultExtension = "pdf";
+        r.fileName = folder + "/Auftrag";
+        return QFileInfo(AskFile(r)).fileName();
+    };
+    QCOMPARE(save({}, "Rechnung"), QString("Rechnung.pdf"));
+    QCOMPARE(save("Text (*.txt)", "Rechnung"), QString("Rechnung.txt"));
+    QCOMPARE(save("HTML Dokument (*.htm *.html)", "Rechnung"), QString("Rechnung.htm"));
+    QCOMPARE(save("Text (*.txt)", "Rechnung.pdf"), QString("Rechnung.pdf")); // an extension typed stays
+    QCOMPARE(save("alle Dateien (*.*)", "Rechnung"), QString("Rechnung"));
 }
 
 QTEST_MAIN(TstDlgBox)

@@ -1,10 +1,11 @@
 // The report runner on a real database: scrambled built-in layouts, the rule that a layout run
 // twice is not read again, writing the built-in layouts out, printing, the save dialog and the
-// preview in the desktop's viewer.
+// preview window.
 #include "files.h"
 #include "invoicefixture.h"
 #include "reportdata.h"
 #include "reportoutput.h"
+#include "tfprwindow.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,8 +31,7 @@ private slots:
     void filterExtension();
     void exportThroughTheSaveDialog();
     void exportThatCannotBeWritten();
-    void previewInTheDesktopViewer();
-    void previewWithoutAViewer();
+    void previewInTheWindow();
     void externalLayoutByFullPath();
 
 private:
@@ -259,7 +259,10 @@ void TstTfPr::exportThroughTheSaveDialog()
     const FileRequest asked = m_f->script->filesAsked().last();
     QCOMPARE(asked.kind, FileRequest::Kind::Save);
     QCOMPARE(asked.fileName, QString("Auftrag_20260314_093015")); // the report's name and the moment
-    QCOMPARE(asked.filter, QString("PDF Dokument (*.pdf)|*.pdf"));
+    QCOMPARE(asked.filter, QString("PDF Dokument (*.pdf)|*.pdf|Word Dokument (*.rtf)|*.rtf|Word Dokument (*.docx)|*.docx|"
+                                   "Excel 97 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|HTML Dokument (*.htm,*.html)|*.htm;*.html|"
+                                   "JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg|Gif-Datei (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp|"
+                                   "SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt"));
     QVERIFY(pdfText(m_f->box->path("Rechnung.pdf")).contains("Nr. 2017/"));
     QCOMPARE(opened, QStringList({m_f->box->root()})); // the folder of the file
 
@@ -288,40 +291,28 @@ void TstTfPr::exportThatCannotBeWritten()
     QVERIFY(!opened); // no folder opened on failure
 }
 
-void TstTfPr::previewInTheDesktopViewer()
+void TstTfPr::previewInTheWindow()
 {
-    invoiceWith(2);
+    invoiceWith(130);
     const qsizetype before = m_f->script->texts().size();
-    QStringList opened;
-    setShellOpenHandler([&](const QString &target) {
-        opened << target;
-        return true;
-    });
+    bool opened = false;
+    setShellOpenHandler([&](const QString &) { return opened = true; });
+    QVERIFY(!m_f->runner->window());
     QVERIFY(m_f->rep->Pr("v"));
-    QVERIFY(m_f->rep->Pr("v"));
-    QCOMPARE(opened.size(), 2);
-    QVERIFY(opened[0] != opened[1]); // a viewer may still show the first
-    for (const QString &file : opened) {
-        QVERIFY(file.endsWith(".pdf"));
-        QVERIFY(!file.startsWith(m_f->box->root())); // a temporary folder, not the user's
-        QVERIFY(pdfText(file).contains("Nr. 2017/"));
-    }
+    TFPrWindow *w = m_f->runner->window();
+    QVERIFY(w && w->isVisible());
+    // The pages shown are those the export writes.
+    m_f->runner->ExportFile = m_f->box->path("x.pdf");
+    QVERIFY(m_f->rep->Pr("e"));
+    QVERIFY(!w->isVisible()); // a new run closes the preview first
+    QCOMPARE(w->pages()->pages.size(), pdfPageCount(m_f->runner->ExportFile));
+    bool number = false;
+    for (const PageItem &item : w->pages()->pages.first().items)
+        if (const auto *t = std::get_if<TextItem>(&item))
+            number = number || t->text.contains("Nr. 2017/");
+    QVERIFY(number);
     QCOMPARE(m_f->script->texts().size(), before); // nothing to tell
-}
-
-void TstTfPr::previewWithoutAViewer()
-{
-    invoiceWith(1);
-    QString opened;
-    setShellOpenHandler([&](const QString &target) {
-        opened = target;
-        return false;
-    });
-    m_f->script->ok();
-    QVERIFY(!m_f->rep->Pr("v"));
-    QVERIFY(m_f->script->texts().last().startsWith("Die Seitenansicht kann nicht ge"));
-    QVERIFY(m_f->script->texts().last().endsWith(QDir::toNativeSeparators(opened)));
-    QVERIFY(QFile::exists(opened)); // kept for the user to open by hand
+    QVERIFY(!opened);                               // no outside viewer
 }
 
 void TstTfPr::externalLayoutByFullPath()

@@ -5,6 +5,7 @@
 #include "files.h"
 #include "invoicetexts.h"
 #include "reportdata.h"
+#include "tfprwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,12 +230,9 @@ void TstTfRep::vatVariablesAndBrutto()
     QCOMPARE(m_f->rep->variable("MwstCode").toString(), QString());
     QVERIFY(m_f->rep->variable("ifBrutto").toBool()); // exclusive, but no VAT
     m_f->addPosition(1, 100);
-    m_f->script->ok();
     m_f->dbm->VarForm.ReportIndex = 1;
-    setShellOpenHandler([](const QString &) { return false; });
-    QVERIFY(m_f->rep->Pr("x") == false); // no viewer for the preview: says so
-    setShellOpenHandler({});
-    QVERIFY2(m_f->script->texts().last().contains("Seitenansicht"), qPrintable(m_f->script->texts().join("|")));
+    QVERIFY(m_f->rep->Pr("x")); // any other command: the preview window
+    QVERIFY(m_f->runner->window()->isVisible());
     m_f->rep->prepareData(data);
     QCOMPARE(m_f->rep->variable("MwstCode").toString(), QString("N"));
     QVERIFY(!m_f->rep->variable("ifBrutto").toBool());
