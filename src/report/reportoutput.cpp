@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "pagepainter.h"
 #include "pdfexport.h"
+#include "reportexport.h"
 #include "reportlayout.h"
 #include "texts.h"
 #include "userformats.h"
@@ -23,9 +24,6 @@
 namespace report {
 
 namespace {
-
-// The formats the save dialog offers: those with an exporter.
-const char *const kSaveFilter = "PDF Dokument (*.pdf)|*.pdf";
 
 QString creatorText(const QString &appTitle)
 {
@@ -105,26 +103,27 @@ bool exportReport(const ReportTemplate &report, ReportData &data, const QString 
     const PreparedReport pages = prepareReport(report, data);
     QString target = file;
     if (target.isEmpty()) {
+        const QString filter = reportSaveFilter();
         FileRequest r;
         r.kind = FileRequest::Kind::Save;
-        r.filter = kSaveFilter;
-        r.defaultExtension = filterExtension(kSaveFilter, 1);
+        r.filter = filter;
+        r.defaultExtension = filterExtension(filter, 1);
         r.fileName = stampedName(report);
         target = AskFile(r);
         if (target.isEmpty())
             return false;
-        // The dialog offers one format, so its first entry is the one selected.
+        // The dialog tells no chosen entry, so a name without extension takes the first (PDF).
         if (QFileInfo(target).suffix().isEmpty())
-            target += "." + filterExtension(kSaveFilter, 1);
+            target += "." + filterExtension(filter, 1);
         if (QFileInfo::exists(target) && !Confirm(Tr("q_overwrite_file", "Datei überschreiben?")))
             return false;
     }
     const QString ext = QFileInfo(target).suffix().toLower();
-    if (ext != "pdf") {
+    if (!isExportFormat(ext)) {
         ShowError(Tr("TFPr.e_not_format", "Format nicht definiert") + " (." + ext + ")!");
         return false;
     }
-    writePdf(pages, pdfInfo(report, appTitle), target);
+    exportPages(pages, pdfInfo(report, appTitle), target);
     if (file.isEmpty())
         ShellOpen(QFileInfo(target).absolutePath());
     return true;

@@ -15,7 +15,7 @@ namespace report {
 // Prepares the report and prints one copy on printer, without a dialog, on the template's
 // paper. False (with a message) when the printer cannot print.
 bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &printer);
-// Prepares the report and writes it as PDF: to file when given, otherwise to the file the user
+// Prepares the report and writes it in the format its extension names: to file when given, otherwise to the file the user
 // chooses in the save dialog, whose folder is then opened. False when the user cancels or the
 // file cannot be written (the error is shown; the previous file stays as it was).
 bool exportReport(const ReportTemplate &report, ReportData &data, const QString &appTitle, const QString &file = {});
