@@ -2,6 +2,9 @@
 
 #include "errors.h"
 #include "exportfiles.h"
+#include "htmlexport.h"
+#include "imageexport.h"
+#include "svgexport.h"
 #include "textexport.h"
 
 #include <QFileInfo>
@@ -25,6 +28,20 @@ const QList<Format> &formats()
     static const QList<Format> list = {
         {"PDF Dokument (*.pdf)|*.pdf", {"pdf"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) { writePdf(r, info, file); }},
+        {"HTML Dokument (*.htm,*.html)|*.htm;*.html", {"htm", "html"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFiles(htmlExport(r, file, info.creator));
+         }},
+        {"JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg", {"jpg", "jpeg"},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFiles(imageExport(r, file, "jpg")); }},
+        {"Gif-Datei (*.gif)|*.gif", {"gif"},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFiles(imageExport(r, file, "gif")); }},
+        {"Bitmaps (*.bmp)|*.bmp", {"bmp"},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFiles(imageExport(r, file, "bmp")); }},
+        {"SVG-Grafikdatei (*.svg)|*.svg", {"svg"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFile(file, svgExport(r, info.creator));
+         }},
         {"Text (*.txt)|*.txt", {"txt"},
          [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFile(file, textExport(r)); }},
     };

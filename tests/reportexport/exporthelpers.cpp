@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 void addInvoice(InvoiceFixture &f, bool manyPages)
 {
@@ -17,7 +18,15 @@ void addInvoice(InvoiceFixture &f, bool manyPages)
 bool exportTo(InvoiceFixture &f, const QString &file)
 {
     f.runner->ExportFile = file;
-    return f.rep->Pr("e");
+    const bool written = f.rep->Pr("e");
+    // KOLVANE_KEEP_EXPORTS=<folder> keeps what was written, to look at.
+    if (written && qEnvironmentVariableIsSet("KOLVANE_KEEP_EXPORTS")) {
+        const QFileInfo chosen(file);
+        for (const QFileInfo &written : chosen.dir().entryInfoList({chosen.completeBaseName() + "*"}, QDir::Files))
+            QFile::copy(written.filePath(), qEnvironmentVariable("KOLVANE_KEEP_EXPORTS") + "/" + QTest::currentTestFunction() +
+                                                "-" + QString(QTest::currentDataTag()) + "-" + written.fileName());
+    }
+    return written;
 }
 
 ToolResult runTool(const QString &program, const QStringList &args)
