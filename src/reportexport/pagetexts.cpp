@@ -124,6 +124,11 @@ QByteArray pngBytes(const PictureItem &picture)
     const QSize most(int(mm.width() / 25.4 * 300) + 1, int(mm.height() / 25.4 * 300) + 1);
     if (image.width() > most.width() || image.height() > most.height())
         image = image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Its resolution makes its natural size the area it fills, for readers that place it so.
+    if (mm.width() > 0 && mm.height() > 0) {
+        image.setDotsPerMeterX(qRound(image.width() / mm.width() * 1000));
+        image.setDotsPerMeterY(qRound(image.height() / mm.height() * 1000));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -6,6 +6,7 @@
 #include "imageexport.h"
 #include "svgexport.h"
 #include "textexport.h"
+#include "xlsxexport.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -28,6 +29,10 @@ const QList<Format> &formats()
     static const QList<Format> list = {
         {"PDF Dokument (*.pdf)|*.pdf", {"pdf"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) { writePdf(r, info, file); }},
+        {"Excel (*.xlsx)|*.xlsx", {"xlsx"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFile(file, xlsxExport(r, info.creator));
+         }},
         {"HTML Dokument (*.htm,*.html)|*.htm;*.html", {"htm", "html"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFiles(htmlExport(r, file, info.creator));

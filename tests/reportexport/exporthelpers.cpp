@@ -1,6 +1,9 @@
 #include "exporthelpers.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,6 +11,16 @@
 
 void addInvoice(InvoiceFixture &f, bool manyPages)
 {
+    QImage logo(300, 150, QImage::Format_RGB32); // red, with a white foot
+    logo.fill(Qt::white);
+    QPainter(&logo).fillRect(0, 0, 300, 135, QColor(200, 30, 30));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "JPG", 90);
+    f.setCompany("Logo", jpeg);
+    f.dbm->VarForm.ReportIndex = 0; // the integrated layout
+    f.dbm->SaveParam();
     f.addInvoice(2017, "Meier");
     f.addPosition(2, 500, QString::fromUtf8("Lieferung frei Haus – Łódź €"));
     f.addPosition(1, 40.5);

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// An invoice 2017 for "Meier" with positions: a few (whose texts reach beyond the Western code
+// The company's logo, and an invoice 2017 for "Meier" with positions: a few (whose texts reach beyond the Western code
 // page), or so many that it runs over several pages.
 void addInvoice(InvoiceFixture &f, bool manyPages = false);
 // Runs the export command into file (in the sandbox); false when the program refused.
