@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "pagepainter.h"
 #include "pdfexport.h"
+#include "reportexport.h"
 #include "reportlayout.h"
 #include "texts.h"
 #include "userformats.h"
@@ -21,13 +22,6 @@
 namespace report {
 
 namespace {
-
-// The formats the save dialog offers, PDF first and preselected.
-const char *const kSaveFilter =
-    "PDF Dokument (*.pdf)|*.pdf|Word Dokument (*.rtf)|*.rtf|Word Dokument (*.docx)|*.docx|"
-    "Excel 97 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|HTML Dokument (*.htm,*.html)|*.htm;*.html|"
-    "JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg|Gif-Datei (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp|"
-    "SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt";
 
 QString creatorText(const QString &appTitle)
 {
@@ -108,26 +102,28 @@ bool exportPages(const PreparedReport &pages, const ReportTemplate &report, cons
 {
     QString target = file;
     if (target.isEmpty()) {
+        const QString filter = reportSaveFilter();
         FileRequest r;
         r.kind = FileRequest::Kind::Save;
-        r.filter = kSaveFilter;
-        r.defaultExtension = filterExtension(kSaveFilter, 1);
+        r.filter = filter;
+        r.defaultExtension = filterExtension(filter, 1);
         r.fileName = stampedName(report, started);
-        target = AskFile(r);
+        const FileChoice choice = prompter().askFileChoice(r);
+        target = choice.fileName;
         if (target.isEmpty())
             return false;
-        // The dialog gives a bare name only with its preselected first entry.
+        // A name without extension takes the one of the format chosen (PDF when none is told).
         if (QFileInfo(target).suffix().isEmpty())
-            target += "." + filterExtension(kSaveFilter, 1);
+            target += "." + filterExtension(filter, qMax(choice.filterIndex, 1));
         if (QFileInfo::exists(target) && !Confirm(Tr("q_overwrite_file", "Datei überschreiben?")))
             return false;
     }
     const QString ext = QFileInfo(target).suffix().toLower();
-    if (ext != "pdf") {
+    if (!isExportFormat(ext)) {
         ShowError(Tr("TFPr.e_not_format", "Format nicht definiert") + " (." + ext + ")!");
         return false;
     }
-    writePdf(pages, pdfInfo(report, appTitle), target);
+    exportPages(pages, pdfInfo(report, appTitle), target);
     if (file.isEmpty())
         ShellOpen(QFileInfo(target).absolutePath());
     return true;

@@ -19,7 +19,7 @@ namespace report {
 bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &printer);
 // Prints prepared pages from to to (from 1; to 0: the last) on the printer as it is set up.
 bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, int from = 1, int to = 0);
-// Prepares the report and writes it as PDF: to file when given, otherwise to the file the user
+// Prepares the report and writes it in the format its extension names: to file when given, otherwise to the file the user
 // chooses in the save dialog, whose folder is then opened. False when the user cancels or the
 // file cannot be written (the error is shown; the previous file stays as it was).
 bool exportReport(const ReportTemplate &report, ReportData &data, const QString &appTitle, const QString &file = {});

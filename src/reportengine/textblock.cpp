@@ -68,6 +68,20 @@ void TextBlock::draw(QPainter &painter, QPointF topLeftDots, int first, int end)
         m_lines[i].line.draw(&painter, origin);
 }
 
+QString TextBlock::lineText(int index) const
+{
+    const QTextLine &line = m_lines.at(index).line;
+    QString text = m_layout->text().mid(line.textStart(), line.textLength());
+    text.remove(QChar::LineSeparator);
+    return text;
+}
+
+QRectF TextBlock::lineRect(int index) const
+{
+    const Line &l = m_lines.at(index);
+    return QRectF(l.x / kDotsPerMm, l.top / kDotsPerMm, l.line.naturalTextWidth() / kDotsPerMm, l.height / kDotsPerMm);
+}
+
 double textOffset(const TextItem &text)
 {
     const double room = text.rect.height() - text.textHeight();

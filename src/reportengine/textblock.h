@@ -20,6 +20,10 @@ public:
     // Draws lines [first, end) with the top of line `first` at `top`, in a painter whose unit is
     // the layout device's dot; x is the left of the text area.
     void draw(QPainter &painter, QPointF topLeftDots, int first, int end) const;
+    // What a line shows and where, for exporters that write text rather than draw it: its
+    // characters (HTML tags taken out) and its ink box in mm from the text's top left.
+    QString lineText(int index) const;
+    QRectF lineRect(int index) const;
 
 private:
     struct Line {

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "invoicefixture.h"
 #include "reportdata.h"
+#include "reportexport.h"
 #include "reportoutput.h"
 #include "tfprwindow.h"
 
@@ -259,20 +260,21 @@ void TstTfPr::exportThroughTheSaveDialog()
     const FileRequest asked = m_f->script->filesAsked().last();
     QCOMPARE(asked.kind, FileRequest::Kind::Save);
     QCOMPARE(asked.fileName, QString("Auftrag_20260314_093015")); // the report's name and the moment
-    QCOMPARE(asked.filter, QString("PDF Dokument (*.pdf)|*.pdf|Word Dokument (*.rtf)|*.rtf|Word Dokument (*.docx)|*.docx|"
-                                   "Excel 97 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|HTML Dokument (*.htm,*.html)|*.htm;*.html|"
-                                   "JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg|Gif-Datei (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp|"
-                                   "SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt"));
+    QCOMPARE(asked.filter, reportSaveFilter());
     QVERIFY(pdfText(m_f->box->path("Rechnung.pdf")).contains("Nr. 2017/"));
     QCOMPARE(opened, QStringList({m_f->box->root()})); // the folder of the file
 
     m_f->script->chooseFile(QString()); // cancelled: nothing written, nothing opened
     QVERIFY(!m_f->rep->Pr("e"));
-    m_f->script->chooseFile(m_f->box->path("Rechnung.txt")).ok();
+    m_f->script->chooseFile(m_f->box->path("Rechnung.abc")).ok();
     QVERIFY(!m_f->rep->Pr("e"));
-    QCOMPARE(m_f->script->texts().last(), QString("Format nicht definiert (.txt)!"));
-    QVERIFY(!QFile::exists(m_f->box->path("Rechnung.txt")));
+    QCOMPARE(m_f->script->texts().last(), QString("Format nicht definiert (.abc)!"));
+    QVERIFY(!QFile::exists(m_f->box->path("Rechnung.abc")));
     QCOMPARE(opened.size(), 1);
+    m_f->script->chooseFile(m_f->box->path("Rechnung.txt")); // the extension chooses the format
+    QVERIFY(m_f->rep->Pr("e"));
+    QVERIFY(QString::fromUtf8(m_f->box->readFile("Rechnung.txt")).contains("Nr. 2017/"));
+    QCOMPARE(opened.size(), 2);
 }
 
 void TstTfPr::exportThatCannotBeWritten()

@@ -1,0 +1,30 @@
+#pragma once
+// The export tests write a fixture invoice through the program's own export command and read
+// the files with readers of other projects.
+
+#include "invoicefixture.h"
+
+#include <QString>
+#include <QStringList>
+
+// The company's logo, and an invoice 2017 for "Meier" with positions: a few (whose texts reach beyond the Western code
+// page), or so many that it runs over several pages.
+void addInvoice(InvoiceFixture &f, bool manyPages = false);
+// Runs the export command into file (in the sandbox); false when the program refused.
+bool exportTo(InvoiceFixture &f, const QString &file);
+
+struct ToolResult {
+    bool ok = false;
+    QString out;
+    QString err;
+};
+// A program of another project; ok when it ran and exited with 0.
+ToolResult runTool(const QString &program, const QStringList &args);
+// Debian's Python with its modules, with a script given on the command line.
+ToolResult runPython(const QString &script, const QStringList &args);
+// LibreOffice converts file into the format ("txt", "pdf") in folder; the converted file's
+// path, empty when it failed.
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &folder);
+
+// Texts every export of the invoice must hold.
+QStringList invoiceTexts();

@@ -1,0 +1,109 @@
+// The invoice as pictures and as one SVG drawing: each page a JPEG, BMP or GIF that Qt's reader
+// and file(1) take for what it is, at 150 dpi, showing the page; the SVG valid XML for xmllint
+// with the pictures inside, and drawn by rsvg-convert.
+#include "exporthelpers.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QTest>
+
+class TstImageExport : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_f = std::make_unique<InvoiceFixture>(); }
+    void cleanup();
+    void pagesAsPictures_data();
+    void pagesAsPictures();
+    void svgDrawing();
+    void failureLeavesNoFile();
+
+private:
+    std::unique_ptr<InvoiceFixture> m_f;
+};
+
+void TstImageExport::cleanup()
+{
+    const int unexpected = m_f->script->unexpected();
+    m_f.reset();
+    QCOMPARE(unexpected, 0);
+}
+
+// Share of the picture's pixels that are not white: ink of the texts and lines.
+double inkShare(const QImage &image)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            ink += qGray(image.pixel(x, y)) < 160;
+    return double(ink) / ((image.height() / 2) * (image.width() / 2));
+}
+
+void TstImageExport::pagesAsPictures_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("fileSays");
+    QTest::newRow("jpg") << "jpg" << QByteArray("jpeg") << "JPEG image data";
+    QTest::newRow("jpeg") << "jpeg" << QByteArray("jpeg") << "JPEG image data";
+    QTest::newRow("bmp") << "bmp" << QByteArray("bmp") << "PC bitmap";
+    QTest::newRow("gif") << "gif" << QByteArray("gif") << "GIF image data";
+}
+
+void TstImageExport::pagesAsPictures()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, fileSays);
+    addInvoice(*m_f, true);
+    QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung." + extension)));
+    const QStringList files = QDir(m_f->box->root()).entryList({"Rechnung*"}, QDir::Files, QDir::Name);
+    QVERIFY2(files.size() >= 2 && files.at(1) == "Rechnung_2." + extension, qPrintable(files.join(' ')));
+    for (const QString &name : files) {
+        QImageReader reader(m_f->box->path(name));
+        QCOMPARE(reader.format(), format);
+        const QImage page = reader.read();
+        QCOMPARE(page.size(), QSize(1241, 1754)); // A4 at 150 dpi
+        const double ink = inkShare(page);
+        QVERIFY2(ink > 0.005 && ink < 0.2, qPrintable(QString::number(ink)));
+        const ToolResult file = runTool("file", {m_f->box->path(name)});
+        QVERIFY2(file.out.contains(fileSays), qPrintable(file.out));
+    }
+}
+
+void TstImageExport::svgDrawing()
+{
+    addInvoice(*m_f, true);
+    const QString svg = m_f->box->path("Rechnung.svg");
+    QVERIFY(exportTo(*m_f, svg));
+    QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({"Rechnung.svg"})); // one file
+    QVERIFY(runTool("xmllint", {"--noout", svg}).ok);
+    const QString text = QString::fromUtf8(m_f->box->readFile("Rechnung.svg"));
+    QVERIFY(text.contains("<title>Auftrag</title>"));
+    QVERIFY(text.contains(QString::fromUtf8("Stück 62")));
+    QVERIFY(text.contains("Nr. 2017/"));
+    if (QStandardPaths::findExecutable("rsvg-convert").isEmpty())
+        QSKIP("rsvg-convert is not installed (librsvg2-bin)");
+    const QString png = m_f->box->path("Rechnung.png");
+    QVERIFY(runTool("rsvg-convert", {"-o", png, svg}).ok);
+    const QImage drawn(png);
+    QVERIFY(!drawn.isNull());
+    QVERIFY2(drawn.height() > 2 * drawn.width(), qPrintable(QString("%1x%2").arg(drawn.width()).arg(drawn.height())));
+    const QImage first = drawn.copy(0, 0, drawn.width(), drawn.width() * 297 / 210).convertToFormat(QImage::Format_RGB32);
+    const double ink = inkShare(first);
+    QVERIFY2(ink > 0.005 && ink < 0.2, qPrintable(QString::number(ink)));
+}
+
+void TstImageExport::failureLeavesNoFile()
+{
+    addInvoice(*m_f);
+    m_f->box->writeFile("Rechnung.svg/inhalt", "alt");
+    m_f->script->ok();
+    QVERIFY(!exportTo(*m_f, m_f->box->path("Rechnung.svg")));
+    QVERIFY(m_f->script->texts().last().contains("nicht geschrieben werden"));
+    QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({"Rechnung.svg"}));
+    QCOMPARE(m_f->box->readFile("Rechnung.svg/inhalt"), QByteArray("alt"));
+}
+
+QTEST_MAIN(TstImageExport)
+#include "tst_imageexport.moc"
