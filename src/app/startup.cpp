@@ -7,6 +7,7 @@
 #include "tauftragmain.h"
 #include "tdateidlg.h"
 #include "tdbmemoform.h"
+#include "tdbrtfform.h"
 #include "tdbvcf.h"
 #include "tdbm.h"
 #include "tdbform.h"
@@ -58,6 +59,7 @@ void CreateWindows()
     ItemWahl = new TItemWahl(AuftragMain);
     PathForm = new TPathForm(AuftragMain);
     dbMemoForm = new TdbMemoForm(AuftragMain);
+    dbRtfForm = new TDBRtfForm(AuftragMain);
     dbKalForm = new TdbKalForm(AuftragMain);
     DateiDlg = new TDateiDlg(AuftragMain);
     Skin = new TSkin(AuftragMain);
@@ -105,6 +107,7 @@ void DestroyWindows()
     FormRes = nullptr;
     PathForm = nullptr;
     dbMemoForm = nullptr;
+    dbRtfForm = nullptr;
     dbVcf = nullptr;
     DateiDlg = nullptr;
     Skin = nullptr;

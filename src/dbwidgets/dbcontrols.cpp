@@ -5,6 +5,8 @@
 #include "messages.h"
 #include "numbers.h"
 #include "radiogroup.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,11 +146,8 @@ void DbControlBinding::load()
         if (m->toPlainText() != (f ? f->asString() : QString()))
             m->setPlainText(f ? f->asString() : QString());
     } else if (auto *r = qobject_cast<QTextEdit *>(m_control)) {
-        const QString content = f ? f->asString() : QString();
-        if (Qt::mightBeRichText(content))
-            r->setHtml(content);
-        else
-            r->setPlainText(content);
+        // Rich text is kept as RTF (plain text in the field is shown as it is).
+        loadRichText(*r->document(), f ? f->asString().toUtf8() : QByteArray(), r->font());
     } else if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
         c->setChecked(f && f->asBoolean());
     } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
@@ -177,7 +176,7 @@ QString DbControlBinding::controlText() const
     if (auto *m = qobject_cast<QPlainTextEdit *>(m_control))
         return m->toPlainText().replace('\n', "\r\n");
     if (auto *r = qobject_cast<QTextEdit *>(m_control))
-        return r->toHtml();
+        return QString::fromLatin1(saveRtf(*r->document())); // RTF is plain ASCII
     if (auto *cb = qobject_cast<QComboBox *>(m_control))
         return cb->currentText();
     return {};

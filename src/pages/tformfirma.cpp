@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "radiogroup.h"
 #include "tdbm.h"
+#include "tdbrtfform.h"
 #include "tdbtool.h"
 #include "tkbutton.h"
 #include "toolbar.h"
@@ -61,7 +62,7 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
 
     QWidget *bar = MakeToolBar(this);
     btKopf = AddToolButton(bar, "btKopf", "Kopfzeile");
-    btKopf->setEnabled(false); // the letterhead editor comes with its own work
+    connect(btKopf, &TKButton::clicked, this, [this] { RunGuarded([this] { btKopfClick(); }); });
     btLogo = AddToolButton(bar, "btLogo", "Firmenlogo (Bild)");
     connect(btLogo, &TKButton::clicked, this, [this] { RunGuarded([this] { btLogoClick(); }); });
     layout->addWidget(bar);
@@ -196,5 +197,13 @@ void TFormFirma::btLogoClick()
     if (!DBM->aFirma.active())
         return;
     dbTool->Image(&DBM->aFirma, "Logo");
+    dbAct(&DBM->aFirma, "post", 2);
+}
+
+void TFormFirma::btKopfClick()
+{
+    if (!DBM->aFirma.active() || !dbRtfForm)
+        return;
+    dbRtfForm->exec(&DBM->aFirma, "Briefkopf");
     dbAct(&DBM->aFirma, "post", 2);
 }

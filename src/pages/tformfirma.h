@@ -22,6 +22,8 @@ public:
     void init() override;
     // Saves the parameters and posts the company record.
     void form_exit() override;
+    // The letterhead in the rich-text editor; the record is posted afterwards.
+    void btKopfClick();
     // The logo in the picture editor of the data tool; the record is posted afterwards.
     void btLogoClick();
 

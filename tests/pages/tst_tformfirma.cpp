@@ -46,7 +46,8 @@ void TstTFormFirma::cleanup()
 
 void TstTFormFirma::layout()
 {
-    QVERIFY(!m_page->btKopf->isEnabled()); // the letterhead editor comes later
+    QVERIFY(m_page->btKopf->isEnabled());
+    QCOMPARE(m_page->btKopf->Caption[0], QString("Kopfzeile"));
     QVERIFY(m_page->btLogo->isEnabled());
     QCOMPARE(m_page->btLogo->Caption[0], QString("Firmenlogo (Bild)"));
     QVERIFY(m_page->gZFeld->isHidden());

@@ -1,0 +1,108 @@
+#pragma once
+// The rich-text editor: a modal word-processor window on a formatted-text field (the
+// letterhead), stored as RTF. Tool bar with font, size, bold, italic, underline, alignment and
+// bullets; a ruler with first-line, left and right indent markers; copying and pasting of
+// character attributes; find and replace; print; RTF and plain-text files opened, dropped or
+// saved.
+
+#include "memofind.h"
+#include "rtfruler.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTextCharFormat>
+
+class DbControlBinding;
+class QAction;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+class RtfTextEdit;
+namespace db {
+class DataSource;
+class Dataset;
+}
+
+class TDBRtfForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDBRtfForm(QWidget *parent = nullptr);
+    ~TDBRtfForm() override;
+
+    // Edits the field modally. Afterwards a text emptied to blanks (when the field had text or
+    // the text was changed) is stored as null, and the dataset is posted (a refused post is
+    // shown and the edit stays in the dataset).
+    void exec(db::Dataset *ds, const QString &Feld);
+    // Binds the editor to the field and shows its value as not modified.
+    void setDb(db::Dataset *ds, const QString &Feld);
+    // "int" hides the open, save and close commands, "ext" shows them.
+    void setBt(const QString &bt);
+
+    // Commands.
+    void FileNew();
+    void FileOpen();
+    bool FileSave();
+    bool FileSaveAs();
+    void FilePrint();
+    void FileExit();
+    void SelectFont();
+    void AttrCopy();
+    void AttrPaste();
+    // Loads a letterhead file (RTF or plain text) into the editor and the bound field; a file
+    // of another kind, too large or unreadable is refused with a German message.
+    void loadFile(const QString &fileName);
+    // Writes the editor's text as RTF; a failed write is reported and false.
+    bool saveTo(const QString &fileName);
+    bool findNext(const MemoFind &find);
+    void replace(bool all);
+    // Sets the tool bar, ruler and status bar from the selection.
+    void SelectionChange();
+
+    // The text counts as modified while the bound dataset is editing or inserting.
+    bool modified() const;
+
+    QString FFileName;
+    bool FUpdating = false;
+    bool AutoFile = true;
+    QMenuBar *MainMenu;
+    QToolBar *ToolBar;
+    RtfTextEdit *Editor;
+    RtfRuler *Ruler;
+    QFontComboBox *FontName;
+    QSpinBox *FontSize;
+    QToolButton *BoldButton, *ItalicButton, *UnderlineButton;
+    QToolButton *LeftAlign, *CenterAlign, *RightAlign, *BulletsButton;
+    QLabel *StatusPos, *StatusModified, *StatusInfo;
+    QMenu *PopupMenu;
+    MemoFindDialog *FindDialog, *ReplaceDialog;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *command(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key,
+                     const std::function<void()> &work);
+    QToolButton *toolButton(const QString &name, const QString &text, const std::function<void(bool)> &work);
+    void buildMenus();
+    void buildToolBar();
+    void unbind();
+    void setFileName(const QString &fileName);
+    void updateStatus();
+    db::Dataset *dataset() const;
+
+    db::DataSource *DBx;
+    QPointer<DbControlBinding> m_binding;
+    QString m_field;
+    QTextCharFormat cFont; // the attribute clipboard
+    MemoFind m_lastFind;
+};
+
+extern TDBRtfForm *dbRtfForm;

@@ -1,0 +1,462 @@
+// The letterhead editor on a real database file, through the company page's "Kopfzeile"
+// button: the field holds RTF, an emptied letterhead is stored as null, the record is posted;
+// the tool bar's actions, the status texts, the RTF clipboard; saving the current text as RTF
+// and telling a failed write; opening and dropping only RTF and plain text; a letterhead
+// written by LibreOffice.
+#include "dbact.h"
+#include "dialogscript.h"
+#include "messages.h"
+#include "pagefixture.h"
+#include "rtfreader.h"
+#include "rtftextedit.h"
+#include "scriptedprompter.h"
+#include "tdbrtfform.h"
+#include "tformfirma.h"
+#include "tkbutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QToolButton>
+
+namespace {
+QString briefkopf(PageFixture &fx) { return fx.fileValue("SELECT Briefkopf FROM Firma").toString(); }
+
+// The letterhead as the reader reads it.
+std::unique_ptr<QTextDocument> read(const QString &rtf)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    loadRtf(*doc, rtf.toLatin1(), QFont("Arial", 10));
+    return doc;
+}
+
+void typeText(TDBRtfForm &f, const QString &text) { QTest::keyClicks(f.Editor, text); }
+
+void selectAll(TDBRtfForm &f)
+{
+    QTextCursor c(f.Editor->document());
+    c.select(QTextCursor::Document);
+    f.Editor->setTextCursor(c);
+}
+
+QTextCharFormat formatAt(QTextDocument &doc, int pos)
+{
+    QTextCursor c(&doc);
+    c.setPosition(pos + 1);
+    return c.charFormat();
+}
+} // namespace
+
+class TstTDBRtfForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void kopfzeileStoresRtf();
+    void emptiedLetterheadIsNull_data();
+    void emptiedLetterheadIsNull();
+    void statusAndToolBarFollowTheSelection();
+    void attributesCopiedAndPasted();
+    void clipboardCarriesRtf();
+    void saveAsWritesTheCurrentText();
+    void saveAsTellsAFailedWrite();
+    void saveAsAsksBeforeOverwriting();
+    void openTakesRtfAndTextOnly_data();
+    void openTakesRtfAndTextOnly();
+    void droppedFileChecked();
+    void opensLibreOfficeLetterhead();
+
+private:
+    QString file(const QString &name, const QByteArray &bytes);
+    std::unique_ptr<PageFixture> m_fx;
+    TFormFirma *m_page = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void TstTDBRtfForm::init()
+{
+    m_fx = std::make_unique<PageFixture>();
+    m_page = new TFormFirma(m_fx->host());
+    dbRtfForm = new TDBRtfForm(m_fx->host());
+    m_page->init();
+}
+
+void TstTDBRtfForm::cleanup()
+{
+    dbRtfForm = nullptr;
+    m_fx.reset();
+}
+
+QString TstTDBRtfForm::file(const QString &name, const QByteArray &bytes)
+{
+    QFile f(m_dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write test file");
+    return f.fileName();
+}
+
+void TstTDBRtfForm::kopfzeileStoresRtf()
+{
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        QCOMPARE(d.windowTitle(), "Unbenannt - " + AppTitle());
+        QVERIFY(!d.findChild<QAction *>("mnSpeichern")->isVisible());
+        typeText(f, "Kolvane GmbH");
+        selectAll(f);
+        f.BoldButton->click();
+        f.CenterAlign->click();
+        f.FontSize->setValue(16);
+        QCOMPARE(f.StatusModified->text(), QString("geändert"));
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse);
+    const QString stored = briefkopf(*m_fx);
+    QVERIFY2(stored.startsWith("{\\rtf1"), qPrintable(stored)); // RTF, not Qt's HTML
+    auto doc = read(stored);
+    QCOMPARE(doc->toPlainText(), QString("Kolvane GmbH"));
+    QCOMPARE(formatAt(*doc, 3).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(*doc, 3).fontPointSize(), 16.0);
+    QCOMPARE(doc->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // Opened again, the editor shows it as stored.
+    DialogScript again;
+    again.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        QCOMPARE(f.Editor->toPlainText(), QString("Kolvane GmbH"));
+        QVERIFY(f.BoldButton->isChecked());
+        QVERIFY(f.CenterAlign->isChecked());
+        QCOMPARE(f.FontSize->value(), 16);
+        QCOMPARE(f.StatusModified->text(), QString());
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(briefkopf(*m_fx), stored);
+}
+
+void TstTDBRtfForm::emptiedLetterheadIsNull_data()
+{
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QString>("typed"); // replaces the whole text; "-" types nothing
+    QTest::addColumn<bool>("null");
+    QTest::newRow("emptied to blanks") << QVariant("{\\rtf1 Alt}") << "  " << true;
+    QTest::newRow("emptied") << QVariant("{\\rtf1 Alt}") << "" << true;
+    QTest::newRow("empty field, untouched") << QVariant() << "-" << true;
+    QTest::newRow("empty field, blanks typed") << QVariant() << "   " << true;
+    QTest::newRow("text kept") << QVariant("{\\rtf1 Alt}") << "-" << false;
+}
+
+void TstTDBRtfForm::emptiedLetterheadIsNull()
+{
+    QFETCH(QVariant, before);
+    QFETCH(QString, typed);
+    QFETCH(bool, null);
+    QVERIFY(dbAct(&DBM->aFirma, "edit", 2));
+    DBM->aFirma.fieldByName("Briefkopf")->setValue(before);
+    QVERIFY(dbAct(&DBM->aFirma, "post", 2));
+    DialogScript script;
+    script.inspect([typed](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        if (typed != "-") {
+            selectAll(f);
+            QTest::keyClick(f.Editor, Qt::Key_Delete);
+            typeText(f, typed);
+        }
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse); // posted in every case
+    QCOMPARE(m_fx->fileValue("SELECT Briefkopf IS NULL FROM Firma").toBool(), null);
+    if (!null)
+        QCOMPARE(briefkopf(*m_fx), before.toString()); // untouched: stored as it was
+}
+
+void TstTDBRtfForm::statusAndToolBarFollowTheSelection()
+{
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "eins");
+        QTest::keyClick(f.Editor, Qt::Key_Return);
+        typeText(f, "zwei");
+        QCOMPARE(f.StatusPos->text(), QString(" 2 / 5 "));
+        QVERIFY(!d.findChild<QAction *>("mnKopieren")->isEnabled());
+        QTest::keyClick(f.Editor, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(f.StatusPos->text(), QString(" 2 / 4 "));
+        QVERIFY(d.findChild<QAction *>("mnKopieren")->isEnabled());
+        f.ItalicButton->click();
+        f.RightAlign->click();
+        f.BulletsButton->click();
+        QVERIFY(f.Editor->textCursor().currentList());
+        QTest::keyClick(f.Editor, Qt::Key_End); // after the italic "i"
+        QTest::keyClick(f.Editor, Qt::Key_Up);
+        QVERIFY(!f.ItalicButton->isChecked());
+        QVERIFY(f.LeftAlign->isChecked());
+        QVERIFY(!f.BulletsButton->isChecked());
+        QTest::keyClick(f.Editor, Qt::Key_Down);
+        QVERIFY(f.ItalicButton->isChecked());
+        QVERIFY(f.RightAlign->isChecked());
+        QVERIFY(f.BulletsButton->isChecked());
+        // The ruler follows the paragraph: an item's text stands in from the edge.
+        QVERIFY(f.Ruler->FirstInd->x() > 2);
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(script.pending(), 0);
+}
+
+void TstTDBRtfForm::attributesCopiedAndPasted()
+{
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "Vorbild Ziel");
+        QTextCursor c(f.Editor->document());
+        c.setPosition(0);
+        c.setPosition(7, QTextCursor::KeepAnchor);
+        f.Editor->setTextCursor(c);
+        f.BoldButton->click();
+        f.FontSize->setValue(20);
+        f.findChild<QAction *>("mnAttrCopy")->trigger();
+        c.setPosition(8);
+        c.setPosition(12, QTextCursor::KeepAnchor);
+        f.Editor->setTextCursor(c);
+        f.findChild<QAction *>("mnAttrPaste")->trigger();
+        QVERIFY(f.BoldButton->isChecked());
+        QCOMPARE(f.FontSize->value(), 20);
+        QCOMPARE(formatAt(*f.Editor->document(), 10).fontPointSize(), 20.0);
+        QCOMPARE(formatAt(*f.Editor->document(), 7).fontPointSize() == 20.0, false); // the blank between
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+}
+
+void TstTDBRtfForm::clipboardCarriesRtf()
+{
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "fett normal");
+        QTextCursor c(f.Editor->document());
+        c.setPosition(0);
+        c.setPosition(4, QTextCursor::KeepAnchor);
+        f.Editor->setTextCursor(c);
+        f.BoldButton->click();
+        d.findChild<QAction *>("mnKopieren")->trigger();
+        const QMimeData *mime = QApplication::clipboard()->mimeData();
+        QVERIFY(mime);
+        for (const QString &type : RtfTextEdit::rtfMimeTypes())
+            QVERIFY2(isRtf(mime->data(type)), qPrintable(type));
+        QCOMPARE(mime->text(), QString("fett"));
+        QVERIFY(!mime->hasHtml());
+        // RTF from another program is pasted with its formats.
+        auto *other = new QMimeData;
+        other->setData("application/rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs30\\i kursiv}");
+        other->setText("kursiv");
+        QApplication::clipboard()->setMimeData(other);
+        c.movePosition(QTextCursor::End);
+        f.Editor->setTextCursor(c);
+        d.findChild<QAction *>("mnEinfuegen")->trigger();
+        QCOMPARE(f.Editor->toPlainText(), QString("fett normalkursiv"));
+        QVERIFY(formatAt(*f.Editor->document(), 13).fontItalic());
+        QCOMPARE(formatAt(*f.Editor->document(), 13).fontPointSize(), 15.0);
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(script.pending(), 0);
+}
+
+void TstTDBRtfForm::saveAsWritesTheCurrentText()
+{
+    const QString target = m_dir.filePath("brief.rtf");
+    ScriptedPrompter prompter;
+    prompter.chooseFile(target);
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "noch nicht gebucht"); // the field itself is still empty
+        QVERIFY(f.FileSaveAs());
+        QCOMPARE(d.windowTitle(), "brief.rtf - " + AppTitle());
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(isRtf(bytes));
+    QCOMPARE(read(QString::fromLatin1(bytes))->toPlainText(), QString("noch nicht gebucht"));
+    QCOMPARE(prompter.unexpected(), 0);
+}
+
+void TstTDBRtfForm::saveAsTellsAFailedWrite()
+{
+    ScriptedPrompter prompter;
+    prompter.chooseFile(m_dir.filePath("fehlt/brief.rtf")).ok();
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "Text");
+        QVERIFY(!f.FileSaveAs());
+        QCOMPARE(f.FFileName, QString("Unbenannt")); // the name is not taken
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.asked().size(), 1);
+    QVERIFY(prompter.texts().join("|").startsWith("Fehler beim Speichern"));
+    QVERIFY(prompter.texts().join("|").contains("brief.rtf"));
+    QVERIFY(!QFile::exists(m_dir.filePath("fehlt/brief.rtf")));
+}
+
+void TstTDBRtfForm::saveAsAsksBeforeOverwriting()
+{
+    const QString target = file("alt.rtf", "{\\rtf1 alt}");
+    ScriptedPrompter prompter;
+    prompter.chooseFile(target).no().chooseFile(target).yes();
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "neu");
+        QVERIFY(!f.FileSaveAs());
+        QVERIFY(f.FileSaveAs());
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.asked().size(), 2);
+    QVERIFY(prompter.asked()[0].text.startsWith("Ueberschreiben "));
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(read(QString::fromLatin1(saved.readAll()))->toPlainText(), QString("neu"));
+}
+
+void TstTDBRtfForm::openTakesRtfAndTextOnly_data()
+{
+    QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown"); // the editor's text after opening; empty when refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rtf") << "a.rtf" << QByteArray("{\\rtf1\\ansi Briefkopf \\b fett}") << "Briefkopf fett" << "";
+    QTest::newRow("plain text") << "a.txt" << QByteArray("Zeile eins\r\nZeile zwei") << "Zeile eins\nZeile zwei" << "";
+    QTest::newRow("a picture") << "logo.rtf" << png << "" << "weder RTF noch reiner Text";
+    QTest::newRow("too large") << "gross.txt" << QByteArray(4 * 1024 * 1024 + 1, 'x') << "" << "zu groß";
+    QTest::newRow("missing") << "" << QByteArray() << "" << "kann nicht gelesen werden";
+}
+
+void TstTDBRtfForm::openTakesRtfAndTextOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    QVERIFY(dbAct(&DBM->aFirma, "edit", 2));
+    DBM->aFirma.fieldByName("Briefkopf")->setValue("{\\rtf1 bisher}");
+    QVERIFY(dbAct(&DBM->aFirma, "post", 2));
+    const QString path = name.isEmpty() ? m_dir.filePath("gibt-es-nicht.rtf") : file(name, bytes);
+    ScriptedPrompter prompter;
+    prompter.chooseFile(path);
+    if (!message.isEmpty())
+        prompter.ok();
+    DialogScript script;
+    script.inspect([shown](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        d.findChild<QAction *>("mnOeffnen")->trigger();
+        QCOMPARE(f.Editor->toPlainText(), shown.isEmpty() ? QString("bisher") : shown);
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.unexpected(), 0);
+    if (message.isEmpty()) {
+        QVERIFY(prompter.asked().isEmpty());
+        QCOMPARE(read(briefkopf(*m_fx))->toPlainText(), shown);
+    } else {
+        QCOMPARE(prompter.asked().size(), 1);
+        QVERIFY2(prompter.texts().first().contains(message), qPrintable(prompter.texts().first()));
+        QCOMPARE(briefkopf(*m_fx), QString("{\\rtf1 bisher}")); // nothing of the file came in
+    }
+}
+
+void TstTDBRtfForm::droppedFileChecked()
+{
+    const QString text = file("brief.txt", "Absender");
+    const QString picture = file("bild.rtf", QByteArray("GIF89a\x01\0\x01\0\0\0\0", 13));
+    ScriptedPrompter prompter;
+    prompter.ok();
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        for (const QString &path : {picture, text}) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            // The drop goes where the drag entered, as with a real drag.
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(f.Editor->viewport(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(f.Editor->viewport(), &drop);
+        }
+        QCOMPARE(f.Editor->toPlainText(), QString("Absender"));
+        QCOMPARE(d.windowTitle(), "brief.txt - " + AppTitle());
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.asked().size(), 1);
+    QVERIFY(prompter.texts().first().contains("weder RTF noch reiner Text"));
+    QCOMPARE(read(briefkopf(*m_fx))->toPlainText(), QString("Absender"));
+}
+
+void TstTDBRtfForm::opensLibreOfficeLetterhead()
+{
+    QFile res(":/letterhead/libreoffice-letterhead.rtf");
+    QVERIFY(res.open(QIODevice::ReadOnly));
+    const QString path = file("libreoffice.rtf", res.readAll());
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        f.loadFile(path);
+        QTextDocument &doc = *f.Editor->document();
+        const QTextBlock title = doc.firstBlock();
+        QCOMPARE(title.text(), QString("Kolvane GmbH"));
+        QCOMPARE(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QTextCharFormat t = formatAt(doc, title.position() + 2);
+        QCOMPARE(t.fontWeight(), int(QFont::Bold));
+        QCOMPARE(t.fontPointSize(), 16.0);
+        QCOMPARE(t.foreground().color(), QColor("#1f4e79"));
+        bool italic = false, underline = false, bullets = false, indented = false, picture = false;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat c = it.fragment().charFormat();
+                italic |= it.fragment().text() == "kursiv" && c.fontItalic();
+                underline |= it.fragment().text() == "unterstrichen" && c.fontUnderline();
+                picture |= c.isImageFormat();
+            }
+            bullets |= b.text().contains("Erster Punkt") && b.textList();
+            indented |= b.text().startsWith("Eingerückter") && b.blockFormat().leftMargin() > 0;
+        }
+        QVERIFY(italic);
+        QVERIFY(underline);
+        QVERIFY(bullets);
+        QVERIFY(indented);
+        QVERIFY(picture);
+        QCOMPARE(f.Editor->toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+        d.findChild<QAction *>("mnBeenden")->trigger();
+    });
+    m_page->btKopf->Click();
+    // Stored as our RTF, the picture included.
+    const QString stored = briefkopf(*m_fx);
+    QVERIFY(stored.contains("\\pngblip"));
+    QCOMPARE(read(stored)->toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+}
+
+QTEST_MAIN(TstTDBRtfForm)
+#include "tst_tdbrtfform.moc"
