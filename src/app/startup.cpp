@@ -14,6 +14,7 @@
 #include "tdbtool.h"
 #include "tformadr.h"
 #include "tformarticle.h"
+#include "tformauftrag.h"
 #include "tformfirma.h"
 #include "tformmwst.h"
 #include "tformres.h"
@@ -79,7 +80,12 @@ void CreateWindows()
     FormAdr = new TFormAdr();
     FormArticle = new TFormArticle();
     FormMwSt = new TFormMwSt();
+    FormAuftrag = new TFormAuftrag();
+    FormAuftrag->onReport = [](const QString &command) { fRep->Pr(command); };
+    FormAuftrag->onPrinterSetup = [] { AuftragMain->PrinterSetup(); };
+    FormAuftrag->onExit = [] { AuftragMain->close(); };
     dbVcf = new TdbVcf(AuftragMain);
+    AuftragMain->setPageForm("tabAuftrag", FormAuftrag);
     AuftragMain->setPageForm("tabArticle", FormArticle);
     AuftragMain->setPageForm("tabAdresse", FormAdr);
     AuftragMain->setPageForm("tabMwst", FormMwSt);
@@ -88,6 +94,7 @@ void CreateWindows()
     // the invoice page shows.
     FormSearch = new TFormSearch(AuftragMain);
     FormSearch->configure(&DBM->aAuftrag);
+    FormAuftrag->SearAuftr = FormSearch; // the page's search window
     FormSearch->act = [](TdbSearchForm &, const QString &word) {
         if (word == "ok")
             AuftragMain->showPage("tabAuftrag");
@@ -124,6 +131,7 @@ void DestroyWindows()
     FormAdr = nullptr;
     FormArticle = nullptr;
     FormMwSt = nullptr;
+    FormAuftrag = nullptr;
     delete fRep;
     fRep = nullptr;
     delete FPr;

@@ -1,0 +1,75 @@
+#include "addresstakeover.h"
+
+#include "dbact.h"
+#include "filterlift.h"
+#include "messages.h"
+#include "recordcopy.h"
+#include "userformats.h"
+#include "tdbm.h"
+#include "texts.h"
+
+const QString kAddressToInvoice = "AdrNr,Anrede,Firma,Name,Vorname,Zusatz,Strasse,Land,PLZ,Ort";
+
+bool AddressToInvoiceByNumber(TDBM &dbm, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return false;
+    bool isNumber = false;
+    const qlonglong nr = text.toLongLong(&isNumber);
+    if (!isNumber || nr < 1) {
+        Msg(Tr("auftrag.w_adrnr", "Die Adressnummer \"%1\" ist keine Zahl.").arg(text), "w");
+        return false;
+    }
+    db::Dataset *addresses = dbm.dbAdresse.dataset();
+    if (!addresses || !addresses->active())
+        return false;
+    FilterLift lift(*addresses);
+    if (!addresses->locate("AdrNr", {nr})) {
+        Msg(Tr("auftrag.w_no_adr", "Keine Adresse mit der Nummer %1.").arg(nr), "w");
+        return false;
+    }
+    if (!dbAct(&dbm.aAuftrag, "editadd", 2))
+        return false;
+    dbCopyFields(addresses, &dbm.aAuftrag, kAddressToInvoice);
+    return true;
+}
+
+void AddressToInvoice(TDBM &dbm, db::Dataset &addresses)
+{
+    dbm.setAufFilter();
+    if (!dbAct(&dbm.aAuftrag, "editadd", 2))
+        return;
+    dbCopyFields(&addresses, &dbm.aAuftrag, kAddressToInvoice);
+}
+
+bool NewInvoiceFromAddress(TDBM &dbm, db::Dataset &addresses)
+{
+    dbm.setAufFilter();
+    dbAct(&dbm.aAuftrag, "new", 2);
+    if (dbCopyFields(&addresses, &dbm.aAuftrag, kAddressToInvoice) == 0) {
+        dbm.aAuftrag.cancel();
+        return false;
+    }
+    dbm.aAuftrag.fieldByName("Datum")->setValue(Today());
+    dbm.aAuftrag.post();
+    return true;
+}
+
+bool InvoiceToAddressBook(TDBM &dbm)
+{
+    db::Dataset &invoices = dbm.aAuftrag;
+    if (!invoices.active() || invoices.isEmpty())
+        return false;
+    dbPostIf(&invoices, false, true);
+    if (!Msg(Tr("auftrag.q_to_adr", "In Adresse (DB) einfügen?"), "q"))
+        return false;
+    db::Dataset *addresses = dbm.dbAdresse.dataset();
+    const auto here = invoices.bookmark();
+    const int written = dbCopyRecords(&invoices, addresses, "*", {}, 1);
+    if (here && !invoices.atBookmark(here))
+        invoices.gotoBookmark(here);
+    if (written > 0)
+        Msg(Tr("auftrag.i_to_adr", "In Adresse eingefügt"), "i");
+    return written > 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The invoice page: one invoice header with its customer address, dates and text, the list of
+// its positions with an edit strip for the current one, and the commands that fill an invoice
+// from the address book and the article catalogue (and back).
+
+#include "pageform.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class TDBFrame;
+class TKButton;
+class TKPanel;
+class TFormSearch;
+
+class TFormAuftrag : public PageForm {
+    Q_OBJECT
+public:
+    explicit TFormAuftrag(QWidget *parent = nullptr);
+
+    // The extra position fields by the company's captions; the title list and the VAT codes
+    // as they are now.
+    void init() override;
+    // Saves the grid layout; posts the position, then the invoice. An edit that cannot be
+    // posted is told, then dropped.
+    void form_exit() override;
+
+    // What the program wires in: the report commands ("p" print, "v" preview, "e" PDF), the
+    // printer set-up, closing the program, and the invoice search window.
+    std::function<void(const QString &command)> onReport;
+    std::function<void()> onPrinterSetup;
+    std::function<void()> onExit;
+    TFormSearch *SearAuftr = nullptr;
+
+    // The handlers, by button name.
+    void btClick(const QString &name);
+    void btNewClick(const QString &name);
+    void btPosNewClick();
+    void btPosArtClick();
+    void btPosChgClick();
+    void btPosToArtClick();
+    void btUpClick();
+    void btDownClick();
+    void btAdrToAufNrClick();
+    void edArtNrEnter();
+    void edArtNrExit();
+    void eTotalChange();
+    void llTextClick();
+    void dsAuftragStateChange();
+
+    // Header
+    QWidget *pTop, *pTool, *pAuftragFormx, *pPos, *pAufPos, *pField;
+    QLabel *lTitle;
+    QPushButton *btPrintX, *btPreviewX, *btPDFX;
+    TKButton *btNew, *btDel, *btTool, *btSearch, *btRefresh, *btExit;
+    QComboBox *dbTitelCom1;
+    QToolButton *btTitle, *btRechNr, *btAdrToAufNr, *btAdrCopy, *btSumme;
+    QLabel *DBText2, *lTotal;
+    QLineEdit *edRech, *edAuftrZNr, *edAnrede, *edAdrNr, *edFirma, *edVorname, *edName, *edZusatz,
+        *edStrasse, *edLand, *edPLZ, *edOrt, *eTotal, *eDatumRg, *eDatErlRg;
+    QTabWidget *pcDetail;
+    QPlainTextEdit *DBMemo1;
+    TKButton *btOk, *btCancel;
+    // Positions
+    TDBFrame *fPos;
+    QLineEdit *edMenge, *edEinheit, *edArtNr, *edBez, *edPreis, *edTotal, *edRabatt;
+    QComboBox *edMwSt;
+    QPlainTextEdit *ePosText1;
+    QLabel *llText;
+    QLineEdit *eFeld[3];
+    QLabel *lFeld[3];
+    QToolButton *btUp, *btUp1, *btDown, *btDown1;
+    TKButton *btPosNew, *btPosArt, *btPosChg, *btPosToArt;
+    QLabel *lPositionen;
+    // The sliding panels and their buttons
+    TKPanel *pNewPanel, *pTools;
+    TKButton *btNewLeer, *btNewAdr;
+    TKButton *btPreview, *btPDF, *btPrint, *btCalc, *btAufToAdr, *btAdrToAuf, *btPrSetup, *btVCard;
+
+    // The extra position fields shown ("Feld1", ...).
+    QStringList shownExtraFields() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTop();
+    void buildToolBar();
+    void buildHeader();
+    void buildPositions();
+    void buildPositionStrip();
+    void buildPanels();
+    void addFieldButtons();
+    // Asks for an address in the record window; true when the user took one.
+    bool chooseAddress();
+    void wire(QObject *button, const QString &name);
+
+    QString m_notedArtNr; // the article number when the edit was entered
+};
+
+extern TFormAuftrag *FormAuftrag;

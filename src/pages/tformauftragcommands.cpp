@@ -1,0 +1,247 @@
+// The invoice page's handlers: what each button, the article-number edit and the state of the
+// invoice do. The work itself lives in the take-over and invoice command units.
+#include "tformauftrag.h"
+
+#include "addresstakeover.h"
+#include "articletakeover.h"
+#include "calculator.h"
+#include "dbact.h"
+#include "dbcontrols.h"
+#include "errors.h"
+#include "invoicecommands.h"
+#include "tdbform.h"
+#include "tdbframe.h"
+#include "tdbm.h"
+#include "tdbmemoform.h"
+#include "tdbvcf.h"
+#include "tformsearch.h"
+#include "tkbutton.h"
+#include "tkpanel.h"
+#include "slidepanel.h"
+#include "vcardexchange.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+void TFormAuftrag::init()
+{
+    bool anyExtra = false;
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = DBM->VarForm.value("ZFeld" + QString::number(i + 1)).trimmed();
+        lFeld[i]->setText(caption);
+        lFeld[i]->setVisible(!caption.isEmpty());
+        eFeld[i]->setVisible(!caption.isEmpty());
+        anyExtra = anyExtra || !caption.isEmpty();
+    }
+    pField->hide();
+    dbAct(&DBM->aTitel, "refresh", 1);
+    dbAct(&DBM->aMwst, "refresh", 1);
+    for (QComboBox *combo : {dbTitelCom1, edMwSt})
+        if (auto *binding = combo->findChild<DbControlBinding *>())
+            binding->fillLookup(); // titles and VAT codes added since
+    fPos->DBNavi->setRecNo();
+    eTotalChange();
+    dsAuftragStateChange();
+    (void)anyExtra;
+}
+
+void TFormAuftrag::form_exit()
+{
+    fPos->SavePos();
+    PostOnLeaving(*DBM);
+}
+
+void TFormAuftrag::dsAuftragStateChange()
+{
+    const bool editing = InvoiceEditing(*DBM);
+    btOk->setVisible(editing);
+    btCancel->setVisible(editing);
+}
+
+void TFormAuftrag::btClick(const QString &name)
+{
+    if (name == "btTool" || name == "btNew") {
+        TKPanel *open = name == "btTool" ? pTools : pNewPanel;
+        SlideIn(name == "btTool" ? pNewPanel : pTools);
+        if (open->DrivenOut())
+            SlideIn(open);
+        else
+            SlideOutBelow(open, name == "btTool" ? static_cast<QWidget *>(btTool) : btNew);
+        return;
+    }
+    SlideIn(pNewPanel);
+    SlideIn(pTools);
+    db::Dataset *invoices = &DBM->aAuftrag;
+    if (name == "btExit") {
+        if (onExit)
+            onExit();
+    } else if (name == "btOk") {
+        PostInvoiceAndPosition(*DBM);
+    } else if (name == "btCancel") {
+        CancelInvoiceAndPosition(*DBM);
+    } else if (name == "btRefresh") {
+        dbAct(invoices, "refresh", 2);
+        dbAct(&DBM->aPos, "refresh", 2);
+    } else if (name == "btSumme") {
+        DBM->recomputeHeader();
+    } else if (name == "btDel") {
+        dbAct(invoices, "del", 2);
+    } else if (name == "btRechNr") {
+        InsertInvoiceNumber(*DBM);
+    } else if (name == "btAdrCopy") {
+        if (const QString block = InvoiceAddressBlock(*DBM); !block.isEmpty())
+            QApplication::clipboard()->setText(block);
+    } else if (name == "btTitle") {
+        DBForm->execModal("Titel", &DBM->aTitel, "Text", false);
+        dbAct(&DBM->aTitel, "refresh", 1);
+        if (auto *binding = dbTitelCom1->findChild<DbControlBinding *>())
+            binding->fillLookup();
+    } else if (name == "btSearch") {
+        if (SearAuftr)
+            SearAuftr->showSearch();
+    } else if (name == "btPrint" || name == "btPrintX") {
+        if (onReport)
+            onReport("p");
+    } else if (name == "btPreview" || name == "btPreviewX") {
+        if (onReport)
+            onReport("v");
+    } else if (name == "btPDF" || name == "btPDFX") {
+        if (onReport)
+            onReport("e");
+    } else if (name == "btPrSetup") {
+        if (onPrinterSetup)
+            onPrinterSetup();
+    } else if (name == "btCalc") {
+        StartCalculator();
+    } else if (name == "btVCard") {
+        if (dbVcf)
+            dbVcf->exec(invoices, InvoiceVCardMap(), true);
+    } else if (name == "btAufToAdr") {
+        InvoiceToAddressBook(*DBM);
+    } else if (name == "btAdrToAuf") {
+        if (chooseAddress())
+            AddressToInvoice(*DBM, *DBM->dbAdresse.dataset());
+    } else if (name == "btPosNew") {
+        btPosNewClick();
+    } else if (name == "btPosArt") {
+        btPosArtClick();
+    } else if (name == "btPosChg") {
+        btPosChgClick();
+    } else if (name == "btPosToArt") {
+        btPosToArtClick();
+    }
+}
+
+bool TFormAuftrag::chooseAddress()
+{
+    db::Dataset *addresses = DBM->dbAdresse.dataset();
+    if (!addresses || !addresses->active())
+        return false;
+    dbAct(addresses, "refresh", 1); // what others added since the address page was shown
+    DBForm->LoadPosVers = "Adr";
+    return DBForm->wahl("Adresse", addresses, kAddressToInvoice, true);
+}
+
+void TFormAuftrag::btNewClick(const QString &name)
+{
+    SlideIn(pNewPanel);
+    SlideIn(pTools);
+    if (name == "btNewLeer") {
+        DBM->setAufFilter();
+        if (edRech->isVisible())
+            edRech->setFocus();
+        dbAct(&DBM->aAuftrag, "new", 2);
+    } else if (name == "btNewAdr") {
+        if (chooseAddress())
+            NewInvoiceFromAddress(*DBM, *DBM->dbAdresse.dataset());
+    }
+}
+
+void TFormAuftrag::btPosNewClick()
+{
+    edMenge->setFocus();
+    dbAct(&DBM->aPos, "new", 2);
+    edMenge->setFocus();
+}
+
+void TFormAuftrag::btPosArtClick()
+{
+    db::Dataset *articles = &DBM->aArtikel;
+    dbAct(articles, "refresh", 1);
+    DBForm->LoadPosVers = "Art";
+    if (!DBForm->wahl("Artikel", articles, kArticleChoiceColumns, true))
+        return;
+    NewPositionFromArticle(*DBM, *articles);
+    edMenge->setFocus();
+}
+
+void TFormAuftrag::btPosChgClick()
+{
+    MovePositionAsked(*DBM);
+}
+
+void TFormAuftrag::btPosToArtClick()
+{
+    PositionToArticle(*DBM);
+}
+
+void TFormAuftrag::btUpClick()
+{
+    DBM->movePosition("-1");
+}
+
+void TFormAuftrag::btDownClick()
+{
+    DBM->movePosition("+1");
+}
+
+void TFormAuftrag::btAdrToAufNrClick()
+{
+    AddressToInvoiceByNumber(*DBM, edAdrNr->text());
+}
+
+void TFormAuftrag::edArtNrEnter()
+{
+    m_notedArtNr = edArtNr->text();
+}
+
+void TFormAuftrag::edArtNrExit()
+{
+    const QString typed = edArtNr->text();
+    if (typed.trimmed().isEmpty() || typed == m_notedArtNr)
+        return;
+    db::Dataset &pos = DBM->aPos;
+    if (pos.state() == db::DatasetState::Edit || pos.state() == db::DatasetState::Insert)
+        pos.updateRecord(); // the typed number goes into the position before the article's values
+    m_notedArtNr = typed;
+    ArticleToPositionByNumber(*DBM, typed, shownExtraFields());
+}
+
+void TFormAuftrag::llTextClick()
+{
+    if (dbMemoForm)
+        dbMemoForm->exec(ePosText1, "Text", false);
+}
+
+bool TFormAuftrag::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edArtNr && event->type() == QEvent::FocusIn)
+        edArtNrEnter();
+    else if (watched == edArtNr && event->type() == QEvent::FocusOut)
+        RunGuarded([this] { edArtNrExit(); });
+    else if (watched == edMwSt && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        RunGuarded([] {
+            if (dbAct(&DBM->aPos, "editadd", 2))
+                DBM->aPos.fieldByName("MwstC")->setValue(QVariant());
+        });
+        return true;
+    }
+    return PageForm::eventFilter(watched, event);
+}
