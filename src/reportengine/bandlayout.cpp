@@ -99,6 +99,17 @@ std::shared_ptr<QTextDocument> LayoutRun::richText(const QByteArray &value, cons
     return doc;
 }
 
+// Texts of the same font share one QFont: it keeps the font engine it found, and prepared pages
+// hold one copy of it instead of one per text.
+const QFont &LayoutRun::font(const FontSpec &spec)
+{
+    for (const auto &[known, f] : m_fonts)
+        if (known == spec)
+            return f;
+    m_fonts.append({spec, reportFont(spec)});
+    return m_fonts.last().second;
+}
+
 namespace {
 QRectF fitted(const QImage &image, const QRectF &area, PictureFit fit)
 {
@@ -130,7 +141,7 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
         t.name = o.name;
         t.format = o.format;
         t.text = evaluateText(o, &t.value);
-        t.style.font = reportFont(o.font.inherit(bandFont));
+        t.style.font = font(o.font.inherit(bandFont));
         t.style.color = o.color;
         t.style.align = o.align;
         t.style.valign = o.valign;
@@ -151,7 +162,7 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
         break;
     }
     case ObjectKind::RichText: {
-        std::shared_ptr<QTextDocument> doc = richText(bytesOf(evaluateValue(o)), reportFont(o.font.inherit(bandFont)), o.w);
+        std::shared_ptr<QTextDocument> doc = richText(bytesOf(evaluateValue(o)), font(o.font.inherit(bandFont)), o.w);
         const double height = doc->size().height() / kDotsPerMm;
         if (o.grows && height > rect.height()) {
             p.growth = height - rect.height();

@@ -69,6 +69,7 @@ private:
     QVariant evaluateValue(const ReportObject &o);
     QImage picture(const QVariant &value, bool transparent);
     std::shared_ptr<QTextDocument> richText(const QByteArray &value, const QFont &font, double widthMm);
+    const QFont &font(const FontSpec &spec);
 
     void startPage();
     void finishPage();
@@ -95,6 +96,7 @@ private:
     QHash<QString, Accumulator> m_sums;
     QHash<QByteArray, QImage> m_pictures;
     QHash<QByteArray, std::shared_ptr<QTextDocument>> m_richTexts;
+    QList<std::pair<FontSpec, QFont>> m_fonts; // the few fonts of a template
 };
 
 } // namespace report

@@ -19,6 +19,7 @@ struct FontSpec {
 
     // This font with every unset field taken from parent.
     FontSpec inherit(const FontSpec &parent) const;
+    bool operator==(const FontSpec &) const = default;
 };
 
 enum class ObjectKind { Text, RichText, Picture, Line, Rect };
