@@ -62,7 +62,7 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
 {
     setObjectName("TDBRtfForm");
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(760, 520);
+    resize(940, 560); // the whole tool bar in view
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
