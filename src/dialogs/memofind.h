@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QTextCursor;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,3 +31,7 @@ signals:
     void replaceOne();
     void replaceAll();
 };
+
+// Finds from the cursor's selection on in the cursor's document and selects the match in the
+// cursor: 1 found, -1 not found, 0 when nothing is searched (an empty search text or document).
+int FindAndSelect(QTextCursor &cursor, const MemoFind &find);

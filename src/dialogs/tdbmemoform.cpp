@@ -449,18 +449,12 @@ void TdbMemoForm::setWordWrap(bool on)
 bool TdbMemoForm::findNext(const MemoFind &find)
 {
     m_lastFind = find;
-    const QString text = mText->toPlainText();
-    if (find.what.isEmpty() || text.isEmpty())
-        return false;
-    const QTextCursor sel = mText->textCursor();
-    const int at = FindInMemo(text, find, sel.selectionStart(), sel.selectionEnd() - sel.selectionStart());
-    if (at < 0) {
+    QTextCursor c = mText->textCursor();
+    const int found = FindAndSelect(c, find);
+    if (found < 0)
         ShowError(trd("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
+    if (found <= 0)
         return false;
-    }
-    QTextCursor c(mText->document());
-    c.setPosition(at);
-    c.setPosition(at + int(find.what.size()), QTextCursor::KeepAnchor);
     mText->setTextCursor(c);
     return true;
 }
@@ -490,16 +484,10 @@ void TdbMemoForm::replace(bool all)
         const QTextCursor sel = mText->textCursor();
         if (sel.selectedText().compare(find.what, Qt::CaseInsensitive) == 0)
             replaceSelection(ReplaceDialog1->replacement());
-        const QTextCursor now = mText->textCursor();
-        const int at = FindInMemo(mText->toPlainText(), find, now.selectionStart(),
-                                  now.selectionEnd() - now.selectionStart());
-        found = at >= 0;
-        if (found) {
-            QTextCursor c(mText->document());
-            c.setPosition(at);
-            c.setPosition(at + int(find.what.size()), QTextCursor::KeepAnchor);
-            mText->setTextCursor(c);
-        }
+        QTextCursor next = mText->textCursor();
+        found = FindAndSelect(next, find) > 0;
+        if (found)
+            mText->setTextCursor(next);
     } while (all && found);
     block.endEditBlock();
     if (!found && !all)

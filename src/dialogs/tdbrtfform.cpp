@@ -47,6 +47,17 @@ QString trr(const char *key, const char *text)
     return Tr(QStringLiteral("dbRtfForm.") + QLatin1String(key), QString::fromUtf8(text));
 }
 
+FileRequest fileRequest(FileRequest::Kind kind, const QString &caption, const QString &fileName)
+{
+    FileRequest r;
+    r.kind = kind;
+    r.caption = caption;
+    r.filter = kFilter;
+    r.defaultExtension = "rtf";
+    r.fileName = fileName;
+    return r;
+}
+
 QString droppedFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls())
@@ -62,7 +73,7 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
 {
     setObjectName("TDBRtfForm");
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(760, 520);
+    resize(940, 560); // the whole tool bar in view
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -221,7 +232,7 @@ void TDBRtfForm::buildToolBar()
     FontName->setObjectName("FontName");
     FontName->setToolTip("Font");
     FontName->setStatusTip("Font");
-    FontName->setMaximumWidth(180);
+    FontName->setMaximumWidth(150);
     connect(FontName, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
         if (FUpdating)
             return;
@@ -360,13 +371,7 @@ void TDBRtfForm::loadFile(const QString &fileName)
 
 void TDBRtfForm::FileOpen()
 {
-    FileRequest r;
-    r.kind = FileRequest::Kind::Open;
-    r.caption = "Öffnen";
-    r.filter = kFilter;
-    r.defaultExtension = "rtf";
-    r.fileName = ProgramFolder();
-    const QString file = AskFile(r);
+    const QString file = AskFile(fileRequest(FileRequest::Kind::Open, "Öffnen", ProgramFolder()));
     if (!file.isEmpty())
         loadFile(file);
 }
@@ -396,13 +401,8 @@ bool TDBRtfForm::FileSave()
 
 bool TDBRtfForm::FileSaveAs()
 {
-    FileRequest r;
-    r.kind = FileRequest::Kind::Save;
-    r.caption = "Speichern unter";
-    r.filter = kFilter;
-    r.defaultExtension = "rtf";
-    r.fileName = FFileName == kUntitled ? ProgramFolder() : FFileName;
-    const QString file = AskFile(r);
+    const QString file = AskFile(
+        fileRequest(FileRequest::Kind::Save, "Speichern unter", FFileName == kUntitled ? ProgramFolder() : FFileName));
     if (file.isEmpty())
         return false;
     if (QFileInfo::exists(file)
@@ -457,18 +457,12 @@ void TDBRtfForm::AttrPaste()
 bool TDBRtfForm::findNext(const MemoFind &find)
 {
     m_lastFind = find;
-    const QString text = Editor->toPlainText();
-    if (find.what.isEmpty() || text.isEmpty())
-        return false;
-    const QTextCursor sel = Editor->textCursor();
-    const int at = FindInMemo(text, find, sel.selectionStart(), sel.selectionEnd() - sel.selectionStart());
-    if (at < 0) {
+    QTextCursor c = Editor->textCursor();
+    const int found = FindAndSelect(c, find);
+    if (found < 0)
         ShowError(trr("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
+    if (found <= 0)
         return false;
-    }
-    QTextCursor c(Editor->document());
-    c.setPosition(at);
-    c.setPosition(at + int(find.what.size()), QTextCursor::KeepAnchor);
     Editor->setTextCursor(c);
     return true;
 }
@@ -485,15 +479,10 @@ void TDBRtfForm::replace(bool all)
         QTextCursor sel = Editor->textCursor();
         if (sel.selectedText().compare(find.what, Qt::CaseInsensitive) == 0)
             sel.insertText(ReplaceDialog->replacement()); // in the formats of the replaced text
-        const QTextCursor now = Editor->textCursor();
-        const int at = FindInMemo(Editor->toPlainText(), find, now.selectionStart(), now.selectionEnd() - now.selectionStart());
-        found = at >= 0;
-        if (found) {
-            QTextCursor c(Editor->document());
-            c.setPosition(at);
-            c.setPosition(at + int(find.what.size()), QTextCursor::KeepAnchor);
-            Editor->setTextCursor(c);
-        }
+        QTextCursor next = Editor->textCursor();
+        found = FindAndSelect(next, find) > 0;
+        if (found)
+            Editor->setTextCursor(next);
     } while (all && found);
     undoStep.endEditBlock();
     if (!found && !all)

@@ -449,6 +449,13 @@ void TstTDBRtfForm::opensLibreOfficeLetterhead()
         QVERIFY(indented);
         QVERIFY(picture);
         QCOMPARE(f.Editor->toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+        // To look at the editor with a letterhead: KOLVANE_SHOTS=<folder>
+        if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty()) {
+            QTextCursor c(&doc);
+            c.setPosition(doc.findBlockByNumber(2).position() + 3);
+            f.Editor->setTextCursor(c);
+            f.grab().save(shots + "/letterhead-editor.png");
+        }
         d.findChild<QAction *>("mnBeenden")->trigger();
     });
     m_page->btKopf->Click();
