@@ -18,7 +18,8 @@ QVariant readValue(const QVariant &v)
     if (v.typeId() == QMetaType::QString) {
         static const QRegularExpression iso(R"(^\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?$)");
         const QString s = v.toString();
-        if (iso.match(s).hasMatch())
+        // Most texts are no date: only one of a date's lengths is tried against the pattern.
+        if ((s.size() == 10 || s.size() == 19) && iso.match(s).hasMatch())
             return QDateTime::fromString(s.left(10), "yyyy-MM-dd").date();
     }
     return v;

@@ -125,13 +125,14 @@ QRectF fitted(const QImage &image, const QRectF &area, PictureFit fit)
 } // namespace
 
 void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, double bandWidth,
-                             QList<PlacedObject> &placed)
+                             QList<PageItem> &items, QList<PlacedObject> &placed)
 {
     if (!rule(o.visible))
         return;
     const double x = o.rightAnchored ? bandWidth - o.w : o.x;
     QRectF rect(x, o.y, o.w, o.h);
     PlacedObject p;
+    p.firstItem = items.size();
     p.top = o.y;
     p.designBottom = o.y + std::max(0.0, o.h);
     p.grows = o.grows;
@@ -158,7 +159,7 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
             t.lineBottoms.removeLast();
         t.endLine = int(t.lineBottoms.size());
         t.rect = rect;
-        p.items.append(std::move(t));
+        items.append(std::move(t));
         break;
     }
     case ObjectKind::RichText: {
@@ -168,42 +169,47 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
             p.growth = height - rect.height();
             rect.setHeight(height);
         }
-        p.items.append(RichTextItem{rect, o.name, std::move(doc), -1});
+        items.append(RichTextItem{rect, o.name, std::move(doc), -1});
         break;
     }
     case ObjectKind::Picture: {
         const QImage image = picture(evaluateValue(o), o.transparent);
         if (!image.isNull())
-            p.items.append(PictureItem{fitted(image, rect, o.fit), rect, o.name, image});
+            items.append(PictureItem{fitted(image, rect, o.fit), rect, o.name, image});
         break;
     }
     case ObjectKind::Line:
         p.designBottom = std::max(o.y, o.y + o.h);
         p.top = std::min(o.y, o.y + o.h);
-        p.items.append(LineItem{QLineF(x, o.y, x + o.w, o.y + o.h), o.lineWidth, o.color});
+        items.append(LineItem{QLineF(x, o.y, x + o.w, o.y + o.h), o.lineWidth, o.color});
         break;
     case ObjectKind::Rect:
-        p.items.append(RectItem{rect, o.fill, o.frame});
+        items.append(RectItem{rect, o.fill, o.frame});
         break;
     }
     if (o.kind != ObjectKind::Rect && o.frame.any())
-        p.items.append(RectItem{rect, QColor(), o.frame});
-    placed.append(std::move(p));
+        items.append(RectItem{rect, QColor(), o.frame});
+    p.itemCount = items.size() - p.firstItem;
+    placed.append(p);
 }
 
 LaidBand LayoutRun::layoutBand(const Band &band)
 {
     const FontSpec bandFont = band.font.inherit(m_report.font);
     const double bandWidth = m_report.page.printableWidth();
+    QList<PageItem> items;
+    items.reserve(band.objects.size());
     QList<PlacedObject> placed;
+    placed.reserve(band.objects.size());
     for (qsizetype i = 0; i < band.objects.size(); ++i)
-        layoutObject(band.objects[i], bandFont, bandWidth, placed);
+        layoutObject(band.objects[i], bandFont, bandWidth, items, placed);
 
     // A growing band holds its growing objects and the ones they pushed; other objects may lie
     // outside it on purpose. An object is pushed down by every growing object that ends above it, by as much as that
     // one grew and was pushed itself.
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const PlacedObject &a, const PlacedObject &b) { return a.top < b.top; });
+    const auto above = [](const PlacedObject &a, const PlacedObject &b) { return a.top < b.top; };
+    if (!std::is_sorted(placed.begin(), placed.end(), above)) // most bands are; sorting allocates
+        std::stable_sort(placed.begin(), placed.end(), above);
     QList<double> shift(placed.size(), 0.0);
     for (qsizetype i = 0; i < placed.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
@@ -213,8 +219,10 @@ LaidBand LayoutRun::layoutBand(const Band &band)
 
     LaidBand laid;
     laid.height = band.height;
+    laid.items.reserve(items.size());
     for (qsizetype i = 0; i < placed.size(); ++i) {
-        for (PageItem &item : placed[i].items) {
+        for (qsizetype k = placed[i].firstItem; k < placed[i].firstItem + placed[i].itemCount; ++k) {
+            PageItem &item = items[k];
             if (shift[i] > 0)
                 moveItem(item, QPointF(0, shift[i]));
             if (band.grows && (shift[i] > 0 || placed[i].grows))

@@ -18,7 +18,7 @@ struct LaidBand {
 
 // An object laid out in its band, before the growing ones push it down.
 struct PlacedObject {
-    QList<PageItem> items; // the object and its frame
+    qsizetype firstItem = 0, itemCount = 0; // the object and its frame, in the band's item list
     double top = 0, designBottom = 0, growth = 0;
     bool grows = false; // may grow: a growing band is at least as tall as it
 };
@@ -64,7 +64,8 @@ private:
     void registerSums();
     void addToSums(const QString &bandName);
 
-    void layoutObject(const ReportObject &o, const FontSpec &bandFont, double bandWidth, QList<PlacedObject> &placed);
+    void layoutObject(const ReportObject &o, const FontSpec &bandFont, double bandWidth, QList<PageItem> &items,
+                      QList<PlacedObject> &placed);
     QString evaluateText(const ReportObject &o, QVariant *value);
     QVariant evaluateValue(const ReportObject &o);
     QImage picture(const QVariant &value, bool transparent);
@@ -91,6 +92,7 @@ private:
     bool m_inData = false;
     LaidBand m_pageFooter;
     bool m_pageFooterShown = false;
+    QHash<QString, ReportDataset *> m_datasets; // by the template's spelling
     QHash<QString, Expression> m_expressions;
     QHash<QString, TextTemplate> m_texts;
     QHash<QString, Accumulator> m_sums;

@@ -39,6 +39,7 @@ public:
 
 private:
     QStringList m_fields;
+    mutable QHash<QString, qsizetype> m_columns; // field names as asked, to their column
     QList<QVariantList> m_rows;
     qsizetype m_row = 0;
 };

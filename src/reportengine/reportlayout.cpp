@@ -51,9 +51,14 @@ QVariant LayoutRun::evaluate(const QString &text)
     return expression(text).evaluate(*this);
 }
 
+// Found by the name as the template spells it, so that reading a field costs no lower-case copy.
 ReportDataset *LayoutRun::dataset(const QString &name)
 {
+    if (ReportDataset *known = m_datasets.value(name))
+        return known;
     ReportDataset *ds = m_data.datasets.value(name.toLower());
+    if (ds)
+        m_datasets.insert(name, ds);
     if (!ds)
         throw Error(QString("Die Vorlage nennt die Datenquelle \"%1\", die es nicht gibt.").arg(name));
     return ds;
@@ -131,9 +136,8 @@ void LayoutRun::addToSums(const QString &bandName)
 {
     if (bandName.isEmpty())
         return;
-    const QString band = bandName.toLower();
     for (Accumulator &a : m_sums)
-        if (a.band == band)
+        if (a.band.compare(bandName, Qt::CaseInsensitive) == 0)
             a.total += Decimal::fromDouble(toNumber(a.expression.evaluate(*this)));
 }
 
