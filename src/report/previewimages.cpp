@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <cstdlib>
 
 namespace report {
 
@@ -61,7 +62,23 @@ const QImage &PreviewImages::image(int index)
     }
     img.setDevicePixelRatio(m_ratio);
     ++m_painted;
+    forgetFarPages(index, img.sizeInBytes());
     return *m_images.insert(index, img);
+}
+
+void PreviewImages::forgetFarPages(int index, qsizetype adding)
+{
+    // At 600 % an A4 page takes 128 MB: the pages farthest from the one painted go first.
+    qsizetype total = adding;
+    for (const QImage &img : std::as_const(m_images))
+        total += img.sizeInBytes();
+    while (total > kCacheBytes && !m_images.isEmpty()) {
+        int farthest = m_images.constBegin().key();
+        for (auto it = m_images.constBegin(); it != m_images.constEnd(); ++it)
+            if (std::abs(it.key() - index) > std::abs(farthest - index))
+                farthest = it.key();
+        total -= m_images.take(farthest).sizeInBytes();
+    }
 }
 
 } // namespace report

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures the preview shows: each prepared page painted once per zoom through the page
 // painter and kept, so scrolling and moving between pages only copy pixels. A change of zoom
-// drops the pictures of the old one.
+// drops the pictures of the old one, and pages far from the one shown are dropped when the
+// pictures would take too much memory.
 
 #include "preparedpage.h"
 
@@ -34,7 +35,12 @@ public:
     // How many pages were painted so far (not taken from the cache).
     int painted() const { return m_painted; }
 
+    // The pictures kept take at most this many bytes (and at least the one last painted).
+    static constexpr qsizetype kCacheBytes = qsizetype(256) << 20;
+
 private:
+    void forgetFarPages(int index, qsizetype adding);
+
     double m_dpi;
     double m_ratio;
     int m_zoom = 100;

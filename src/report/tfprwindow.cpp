@@ -56,6 +56,8 @@ TFPrWindow::TFPrWindow(TFPr &runner, QWidget *parent) : QDialog(parent), m_runne
     setObjectName("FPr");
     setWindowTitle(Tr("TFPr.caption", "Seitenansicht"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // The program ends with its main window, even while a preview is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(800, 600);
 
     auto *bar = new QToolBar(this);

@@ -45,6 +45,7 @@ private slots:
     void goToPage_data();
     void goToPage();
     void picturesPaintedOncePerZoom();
+    void picturesKeptWithinTheirMemory();
     void thumbnails();
     void printsThroughThePrintDialog_data();
     void printsThroughThePrintDialog();
@@ -306,6 +307,25 @@ void TstPreview::picturesPaintedOncePerZoom()
         for (int x = r.left(); x <= r.right(); x += 2)
             dark += qGray(page.pixel(x, y)) < 128;
     QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+}
+
+void TstPreview::picturesKeptWithinTheirMemory()
+{
+    TFPrWindow *w = open(130);
+    QVERIFY(w);
+    const PreviewImages &images = w->Blatt->images();
+    w->setZoom(600); // an A4 page is 128 MB here
+    const int n = w->Blatt->pageCount();
+    for (int page = 1; page <= n; ++page) {
+        w->moveToPage(page);
+        w->Blatt->grab();
+    }
+    QVERIFY(images.cached(n - 1));
+    QVERIFY(!images.cached(0)); // the farthest went
+    qsizetype kept = 0;
+    for (int i = 0; i < n; ++i)
+        kept += images.cached(i) ? w->Blatt->images().pixelSize(i).width() * w->Blatt->images().pixelSize(i).height() * 4 : 0;
+    QVERIFY(kept <= PreviewImages::kCacheBytes);
 }
 
 void TstPreview::thumbnails()
