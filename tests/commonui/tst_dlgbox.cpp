@@ -6,7 +6,9 @@
 #include "platformtexts.h"
 #include "widgetprompter.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +29,7 @@ private slots:
     void escapeClosesQuestion();
     void yesToAll();
     void fileDialogCancelled();
+    void fileDialogTellsFilterChosen();
 
 private:
     std::shared_ptr<Prompter> m_previous;
@@ -179,6 +182,37 @@ void TstDlgBox::fileDialogCancelled()
     QCOMPARE(AskFile(r), QString());
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(QtFileFilter("Auftrag (*.auf)|*.auf|Alle|*.*"), QString("Auftrag (*.auf);;Alle (*.*)"));
+}
+
+void TstDlgBox::fileDialogTellsFilterChosen()
+{
+    QTemporaryDir dir;
+    FileRequest r;
+    r.kind = FileRequest::Kind::Save;
+    r.filter = "Textdatei (txt)|*.txt|Datei (csv)|*.csv|alle Dateien (*.*)|*.*";
+    r.defaultExtension = "txt";
+    r.fileName = dir.path() + "/liste";
+    // The user picks the filter entry (step entries down) and keeps the name without extension.
+    const auto pick = [](int steps) {
+        return [steps](QDialog &d) {
+            auto *types = d.findChild<QComboBox *>("fileTypeCombo");
+            QVERIFY(types);
+            for (int i = 0; i < steps; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            d.accept();
+        };
+    };
+    DialogScript script;
+    script.inspect(pick(1));
+    FileChoice c = prompter().askFileChoice(r);
+    QCOMPARE(c.filterIndex, 2);
+    QCOMPARE(c.fileName, dir.path() + "/liste.csv");
+    // An entry for any file leaves the default extension.
+    script.inspect(pick(2));
+    c = prompter().askFileChoice(r);
+    QCOMPARE(c.filterIndex, 3);
+    QCOMPARE(c.fileName, dir.path() + "/liste.txt");
+    QCOMPARE(script.pending(), 0);
 }
 
 QTEST_MAIN(TstDlgBox)
