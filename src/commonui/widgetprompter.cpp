@@ -106,8 +106,13 @@ QString QtFileFilter(const QString &filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString name = parts[i];
         const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        if (!name.contains('('))
-            name += " (" + patterns + ")";
+        // Qt filters by what stands in the name's last parentheses, so "Textdatei (txt)" would
+        // show only files named "txt": the patterns take their place.
+        if (name.endsWith(')') && name.contains('('))
+            name.truncate(name.lastIndexOf('('));
+        else if (!name.isEmpty())
+            name += ' ';
+        name += "(" + patterns + ")";
         filters.append(name);
     }
     return filters.join(";;");

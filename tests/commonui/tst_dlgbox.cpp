@@ -182,6 +182,9 @@ void TstDlgBox::fileDialogCancelled()
     QCOMPARE(AskFile(r), QString());
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(QtFileFilter("Auftrag (*.auf)|*.auf|Alle|*.*"), QString("Auftrag (*.auf);;Alle (*.*)"));
+    // The patterns in the name are the ones Qt filters by.
+    QCOMPARE(QtFileFilter("Textdatei (txt,csv)|*.txt;*.csv|Excel (xls)|*.xls"),
+             QString("Textdatei (*.txt *.csv);;Excel (*.xls)"));
 }
 
 void TstDlgBox::fileDialogTellsFilterChosen()
