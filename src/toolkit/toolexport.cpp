@@ -189,6 +189,7 @@ int TdbTool::DBExport(db::Dataset *dataset, const QString &ExportFelder)
     int n = 0;
     QString note;
     try {
+        const WaitCursor wait;
         if (dbExportForm(file) == "xls")
             std::tie(n, note) = writeXls(dataset, file, fields);
         else

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +33,7 @@ private slots:
     void yesToAll();
     void fileDialogCancelled();
     void savedNameTakesTheChosenFormat();
+    void fileDialogTellsFilterChosen();
 
 private:
     std::shared_ptr<Prompter> m_previous;
@@ -184,6 +186,40 @@ void TstDlgBox::fileDialogCancelled()
     QCOMPARE(AskFile(r), QString());
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(QtFileFilter("Auftrag (*.auf)|*.auf|Alle|*.*"), QString("Auftrag (*.auf);;Alle (*.*)"));
+    // The patterns in the name are the ones Qt filters by.
+    QCOMPARE(QtFileFilter("Textdatei (txt,csv)|*.txt;*.csv|Excel (xls)|*.xls"),
+             QString("Textdatei (*.txt *.csv);;Excel (*.xls)"));
+}
+
+void TstDlgBox::fileDialogTellsFilterChosen()
+{
+    QTemporaryDir dir;
+    FileRequest r;
+    r.kind = FileRequest::Kind::Save;
+    r.filter = "Textdatei (txt)|*.txt|Datei (csv)|*.csv|alle Dateien (*.*)|*.*";
+    r.defaultExtension = "txt";
+    r.fileName = dir.path() + "/liste";
+    // The user picks the filter entry (step entries down) and keeps the name without extension.
+    const auto pick = [](int steps) {
+        return [steps](QDialog &d) {
+            auto *types = d.findChild<QComboBox *>("fileTypeCombo");
+            QVERIFY(types);
+            for (int i = 0; i < steps; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            d.accept();
+        };
+    };
+    DialogScript script;
+    script.inspect(pick(1));
+    FileChoice c = prompter().askFileChoice(r);
+    QCOMPARE(c.filterIndex, 2);
+    QCOMPARE(c.fileName, dir.path() + "/liste.csv");
+    // An entry for any file leaves the default extension.
+    script.inspect(pick(2));
+    c = prompter().askFileChoice(r);
+    QCOMPARE(c.filterIndex, 3);
+    QCOMPARE(c.fileName, dir.path() + "/liste.txt");
+    QCOMPARE(script.pending(), 0);
 }
 
 void TstDlgBox::savedNameTakesTheChosenFormat()
@@ -221,7 +257,7 @@ void TstDlgBox::savedNameTakesTheChosenFormat()
     QCOMPARE(save("Text (*.txt)", "Rechnung"), QString("Rechnung.txt"));
     QCOMPARE(save("HTML Dokument (*.htm *.html)", "Rechnung"), QString("Rechnung.htm"));
     QCOMPARE(save("Text (*.txt)", "Rechnung.pdf"), QString("Rechnung.pdf")); // an extension typed stays
-    QCOMPARE(save("alle Dateien (*.*)", "Rechnung"), QString("Rechnung"));
+    QCOMPARE(save("alle Dateien (*.*)", "Rechnung"), QString("Rechnung.pdf")); // the default extension
 }
 
 QTEST_MAIN(TstDlgBox)

@@ -374,6 +374,9 @@ void TstToolExport::excelCancelLeavesNoFile()
                 modality = d->windowModality();
                 label = d->labelText();
                 seenAt = d->value();
+                // To look at it: KOLVANE_SHOTS=<folder>, as for the scripted dialogs.
+                if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty())
+                    d->grab().save(shots + "/progress.png");
                 d->cancel();
             }
     });
