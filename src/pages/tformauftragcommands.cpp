@@ -8,6 +8,7 @@
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "errors.h"
+#include "extrafields.h"
 #include "invoicecommands.h"
 #include "tdbform.h"
 #include "tdbframe.h"
@@ -31,14 +32,7 @@
 
 void TFormAuftrag::init()
 {
-    bool anyExtra = false;
-    for (int i = 0; i < 3; ++i) {
-        const QString caption = DBM->VarForm.value("ZFeld" + QString::number(i + 1)).trimmed();
-        lFeld[i]->setText(caption);
-        lFeld[i]->setVisible(!caption.isEmpty());
-        eFeld[i]->setVisible(!caption.isEmpty());
-        anyExtra = anyExtra || !caption.isEmpty();
-    }
+    const bool anyExtra = ShowExtraFields(lFeld, eFeld);
     pField->hide();
     // The strip keeps a row for the extra fields only when one is named.
     const int textHeight = (anyExtra ? 3 : 2) * kExtraStep - 2;
