@@ -2,6 +2,7 @@
 
 #include "tkbutton.h"
 #include "tkpanel.h"
+#include "toolbar.h"
 
 #include <QTimer>
 
@@ -46,13 +47,7 @@ TKButton *AddDropButton(TKPanel *panel, const QString &name, const QString &capt
 {
     auto *b = new TKButton(panel);
     b->setObjectName(name);
-    b->ButtonKind = TKButtonKind::kkRounded;
-    b->Color2[0] = QColor(255, 255, 255);
-    b->Gradient[0] = b->Gradient[1] = b->Gradient[2] = TKGradient::kgBottomToTop;
-    b->PenColor[0] = b->PenColor[1] = b->PenColor[2] = QColor(90, 110, 140);
-    b->OnDefaultShow = false;
-    b->setCaption(caption);
-    b->setAccessibleName(QString(caption).remove('&'));
+    StyleToolButton(b, caption);
     if (!hint.isEmpty())
         b->setToolTip(hint);
     fullHeight(panel);

@@ -3,6 +3,7 @@
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "errors.h"
+#include "extrafields.h"
 #include "fieldvalues.h"
 #include "placing.h"
 #include "tdbform.h"
@@ -82,14 +83,7 @@ QWidget *TFormArticle::firstEdit() const
 
 void TFormArticle::init()
 {
-    bool anyExtra = false;
-    for (int i = 0; i < 3; ++i) {
-        const QString caption = DBM->VarForm.value("ZFeld" + QString::number(i + 1)).trimmed();
-        lFeld[i]->setText(caption);
-        lFeld[i]->setVisible(!caption.isEmpty());
-        eFeld[i]->setVisible(!caption.isEmpty());
-        anyExtra = anyExtra || !caption.isEmpty();
-    }
+    const bool anyExtra = ShowExtraFields(lFeld, eFeld);
     pEdit->setFixedHeight(anyExtra ? kPanelHeight : kPanelHeight - kRowStep); // no empty row
     ListPage::init();
     dbAct(&DBM->aMwst, "refresh", 1);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -31,7 +32,6 @@ namespace {
 const QString kPositionColumns = "Menge,Einheit,ArtikelNr,MwStC,Bezeichnung,Preis,Total";
 constexpr int kHeaderHeight = 7 * kRowStep + 10;
 constexpr int kStripRows = 44; // the labels and edits of the strip above the text
-constexpr int kExtraStep = 23;
 
 int row(int i)
 {
@@ -170,7 +170,7 @@ void TFormAuftrag::buildHeader()
     QWidget *p = pAuftragFormx;
     p->setObjectName("pAuftragFormx");
     p->setFixedHeight(kHeaderHeight);
-    const int lw = 125, x = 135;
+    const int lw = 150, x = 160;
 
     PlaceLabel(p, "lTitel", "Titel", 8, row(0), lw);
     dbTitelCom1 = new QComboBox(p);
@@ -219,10 +219,10 @@ void TFormAuftrag::buildHeader()
     edOrt = PlaceDbEdit(p, "edOrt", src, "Ort", x + 124, row(6), 211);
 
     // The detail tabs: only "Datum/Text" is shown.
-    const int rx = x + 350;
+    const int rx = x + 347;
     pcDetail = new QTabWidget(p);
     pcDetail->setObjectName("pcDetail");
-    pcDetail->setGeometry(rx, 2, 300, row(5) - 2);
+    pcDetail->setGeometry(rx, 2, 285, row(5) - 2);
     auto *tab = new QWidget;
     tab->setObjectName("tabDatumText");
     pcDetail->addTab(tab, "Datum/Text");
@@ -230,7 +230,7 @@ void TFormAuftrag::buildHeader()
     eDatumRg = PlaceDbEdit(tab, "eDatumRg", src, "Datum", 92, 6, 100);
     PlaceLabel(tab, "lDatErl", "Erledigt", 6, 6 + kRowStep, 60);
     eDatErlRg = PlaceDbEdit(tab, "eDatErlRg", src, "DatErl", 92, 6 + kRowStep, 100);
-    DBMemo1 = PlaceDbMemo(tab, "DBMemo1", src, "Text", QRect(6, 6 + 2 * kRowStep, 284, 66));
+    DBMemo1 = PlaceDbMemo(tab, "DBMemo1", src, "Text", QRect(6, 6 + 2 * kRowStep, 269, 66));
     pcDetail->setCurrentIndex(0);
 
     PlaceLabel(p, "lTotalCaption", "Total", rx, row(5) + 4, 45);
@@ -252,7 +252,7 @@ void TFormAuftrag::buildHeader()
 
     auto *okBar = new QWidget(p);
     okBar->setObjectName("pOk");
-    okBar->setGeometry(rx, row(6) + 4, 300, 30);
+    okBar->setGeometry(rx, row(6) + 4, 285, 30);
     auto *okLayout = new QHBoxLayout(okBar);
     okLayout->setContentsMargins(0, 0, 0, 0);
     okLayout->addStretch(1);
@@ -283,8 +283,14 @@ void TFormAuftrag::buildPositions()
     lPositionen->setFont(f);
     static_cast<QHBoxLayout *>(bar->layout())->insertWidget(0, lPositionen);
     static_cast<QHBoxLayout *>(bar->layout())->insertSpacing(1, 12);
-    btPosNew = AddToolButton(bar, "btPosNew", "&Neue Position");
-    btPosArt = AddToolButton(bar, "btPosArt", "Neu &von Artikel");
+    btPosNew = AddToolButton(bar, "btPosNew", "Neue Position");
+    btPosArt = AddToolButton(bar, "btPosArt", "Neu von Artikel");
+    // The painted buttons show no mnemonic: Alt+N and Alt+V press them.
+    for (const auto &[button, key] : {std::pair{btPosNew, Qt::Key_N}, std::pair{btPosArt, Qt::Key_V}}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+        connect(shortcut, &QShortcut::activated, button, &TKButton::Click);
+        button->setToolTip(button->Caption[0] + " (Alt+" + QKeySequence(key).toString() + ")");
+    }
     btPosChg = AddToolButton(bar, "btPosChg", "Position verschieben");
     btPosToArt = AddToolButton(bar, "btPosToArt", "Position -> Artikel");
     for (TKButton *b : {btPosNew, btPosArt, btPosChg, btPosToArt})

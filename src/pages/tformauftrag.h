@@ -21,6 +21,9 @@ class TKButton;
 class TKPanel;
 class TFormSearch;
 
+// The step between the rows of the position strip's extra fields.
+constexpr int kExtraStep = 23;
+
 class TFormAuftrag : public PageForm {
     Q_OBJECT
 public:
@@ -104,6 +107,7 @@ private:
     void wire(QObject *button, const QString &name);
 
     QString m_notedArtNr; // the article number when the edit was entered
+    bool m_layoutSet = false; // the grid's first layout, once a database is open
 };
 
 extern TFormAuftrag *FormAuftrag;

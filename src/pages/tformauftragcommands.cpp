@@ -8,6 +8,7 @@
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "errors.h"
+#include "extrafields.h"
 #include "invoicecommands.h"
 #include "tdbform.h"
 #include "tdbframe.h"
@@ -31,24 +32,27 @@
 
 void TFormAuftrag::init()
 {
-    bool anyExtra = false;
-    for (int i = 0; i < 3; ++i) {
-        const QString caption = DBM->VarForm.value("ZFeld" + QString::number(i + 1)).trimmed();
-        lFeld[i]->setText(caption);
-        lFeld[i]->setVisible(!caption.isEmpty());
-        eFeld[i]->setVisible(!caption.isEmpty());
-        anyExtra = anyExtra || !caption.isEmpty();
-    }
+    const bool anyExtra = ShowExtraFields(lFeld, eFeld);
     pField->hide();
+    // The strip keeps a row for the extra fields only when one is named.
+    const int textHeight = (anyExtra ? 3 : 2) * kExtraStep - 2;
+    ePosText1->setFixedHeight(textHeight);
+    pAufPos->setFixedHeight(ePosText1->y() + textHeight + 4);
+    fPos->PanelTop->setFixedHeight(pAufPos->height());
     dbAct(&DBM->aTitel, "refresh", 1);
     dbAct(&DBM->aMwst, "refresh", 1);
     for (QComboBox *combo : {dbTitelCom1, edMwSt})
         if (auto *binding = combo->findChild<DbControlBinding *>())
             binding->fillLookup(); // titles and VAT codes added since
+    if (!m_layoutSet && DBM->aPos.active()) {
+        // Room for the description, until the user's own layout (read after it) says otherwise.
+        m_layoutSet = true;
+        fPos->setPos("Menge:55,Einheit:55,ArtikelNr:85,MwStC:50,Bezeichnung:230,Preis:85,Total:95", 0);
+        fPos->LoadPos();
+    }
     fPos->DBNavi->setRecNo();
     eTotalChange();
     dsAuftragStateChange();
-    (void)anyExtra;
 }
 
 void TFormAuftrag::form_exit()

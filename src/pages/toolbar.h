@@ -8,3 +8,5 @@ class TKButton;
 
 QWidget *MakeToolBar(QWidget *parent);
 TKButton *AddToolButton(QWidget *bar, const QString &name, const QString &caption);
+// The look of the pages' gradient buttons, with that caption (also its accessible name).
+void StyleToolButton(TKButton *button, const QString &caption);

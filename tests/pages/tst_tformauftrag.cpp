@@ -87,7 +87,7 @@ void TstTFormAuftrag::controlsAndCaptions()
         {"btNew", "Neuer Auftrag"},         {"btDel", "Auftrag löschen"},
         {"btTool", "Drucken / Tools"},      {"btSearch", "Auftrag suchen"},
         {"btOk", "Ok"},                     {"btCancel", "Abbrechen"},
-        {"btPosNew", "&Neue Position"},     {"btPosArt", "Neu &von Artikel"},
+        {"btPosNew", "Neue Position"},      {"btPosArt", "Neu von Artikel"},
         {"btPosChg", "Position verschieben"}, {"btPosToArt", "Position -> Artikel"},
         {"btNewLeer", "Neuer Auftrag leer"}, {"btNewAdr", "Neuer Auftrag von Adresse"},
         {"btPreview", "Vorschau"},          {"btPDF", "PDF erstellen"},
