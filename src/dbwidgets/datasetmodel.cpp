@@ -112,8 +112,12 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const db::Field *f = fieldAt(index.column());
     if (!f || index.row() >= m_rows)
         return {};
-    if (role == Qt::DisplayRole)
-        return cellText(*f, dataset()->valueAt(index.row(), f->index()));
+    if (role == Qt::DisplayRole) {
+        const QVariant value = dataset()->valueAt(index.row(), f->index());
+        if (db::isNumberKind(f->kind()) && !value.isNull() && m_amountFields.contains(f->name(), Qt::CaseInsensitive))
+            return AmountText(value.toDouble());
+        return cellText(*f, value);
+    }
     if (role == Qt::EditRole)
         return db::Field::toText(dataset()->valueAt(index.row(), f->index()), f->kind());
     if (role == Qt::TextAlignmentRole && db::isNumberKind(f->kind()))

@@ -42,6 +42,9 @@ public:
 
     // The text a grid shows for a value of the field.
     static QString cellText(const db::Field &field, const QVariant &value);
+    // Fields (by name, any case) whose numbers are amounts: shown with two decimals and
+    // thousands separators whatever their stored kind.
+    void setAmountFields(const QStringList &names) { m_amountFields = names; }
 
 signals:
     void currentRowChanged(int row);
@@ -51,6 +54,7 @@ private:
     void reset();
     db::DataSource *m_source;
     QStringList m_names;
+    QStringList m_amountFields;
     QList<int> m_columns; // field indexes
     int m_rows = 0;       // the row count the views know
     int m_lastCurrent = -1;

@@ -131,6 +131,12 @@ void DbControlBinding::setItemValues(const QStringList &values)
     load();
 }
 
+void DbControlBinding::setAmount(bool on)
+{
+    m_amount = on;
+    load();
+}
+
 void DbControlBinding::load()
 {
     if (!m_control)
@@ -140,7 +146,10 @@ void DbControlBinding::load()
     const QString text = f ? f->displayText() : QString();
     m_loading = true;
     if (auto *e = qobject_cast<QLineEdit *>(m_control)) {
-        e->setText(f ? f->asString() : QString());
+        if (m_amount && f && !f->isNull())
+            e->setText(AmountText(f->asFloat(), true, true));
+        else
+            e->setText(f ? f->asString() : QString());
         e->setModified(false);
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(m_control)) {
         if (m->toPlainText() != (f ? f->asString() : QString()))

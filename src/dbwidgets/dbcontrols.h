@@ -34,6 +34,9 @@ public:
     void fillLookup();
     // A radio group stores values[i] for item i instead of the item index.
     void setItemValues(const QStringList &values);
+    // A line edit shows the field's number as an amount with two decimals (no thousands
+    // separators, so the text reads back as it stands).
+    void setAmount(bool on);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +52,7 @@ private:
     int m_updater = 0;
     bool m_loading = false;
     bool m_modified = false;
+    bool m_amount = false;
     db::Dataset *m_lookup = nullptr;
     QString m_keyField, m_listField;
     QStringList m_itemValues;

@@ -1,5 +1,6 @@
 #include "tformauftrag.h"
 
+#include "datasetmodel.h"
 #include "dbcontrols.h"
 #include "errors.h"
 #include "numbers.h"
@@ -316,6 +317,7 @@ void TFormAuftrag::buildPositions()
     fPos = new TDBFrame(pPos);
     fPos->setObjectName("PosGrid");
     fPos->exec(&DBM->aPos, kPositionColumns);
+    fPos->model()->setAmountFields({"Preis", "Total"});
     fPos->ReadOnly(false);
     fPos->GridMut(false); // edited in the strip above the grid, never in place
     fPos->DBNavi->ExportFelder = kPositionColumns;
@@ -351,6 +353,8 @@ void TFormAuftrag::buildPositionStrip()
     }
     for (QLineEdit *num : {edMenge, edPreis, edRabatt, edTotal})
         num->setAlignment(Qt::AlignRight);
+    for (QLineEdit *amount : {edPreis, edTotal})
+        amount->findChild<DbControlBinding *>()->setAmount(true);
     stripLabel(p, "lMwStC", "MwStC", 201, 60);
     edMwSt = new QComboBox(p);
     edMwSt->setObjectName("edMwSt");

@@ -4,6 +4,7 @@
 #include "dialogscript.h"
 #include "invoicedata.h"
 #include "numbers.h"
+#include "datasetmodel.h"
 #include "pagefixture.h"
 #include "scriptedprompter.h"
 #include "tdbframe.h"
@@ -184,6 +185,13 @@ void TstTFormAuftrag::totalFormatted()
     QVERIFY(total >= preis * menge - 0.001);
     QCOMPARE(m_page->lTotal->text(), AmountText(total));
     QVERIFY(QRegularExpression("^\\d{1,3}([,.' ]\\d{3})*[.,]\\d\\d$").match(m_page->lTotal->text()).hasMatch());
+    // The position's amounts: two decimals in the grid and in the strip's edits.
+    const double posTotal = DBM->aPos.fieldByName("Total")->asFloat();
+    const QAbstractItemModel *grid = m_page->fPos->model();
+    QCOMPARE(grid->data(grid->index(0, 5)).toString(), AmountText(preis)); // Preis
+    QCOMPARE(grid->data(grid->index(0, 6)).toString(), AmountText(posTotal));
+    QCOMPARE(m_page->edPreis->text(), AmountText(preis, true, true));
+    QCOMPARE(m_page->edTotal->text(), AmountText(posTotal, true, true));
 }
 
 void TstTFormAuftrag::extraFieldsFollowCaptions()
