@@ -5,6 +5,7 @@
 #include "htmlexport.h"
 #include "imageexport.h"
 #include "svgexport.h"
+#include "rtfexport.h"
 #include "textexport.h"
 #include "xlsxexport.h"
 
@@ -29,6 +30,10 @@ const QList<Format> &formats()
     static const QList<Format> list = {
         {"PDF Dokument (*.pdf)|*.pdf", {"pdf"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) { writePdf(r, info, file); }},
+        {"Word Dokument (*.rtf)|*.rtf", {"rtf"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFile(file, rtfExport(r, info.creator));
+         }},
         {"Excel (*.xlsx)|*.xlsx", {"xlsx"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFile(file, xlsxExport(r, info.creator));
