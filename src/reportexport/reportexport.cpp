@@ -1,5 +1,6 @@
 #include "reportexport.h"
 
+#include "docxexport.h"
 #include "errors.h"
 #include "exportfiles.h"
 #include "htmlexport.h"
@@ -33,6 +34,10 @@ const QList<Format> &formats()
         {"Word Dokument (*.rtf)|*.rtf", {"rtf"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFile(file, rtfExport(r, info.creator));
+         }},
+        {"Word Dokument (*.docx)|*.docx", {"docx"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFile(file, docxExport(r, info.creator));
          }},
         {"Excel (*.xlsx)|*.xlsx", {"xlsx"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
