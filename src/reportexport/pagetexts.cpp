@@ -112,6 +112,18 @@ QList<TextFrame> pageTexts(const PreparedPage &page)
     return frames;
 }
 
+QRectF withRoom(const TextFrame &frame)
+{
+    constexpr double room = 3;
+    switch (frame.align) {
+    case HAlign::Right: return frame.rect.adjusted(-room, 0, 0, 0);
+    case HAlign::Center: return frame.rect.adjusted(-room / 2, 0, room / 2, 0);
+    case HAlign::Left:
+    case HAlign::Justify: break;
+    }
+    return frame.rect.adjusted(0, 0, room, 0);
+}
+
 QRectF pictureArea(const PictureItem &picture)
 {
     return picture.clip.isValid() ? picture.rect.intersected(picture.clip) : picture.rect;

@@ -28,6 +28,10 @@ struct TextFrame {
 // out.
 QList<TextFrame> pageTexts(const PreparedPage &page);
 
+// The frame's area widened away from its alignment, so that a word processor whose letters run
+// a little wider still has room for the line instead of wrapping or cutting it.
+QRectF withRoom(const TextFrame &frame);
+
 // Where a picture shows: its drawn area cut at its object's area.
 QRectF pictureArea(const PictureItem &picture);
 // The picture as PNG, scaled to at most 300 dpi of the area it fills.

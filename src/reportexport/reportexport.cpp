@@ -1,10 +1,12 @@
 #include "reportexport.h"
 
+#include "docxexport.h"
 #include "errors.h"
 #include "exportfiles.h"
 #include "htmlexport.h"
 #include "imageexport.h"
 #include "svgexport.h"
+#include "rtfexport.h"
 #include "textexport.h"
 #include "xlsxexport.h"
 
@@ -29,6 +31,14 @@ const QList<Format> &formats()
     static const QList<Format> list = {
         {"PDF Dokument (*.pdf)|*.pdf", {"pdf"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) { writePdf(r, info, file); }},
+        {"Word Dokument (*.rtf)|*.rtf", {"rtf"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFile(file, rtfExport(r, info.creator));
+         }},
+        {"Word Dokument (*.docx)|*.docx", {"docx"},
+         [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
+             writeExportFile(file, docxExport(r, info.creator));
+         }},
         {"Excel (*.xlsx)|*.xlsx", {"xlsx"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFile(file, xlsxExport(r, info.creator));

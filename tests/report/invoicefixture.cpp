@@ -1,5 +1,8 @@
 #include "invoicefixture.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -72,6 +75,20 @@ void InvoiceFixture::addPosition(double menge, double preis, const QString &text
     if (!text.isEmpty())
         p.fieldByName("Text")->setValue(text);
     p.post();
+}
+
+// A 2:1 logo, red with a white stripe along its foot (the integrated layout draws the colour of
+// the lower left pixel transparent).
+QByteArray logoJpeg()
+{
+    QImage image(300, 150, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(0, 0, 300, 135, QColor(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
 }
 
 QString toolOutput(const QString &tool, const QStringList &args)

@@ -26,6 +26,10 @@ struct InvoiceFixture {
     std::unique_ptr<TfRep> rep;
 };
 
+// A 2:1 logo, red with a white stripe along its foot (the integrated layout draws the colour of
+// the lower left pixel transparent).
+QByteArray logoJpeg();
+
 // The text of a PDF as pdftotext -layout gives it.
 QString pdfText(const QString &pdf);
 // A tool's output (pdffonts, pdfinfo).

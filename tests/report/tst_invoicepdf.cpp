@@ -9,10 +9,8 @@
 #include "reporttemplate.h"
 #include "templatexml.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -31,20 +29,6 @@ double designHeight(const Band &b)
             if (o.grows && o.visible != "false")
                 h = std::max(h, o.y + o.h);
     return h;
-}
-
-// A 2:1 logo, red with a white stripe along its foot (the integrated layout draws the colour of
-// the lower left pixel transparent).
-QByteArray logoJpeg()
-{
-    QImage image(300, 150, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter(&image).fillRect(0, 0, 300, 135, QColor(200, 30, 30));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
 }
 
 // One column of the integrated layout as the company's parameter says (caption; position from

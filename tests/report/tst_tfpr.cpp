@@ -261,6 +261,8 @@ void TstTfPr::exportThroughTheSaveDialog()
     QCOMPARE(asked.kind, FileRequest::Kind::Save);
     QCOMPARE(asked.fileName, QString("Auftrag_20260314_093015")); // the report's name and the moment
     QCOMPARE(asked.filter, reportSaveFilter());
+    QVERIFY(asked.filter.startsWith("PDF Dokument (*.pdf)|*.pdf|Word Dokument (*.rtf)|*.rtf|Word Dokument (*.docx)|*.docx|"));
+    QVERIFY(asked.filter.endsWith("|SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt"));
     QVERIFY(pdfText(m_f->box->path("Rechnung.pdf")).contains("Nr. 2017/"));
     QCOMPARE(opened, QStringList({m_f->box->root()})); // the folder of the file
 

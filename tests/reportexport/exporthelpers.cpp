@@ -1,9 +1,6 @@
 #include "exporthelpers.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,14 +8,7 @@
 
 void addInvoice(InvoiceFixture &f, bool manyPages)
 {
-    QImage logo(300, 150, QImage::Format_RGB32); // red, with a white foot
-    logo.fill(Qt::white);
-    QPainter(&logo).fillRect(0, 0, 300, 135, QColor(200, 30, 30));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "JPG", 90);
-    f.setCompany("Logo", jpeg);
+    f.setCompany("Logo", logoJpeg());
     f.dbm->VarForm.ReportIndex = 0; // the integrated layout
     f.dbm->SaveParam();
     f.addInvoice(2017, "Meier");
