@@ -168,7 +168,12 @@ void DbControlBinding::load()
             g->setItemIndex(int(f->asInteger()));
     } else if (auto *cb = qobject_cast<QComboBox *>(m_control)) {
         if (m_lookup) {
-            cb->setCurrentIndex(f && !f->isNull() ? cb->findData(v) : -1);
+            int i = f && !f->isNull() ? cb->findData(v) : -1;
+            if (i < 0 && f && !f->isNull()) { // a value the list lacks (a title typed elsewhere) still shows
+                cb->addItem(f->asString(), v);
+                i = cb->count() - 1;
+            }
+            cb->setCurrentIndex(i);
         } else {
             cb->setCurrentText(f ? f->asString() : QString());
         }
