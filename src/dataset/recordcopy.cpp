@@ -157,13 +157,15 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
             if (n > 1)
                 source->next();
         }
+        // Inside the guard: going back may post a pending edit of the source, and a refusal
+        // must not leave both datasets' controls switched off for good.
+        if (here)
+            source->gotoBookmark(here);
     } catch (...) {
         source->enableControls();
         target->enableControls();
         throw;
     }
-    if (here)
-        source->gotoBookmark(here);
     source->enableControls();
     target->enableControls();
     return posted;

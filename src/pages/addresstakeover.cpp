@@ -61,6 +61,9 @@ bool InvoiceToAddressBook(TDBM &dbm)
     db::Dataset &invoices = dbm.aAuftrag;
     if (!invoices.active() || invoices.isEmpty())
         return false;
+    // The position first: moving back to the invoice after the copy would post it, and a
+    // refusal there would hide that the address was written.
+    dbPostIf(&dbm.aPos, false, true);
     dbPostIf(&invoices, false, true);
     if (!Msg(Tr("auftrag.q_to_adr", "In Adresse (DB) einfügen?"), "q"))
         return false;

@@ -29,8 +29,8 @@ bool ArticleToPositionByNumber(TDBM &dbm, const QString &artNr, const QStringLis
 void NewPositionFromArticle(TDBM &dbm, db::Dataset &articles)
 {
     db::Dataset &pos = dbm.aPos;
-    if (!pos.isEmpty())
-        dbPostIf(&pos, false, true);
+    // A position being typed is posted; a new one nothing was typed into is dropped.
+    pos.checkBrowseMode();
     dbAct(&pos, "new", 2);
     dbCopyFields(&articles, &pos, "*,Bemerkung->Text");
     pos.fieldByName("Menge")->setValue(1);
@@ -42,7 +42,9 @@ bool PositionToArticle(TDBM &dbm)
     db::Dataset &pos = dbm.aPos;
     if (!pos.active() || pos.isEmpty())
         return false;
-    dbPostIf(&pos, false, true);
+    pos.checkBrowseMode(); // an untouched new position is dropped, not written as an article
+    if (pos.isEmpty())
+        return false;
     const QString nr = pos.fieldByName("ArtikelNr")->asString();
     bool exists = false;
     {

@@ -52,8 +52,10 @@ void MovePositionAsked(TDBM &dbm)
         return;
     bool isNumber = false;
     const int place = answer.trimmed().toInt(&isNumber);
-    if (!isNumber || place < 1)
+    if (!isNumber || place < 1) {
+        Msg(Tr("auftrag.w_move_nr", "Bitte eine Positionsnummer ab 1 eingeben."), "w");
         return;
+    }
     dbm.movePosition(QString::number(place));
 }
 

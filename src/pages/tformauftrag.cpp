@@ -363,6 +363,12 @@ void TFormAuftrag::buildPositionStrip()
     edMwSt->installEventFilter(this);
     BindDbLookupCombo(edMwSt, src, "MwstC", &DBM->aMwst, "MwStC", "MwStC;Satz;MwStText");
     edArtNr->installEventFilter(this);
+    // Another position made current (the navigator's buttons leave the focus in the field)
+    // notes its number, so leaving the field later copies no article over that position.
+    connect(src, &db::DataSource::dataChanged, this, [this](db::Field *field) {
+        if (!field && DBM->aPos.state() == db::DatasetState::Browse)
+            m_notedArtNr = edArtNr->text();
+    });
 
     llText = new QLabel("<a href=\"#\">Text</a>", p);
     llText->setObjectName("llText");

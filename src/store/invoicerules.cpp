@@ -253,8 +253,12 @@ int TDBM::movePosition(const QString &t)
     const qlonglong nr = currentAuftrNr();
     if (n == 0)
         return maxSortNr(nr);
-    if (aPos.state() == DatasetState::Insert)
+    // What was typed is written before the move, by itself: a move that fails then takes back
+    // only the move, never the typed values.
+    if (editing(aPos))
         aPos.post();
+    if (editing(aAuftrag))
+        aAuftrag.post();
     if (nr == 0 || aPos.isEmpty())
         return 0;
     const qlonglong posNr = aPos.fieldByName("PosNr")->asInteger();
@@ -266,7 +270,7 @@ int TDBM::movePosition(const QString &t)
         return 0;
     qlonglong other = 0;
     // Both positions change places in one write: never two with the same SortNr in the file.
-    writeTogether([&] {
+    const auto swap = [&] {
         aPos.setRecNo(p);
         other = aPos.fieldByName("SortNr")->asInteger();
         aPos.edit();
@@ -277,7 +281,13 @@ int TDBM::movePosition(const QString &t)
             aPos.fieldByName("SortNr")->setValue(other);
             aPos.post();
         }
-    });
+    };
+    try {
+        writeTogether(swap);
+    } catch (const Error &) {
+        aPos.locate("PosNr", {posNr}); // the cursor stays on the position the user moved
+        throw;
+    }
     aPos.locate("PosNr", {posNr});
     return int(other);
 }

@@ -5,6 +5,7 @@
 #include "addresstakeover.h"
 #include "articletakeover.h"
 #include "calculator.h"
+#include "dbact.h"
 #include "errors.h"
 #include "invoicecommands.h"
 #include "invoicedata.h"
@@ -25,6 +26,7 @@ private slots:
     void articleByNumberRestoresArticleFilter();
     void articleByNumberUnknownChangesNothing();
     void newPositionFromArticleOnEmptyInvoice();
+    void newPositionFromArticleDropsUntouchedNewPosition();
     void newPositionFromArticleRefusedWritesNothing();
     void positionToArticleAsksWhenNumberExists();
     void positionToArticleDeclinedWritesNothing();
@@ -187,6 +189,18 @@ void TstInvoiceCommands::newPositionFromArticleOnEmptyInvoice()
     QVERIFY(m_fx->fileValue("select Total from Auftrag where AuftrNr=?", {nr}).toDouble() >= 2.45);
 }
 
+void TstInvoiceCommands::newPositionFromArticleDropsUntouchedNewPosition()
+{
+    // "Neue Position", nothing typed, then "Neu von Artikel": one position, not a blank one too.
+    MakeArticle("A-1", "Schraube", 2.45);
+    const qlonglong nr = MakeInvoice("Kunde");
+    QVERIFY(dbAct(&DBM->aPos, "new", 2));
+    QVERIFY(DBM->aArtikel.locate("ArtikelNr", {"A-1"}));
+    NewPositionFromArticle(*DBM, DBM->aArtikel);
+    QCOMPARE(m_fx->fileValue("select count(*) from AufPos where AuftrNr=?", {nr}).toInt(), 1);
+    QCOMPARE(DBM->aPos.recordCount(), 1);
+}
+
 void TstInvoiceCommands::newPositionFromArticleRefusedWritesNothing()
 {
     MakeArticle("A-1", "Schraube", 2.45);
@@ -284,17 +298,19 @@ void TstInvoiceCommands::movePositionAsked_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("to the end") << "3" << QStringList{"C", "B", "A"}; // the two change places
-    QTest::newRow("beyond the end") << "9" << QStringList{"C", "B", "A"};
-    QTest::newRow("not a number") << "x" << QStringList{"A", "B", "C"};
-    QTest::newRow("zero") << "0" << QStringList{"A", "B", "C"};
-    QTest::newRow("cancelled") << QString() << QStringList{"A", "B", "C"};
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("to the end") << "3" << QStringList{"C", "B", "A"} << false; // the two change places
+    QTest::newRow("beyond the end") << "9" << QStringList{"C", "B", "A"} << false;
+    QTest::newRow("not a number") << "x" << QStringList{"A", "B", "C"} << true;
+    QTest::newRow("zero") << "0" << QStringList{"A", "B", "C"} << true;
+    QTest::newRow("cancelled") << QString() << QStringList{"A", "B", "C"} << false;
 }
 
 void TstInvoiceCommands::movePositionAsked()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, order);
+    QFETCH(bool, warned);
     MakeInvoice("Kunde");
     for (const char *a : {"A", "B", "C"})
         MakePosition(a, 1);
@@ -304,8 +320,13 @@ void TstInvoiceCommands::movePositionAsked()
         script.cancel();
     else
         script.type(typed);
+    if (warned)
+        script.ok();
     MovePositionAsked(*DBM);
-    QCOMPARE(script.texts(), QStringList{"Datensatz verschieben auf Position (Nr)?"});
+    QStringList asked = {"Datensatz verschieben auf Position (Nr)?"};
+    if (warned)
+        asked << "Bitte eine Positionsnummer ab 1 eingeben.";
+    QCOMPARE(script.texts(), asked);
     QCOMPARE(positionOrder(), order);
 }
 

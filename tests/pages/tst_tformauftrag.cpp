@@ -8,6 +8,7 @@
 #include "pagefixture.h"
 #include "scriptedprompter.h"
 #include "tdbframe.h"
+#include "tdbnavi.h"
 #include "tformauftrag.h"
 #include "tkbutton.h"
 #include "tkpanel.h"
@@ -34,6 +35,7 @@ private slots:
     void totalFormatted();
     void extraFieldsFollowCaptions();
     void articleNumberTyped();
+    void movingOnInTheNumberFieldCopiesNothing();
     void newFromArticlePicked();
     void newFromAddressCancelledCreatesNothing();
     void newFromAddressPicked();
@@ -243,6 +245,24 @@ void TstTFormAuftrag::articleNumberTyped()
     m_page->edMenge->setFocus();
     QCOMPARE(DBM->aPos.state(), db::DatasetState::Browse);
     QCOMPARE(DBM->aPos.fieldByName("Preis")->asFloat(), 3.0);
+}
+
+void TstTFormAuftrag::movingOnInTheNumberFieldCopiesNothing()
+{
+    // The focus stays in the article number while the navigator moves to a position with its
+    // own price for that article: leaving the field later must not copy the catalogue over it.
+    MakeArticle("B-1", "Brett", 12.4);
+    MakeInvoice("Kunde");
+    m_page->init();
+    MakePosition("A-9", 1);
+    MakePosition("B-1", 99); // priced by hand
+    DBM->aPos.first();
+    m_page->edArtNr->setFocus();
+    m_page->fPos->DBNavi->Act("next");
+    QCOMPARE(m_page->edArtNr->text(), QString("B-1"));
+    m_page->edMenge->setFocus();
+    QCOMPARE(DBM->aPos.state(), db::DatasetState::Browse);
+    QCOMPARE(DBM->aPos.fieldByName("Preis")->asFloat(), 99.0);
 }
 
 void TstTFormAuftrag::newFromArticlePicked()

@@ -29,6 +29,7 @@ private slots:
     void positionWithoutInvoice();
     void sortNumbers();
     void movePositions();
+    void moveRefusedKeepsTypedQuantity();
     void deleteInvoiceWithPositions();
     void positionsFollowInvoice();
     void noSecondWriteWhenUnchanged();
@@ -371,6 +372,30 @@ void TstInvoiceRules::sortNumbers()
     QCOMPARE(sortNrs(), QList<qlonglong>({10, 20, 30}));
     QCOMPARE(m_dbm->movePosition("0"), 30);
     QCOMPARE(header("Total"), 6.0);
+}
+
+void TstInvoiceRules::moveRefusedKeepsTypedQuantity()
+{
+    // A quantity typed into a position, then a move the file refuses: the quantity is written,
+    // only the move is taken back.
+    newInvoiceWritten();
+    addPosition(1, 1);
+    addPosition(1, 2);
+    m_dbm->exec("create trigger noMoves before update on AufPos when new.SortNr <> old.SortNr "
+                "begin select raise(abort, 'keine Verschiebung'); end");
+    m_dbm->aPos.first();
+    m_dbm->aPos.edit();
+    m_dbm->aPos.fieldByName("Menge")->setValue(7);
+    m_script->ok(); // the refused write is shown
+    try {
+        m_dbm->movePosition("+1");
+    } catch (const Error &) {
+    }
+    QCOMPARE(m_dbm->ABSDatabase1.queryValue("select group_concat(Menge) from (select Menge from AufPos order by SortNr)")
+                 .toString(),
+             QString("7.0,1.0"));
+    QCOMPARE(m_dbm->aPos.state(), db::DatasetState::Browse);
+    QCOMPARE(m_dbm->aPos.fieldByName("Menge")->asFloat(), 7.0);
 }
 
 void TstInvoiceRules::movePositions()
