@@ -22,19 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
-void report(const char *what, double value, double target)
-{
-    std::printf("%-58s %8.2f ms   < %5.0f ms: %s\n", what, value, target, value < target ? "ok" : "MISSED");
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -104,8 +91,8 @@ int main(int argc, char **argv)
     std::printf("\n%d invoices; the newest, Nr. %d, has %d positions; %d position rows shown while moving\n",
                 dbm.countAuftrag(), newest, newestPositions, positionsSeen);
     std::printf("%-58s %8.2f ms\n", "data module opened", opened);
-    report("page shown at the newest invoice after the module is open", appear, 300);
-    report("moved to another invoice, painted (median of 200)", median(moves), 20);
+    reportTime("page shown at the newest invoice after the module is open", appear, 300);
+    reportTime("moved to another invoice, painted (median of 200)", median(moves), 20);
     std::printf("%-58s %8.2f ms\n", "  slowest move", *std::max_element(moves.begin(), moves.end()));
     std::printf("%-58s %8ld MB\n", "peak resident memory", peakRssKb() / 1024);
     delete page;

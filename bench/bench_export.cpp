@@ -24,12 +24,6 @@
 
 namespace {
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 // The processor time of this process: on a machine shared with others the wall clock says
 // more about the others than about the export.
 double cpuMs()

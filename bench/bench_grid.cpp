@@ -26,19 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
-void report(const char *what, double value, double target)
-{
-    std::printf("%-58s %8.2f ms   < %5.0f ms: %s\n", what, value, target, value < target ? "ok" : "MISSED");
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -190,19 +177,19 @@ int main(int argc, char **argv)
 
     std::printf("\ngrid over %d invoices, %d rows on screen; the filter \"mei\" leaves %d\n",
                 dbm.countAuftrag(), rowsOnScreen, shown);
-    report("grid shown after the dataset is open", appear, 200);
-    report("one screen painted (median of 31)", median(paints), 16);
-    report("current row moved by keyboard, painted (median of 60)", median(moves), 5);
-    report("one character typed into the quick filter (median of 9)", median(typed), 100);
+    reportTime("grid shown after the dataset is open", appear, 200);
+    reportTime("one screen painted (median of 31)", median(paints), 16);
+    reportTime("current row moved by keyboard, painted (median of 60)", median(moves), 5);
+    reportTime("one character typed into the quick filter (median of 9)", median(typed), 100);
     std::printf("%-58s %8.2f ms\n", "  the dataset's own filtering without a grid (median)", median(floorTyped));
     std::printf("%-58s %8.2f ms\n", "  slowest character", *std::max_element(typed.begin(), typed.end()));
     std::printf("%-58s %8ld MB  (after opening: %ld MB)  <= 400 MB: %s\n", "peak resident memory with the grid",
                 rssGrid / 1024, rssOpen / 1024, rssGrid / 1024 <= 400 ? "ok" : "MISSED");
     std::printf("\ninvoice search; \"offene Aufträge\" leaves %d\n", openCount);
-    report("one character typed into its quick filter (median of 9)", median(searchTyped), 100);
+    reportTime("one character typed into its quick filter (median of 9)", median(searchTyped), 100);
     std::printf("%-58s %8.2f ms\n", "  slowest character",
                 *std::max_element(searchTyped.begin(), searchTyped.end()));
-    report("\"Filter löschen\", all invoices shown (median of 3)", median(searchCleared), 100);
+    reportTime("\"Filter löschen\", all invoices shown (median of 3)", median(searchCleared), 100);
     std::printf("%-58s %8.2f ms\n", "\"offene Aufträge\" chosen, grid shown", openInvoices);
     delete search;
     delete frame;

@@ -76,12 +76,6 @@ double timed(F &&f)
     return ms(t);
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void fail(const char *what)
 {
     std::fprintf(stderr, "bench_report: %s\n", what);

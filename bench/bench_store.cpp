@@ -51,12 +51,6 @@ double floorOpen(const QString &file)
     return ms(t);
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double floorUpdate(const QString &file)
 {
     db::SqlConnection c("floor");

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -174,4 +175,15 @@ QString setUpBenchFolder(const QString &given, const QString &fallback, const QS
     setFolderBases({folder, folder, folder + "/" + benchName});
     ResolveFolders(createFolders);
     return folder;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+void reportTime(const char *what, double value, double target)
+{
+    std::printf("%-58s %8.2f ms   < %5.0f ms: %s\n", what, value, target, value < target ? "ok" : "MISSED");
 }

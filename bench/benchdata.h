@@ -21,4 +21,8 @@ QString bigDatabase(const QString &folder);
 QString setUpBenchFolder(const QString &given, const QString &fallback, const QString &benchName,
                          bool createFolders = false);
 double ms(QElapsedTimer &t);
+// The middle of the measurements (0 for none).
+double median(QList<double> v);
+// One timing line: what, the figure in ms, the target and whether it is met.
+void reportTime(const char *what, double value, double target);
 long peakRssKb();
