@@ -56,6 +56,21 @@ bool NewInvoiceFromAddress(TDBM &dbm, db::Dataset &addresses)
     return true;
 }
 
+namespace {
+// The invoice's texts that the address book's narrower fields will cut, as "PLZ (5 Zeichen)".
+QStringList fieldsCut(const db::Dataset &invoices, const db::Dataset &addresses)
+{
+    QStringList cut;
+    for (int i = 0; i < invoices.fieldCount(); ++i) {
+        const db::Field *from = invoices.field(i);
+        const db::Field *to = addresses.findField(from->name());
+        if (to && to->size() > 0 && !from->isNull() && from->asString().size() > to->size())
+            cut << QString("%1 (%2 Zeichen)").arg(to->name()).arg(to->size());
+    }
+    return cut;
+}
+} // namespace
+
 bool InvoiceToAddressBook(TDBM &dbm)
 {
     db::Dataset &invoices = dbm.aAuftrag;
@@ -68,11 +83,17 @@ bool InvoiceToAddressBook(TDBM &dbm)
     if (!Msg(Tr("auftrag.q_to_adr", "In Adresse (DB) einfügen?"), "q"))
         return false;
     db::Dataset *addresses = dbm.dbAdresse.dataset();
+    const QStringList cut = fieldsCut(invoices, *addresses);
     const auto here = invoices.bookmark();
     const int written = dbCopyRecords(&invoices, addresses, "*", {}, 1);
     if (here && !invoices.atBookmark(here))
         invoices.gotoBookmark(here);
-    if (written > 0)
+    // The address book's fields are narrower than the invoice's: what did not fit is told.
+    if (written > 0 && cut.isEmpty())
         Msg(Tr("auftrag.i_to_adr", "In Adresse eingefügt"), "i");
+    else if (written > 0)
+        Msg(Tr("auftrag.i_to_adr", "In Adresse eingefügt") + "\n" +
+                Tr("auftrag.w_adr_cut", "Gekürzt, weil das Adressfeld kürzer ist: %1").arg(cut.join(", ")),
+            "w");
     return written > 0;
 }

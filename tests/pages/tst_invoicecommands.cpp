@@ -31,6 +31,7 @@ private slots:
     void positionToArticleAsksWhenNumberExists();
     void positionToArticleDeclinedWritesNothing();
     void invoiceToAddressBook();
+    void invoiceToAddressBookTellsWhatWasCut();
     void newInvoiceFromAddressRefusedWritesNothing();
     void insertInvoiceNumberGivesHighestPlusOne();
     void movePositionAsked_data();
@@ -265,6 +266,20 @@ void TstInvoiceCommands::invoiceToAddressBook()
     QCOMPARE(m_fx->fileValue("select Ort from Adresse where Firma='Neukunde GmbH'").toString(), QString("Chur"));
     QCOMPARE(m_fx->fileValue("select Ort from Auftrag where AuftrNr=?", {nr}).toString(), QString("Chur"));
     QCOMPARE(DBM->currentAuftrNr(), nr);
+}
+
+void TstInvoiceCommands::invoiceToAddressBookTellsWhatWasCut()
+{
+    // The address book's postcode holds 5 characters, the invoice's more.
+    MakeInvoice("Neukunde GmbH");
+    DBM->aAuftrag.edit();
+    DBM->aAuftrag.fieldByName("PLZ")->setValue("D-79098");
+    ScriptedPrompter script;
+    script.yes().ok();
+    QVERIFY(InvoiceToAddressBook(*DBM));
+    QCOMPARE(script.texts().value(1),
+             QString("In Adresse eingefügt\nGekürzt, weil das Adressfeld kürzer ist: PLZ (5 Zeichen)"));
+    QCOMPARE(m_fx->fileValue("select PLZ from Adresse where Firma='Neukunde GmbH'").toString(), QString("D-790"));
 }
 
 void TstInvoiceCommands::newInvoiceFromAddressRefusedWritesNothing()
