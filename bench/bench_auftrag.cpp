@@ -31,10 +31,7 @@ int main(int argc, char **argv)
     const QString folder =
         setUpBenchFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp.path(), "bench_auftrag");
     ScriptedPrompter noQuestions;
-    QElapsedTimer t;
-    t.start();
-    const QString file = bigDatabase(folder);
-    std::printf("database ready in %.1f s (%s)\n", t.elapsed() / 1000.0, qPrintable(folder));
+    const QString file = bigDatabaseReady(folder);
 
     QWidget host;
     BtDlg = new TBtDlg(&host);
@@ -42,13 +39,10 @@ int main(int argc, char **argv)
     DBForm = new TDBForm(&host);
     TDBM dbm;
     DBM = &dbm;
-    dbm.setFileName(file);
-    t.restart();
-    dbm.SetActive();
-    if (!dbm.Connected()) {
-        std::fprintf(stderr, "database not opened\n");
+    QElapsedTimer t;
+    t.start();
+    if (!openBenchDatabase(dbm, file))
         return 1;
-    }
     const double opened = ms(t);
 
     // The page as the program shows it in its first tab, at the newest invoice.

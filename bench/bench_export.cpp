@@ -64,12 +64,8 @@ int main(int argc, char **argv)
     QFile::copy(big, file);
     std::printf("database ready in %.1f s (%s)\n", t.elapsed() / 1000.0, qPrintable(folder));
     TDBM dbm;
-    dbm.setFileName(file);
-    dbm.SetActive();
-    if (!dbm.Connected()) {
-        std::fprintf(stderr, "database not opened\n");
+    if (!openBenchDatabase(dbm, file))
         return 1;
-    }
     const long rssOpen = peakRssKb();
     db::Dataset &invoices = dbm.aAuftrag;
     std::printf("%d invoices, %d fields each\n", invoices.recordCount(), invoices.fieldCount());

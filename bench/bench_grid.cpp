@@ -35,20 +35,14 @@ int main(int argc, char **argv)
     const QString folder =
         setUpBenchFolder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp.path(), "bench_grid");
     ScriptedPrompter noQuestions;
+    const QString file = bigDatabaseReady(folder);
     QElapsedTimer t;
-    t.start();
-    const QString file = bigDatabase(folder);
-    std::printf("database ready in %.1f s (%s)\n", t.elapsed() / 1000.0, qPrintable(folder));
 
     dbTool = new TdbTool;
     TDBFrame::OddRowColor = QColor(216, 241, 254);
     TDBM dbm;
-    dbm.setFileName(file);
-    dbm.SetActive();
-    if (!dbm.Connected()) {
-        std::fprintf(stderr, "database not opened\n");
+    if (!openBenchDatabase(dbm, file))
         return 1;
-    }
     const long rssOpen = peakRssKb();
     db::Dataset &invoices = dbm.aAuftrag;
     auto quickFilter = [&invoices](const QString &text) {

@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "schema.h"
 #include "sqlconnection.h"
+#include "tdbm.h"
 
 #include <QDate>
 #include <QDir>
@@ -186,4 +187,22 @@ double median(QList<double> v)
 void reportTime(const char *what, double value, double target)
 {
     std::printf("%-58s %8.2f ms   < %5.0f ms: %s\n", what, value, target, value < target ? "ok" : "MISSED");
+}
+
+QString bigDatabaseReady(const QString &folder)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString file = bigDatabase(folder);
+    std::printf("database ready in %.1f s (%s)\n", t.elapsed() / 1000.0, qPrintable(folder));
+    return file;
+}
+
+bool openBenchDatabase(TDBM &dbm, const QString &file)
+{
+    dbm.setFileName(file);
+    dbm.SetActive();
+    if (!dbm.Connected())
+        std::fprintf(stderr, "database not opened\n");
+    return dbm.Connected();
 }
