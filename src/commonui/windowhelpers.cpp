@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QListWidget>
+#include <QMimeData>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -150,4 +151,14 @@ void ListBoxDropReorder(QListWidget *list, QObject *dragSource, const QPoint &dr
     QListWidgetItem *taken = list->takeItem(from);
     list->insertItem(to, taken);
     list->setCurrentItem(taken);
+}
+
+QString DroppedLocalFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
 }

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QListWidget;
+class QMimeData;
 class QObject;
 class QWidget;
 
@@ -19,5 +20,7 @@ void EmbedForm(QWidget *form, QWidget *container);
 void SendText(QWidget *window, const QString &text, int delayMs = 0);
 void SendTab(QWidget *window);
 void ComboAddRecent(QComboBox *combo, const QString &file, int position, int max);
+// The first local file of dropped data, or empty.
+QString DroppedLocalFile(const QMimeData *mime);
 void ListBoxDropMove(QListWidget *target, QListWidget *source, const QPoint &dropPoint);
 void ListBoxDropReorder(QListWidget *list, QObject *dragSource, const QPoint &dropPoint);

@@ -10,6 +10,7 @@
 #include "paths.h"
 #include "printtext.h"
 #include "texts.h"
+#include "windowhelpers.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -50,16 +51,6 @@ FileRequest textFileRequest(FileRequest::Kind kind, const QString &caption, cons
     return r;
 }
 
-// The first local file of dropped data, or empty.
-QString droppedFile(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
 } // namespace
 
 TdbMemoForm::TdbMemoForm(QWidget *parent) : QDialog(parent)
@@ -532,13 +523,13 @@ bool TdbMemoForm::eventFilter(QObject *watched, QEvent *event)
     const bool viewport = watched == mText->viewport() || watched == mText;
     if (viewport && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!droppedFile(drag->mimeData()).isEmpty()) {
+        if (!DroppedLocalFile(drag->mimeData()).isEmpty()) {
             drag->acceptProposedAction();
             return true;
         }
     } else if (viewport && event->type() == QEvent::Drop) {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (!droppedFile(drop->mimeData()).isEmpty()) {
+        if (!DroppedLocalFile(drop->mimeData()).isEmpty()) {
             dropEvent(drop);
             return true;
         }
@@ -550,13 +541,13 @@ bool TdbMemoForm::eventFilter(QObject *watched, QEvent *event)
 
 void TdbMemoForm::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!DroppedLocalFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TdbMemoForm::dropEvent(QDropEvent *event)
 {
-    const QString file = droppedFile(event->mimeData());
+    const QString file = DroppedLocalFile(event->mimeData());
     if (file.isEmpty())
         return;
     event->acceptProposedAction();

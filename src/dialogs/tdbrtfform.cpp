@@ -13,6 +13,7 @@
 #include "rtftextedit.h"
 #include "rtfwriter.h"
 #include "texts.h"
+#include "windowhelpers.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -58,15 +59,6 @@ FileRequest fileRequest(FileRequest::Kind kind, const QString &caption, const QS
     return r;
 }
 
-QString droppedFile(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
 } // namespace
 
 TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSource(nullptr, this))
@@ -548,13 +540,13 @@ bool TDBRtfForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == Editor->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!droppedFile(drag->mimeData()).isEmpty()) {
+            if (!DroppedLocalFile(drag->mimeData()).isEmpty()) {
                 drag->acceptProposedAction();
                 return true;
             }
         } else if (event->type() == QEvent::Drop) {
             auto *drop = static_cast<QDropEvent *>(event);
-            if (!droppedFile(drop->mimeData()).isEmpty()) {
+            if (!DroppedLocalFile(drop->mimeData()).isEmpty()) {
                 dropEvent(drop);
                 return true;
             }
@@ -580,13 +572,13 @@ bool TDBRtfForm::event(QEvent *event)
 
 void TDBRtfForm::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!DroppedLocalFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TDBRtfForm::dropEvent(QDropEvent *event)
 {
-    const QString file = droppedFile(event->mimeData());
+    const QString file = DroppedLocalFile(event->mimeData());
     if (file.isEmpty())
         return;
     event->acceptProposedAction();
