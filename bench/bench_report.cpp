@@ -115,6 +115,7 @@ public:
     double prepare(int auftrNr, PreparedReport &pages)
     {
         select(auftrNr);
+        pages = {}; // the last run's pages are freed outside the time taken
         TFPr runner;
         TfRep rep(m_dbm, runner);
         return timed([&] {

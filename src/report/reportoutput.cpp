@@ -94,6 +94,14 @@ bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &d
 
 bool exportReport(const ReportTemplate &report, ReportData &data, const QString &appTitle, const QString &file)
 {
+    if (!file.isEmpty() && QFileInfo(file).suffix().compare("pdf", Qt::CaseInsensitive) == 0) {
+        // The target is known: each page goes into the PDF as soon as it is laid out, so a long
+        // report is never held whole.
+        PdfPageWriter pdf(pdfInfo(report, appTitle));
+        prepareReport(report, data, [&pdf](PreparedPage &&page) { pdf.addPage(page); });
+        writeFileSafely(file, pdf.finish());
+        return true;
+    }
     return exportPages(prepareReport(report, data), report, appTitle, Now(), file);
 }
 

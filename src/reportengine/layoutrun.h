@@ -33,7 +33,7 @@ std::pair<LaidBand, LaidBand> splitBand(const LaidBand &band, double cut);
 
 class LayoutRun : public EvalContext, public ReportRun {
 public:
-    LayoutRun(const ReportTemplate &report, ReportData &data);
+    LayoutRun(const ReportTemplate &report, ReportData &data, const PageSink &sink = {});
     PreparedReport run();
 
     QVariant field(const QString &dataset, const QString &field) override;
@@ -74,6 +74,7 @@ private:
 
     void startPage();
     void finishPage();
+    void handOverPage(); // the finished last page to the sink, when there is one
     void newPage();
     double limit() const;
     void emitBand(LaidBand band);
@@ -84,6 +85,8 @@ private:
     ReportTemplate m_report;
     ReportData &m_data;
     PreparedReport m_out;
+    PageSink m_sink;           // when set, gets each finished page; m_out keeps only the current one
+    qsizetype m_lastPageItems = 0;
     int m_page = 0;
     double m_cursor = 0;       // mm from the paper's top
     double m_footerTop = 0;    // where the page footer begins

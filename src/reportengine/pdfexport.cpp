@@ -5,51 +5,58 @@
 #include "pdffinish.h"
 #include "reportfonts.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
-
 namespace report {
 
-namespace {
-
-QByteArray drawn(const PreparedReport &report, const PdfInfo &info)
+PdfPageWriter::PdfPageWriter(const PdfInfo &info) : m_info(info)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(int(kLayoutDpi));
-        writer.setTitle(info.title);
-        writer.setCreator(info.creator);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        const QSizeF first = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().size;
-        writer.setPageSize(QPageSize(first, QPageSize::Millimeter));
-        QPainter painter(&writer);
-        if (!painter.isActive())
-            throw Error("Das PDF konnte nicht angelegt werden.");
-        for (qsizetype i = 0; i < report.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageSize(QPageSize(report.pages[i].size, QPageSize::Millimeter));
-                writer.newPage();
-            }
-            paintPage(painter, report.pages[i], kDotsPerMm);
-        }
-        painter.end();
-    }
-    return buffer.data();
+    m_buffer.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
+    m_writer->setResolution(int(kLayoutDpi));
+    m_writer->setTitle(info.title);
+    m_writer->setCreator(info.creator);
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
-} // namespace
+PdfPageWriter::~PdfPageWriter()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PdfPageWriter::addPage(const PreparedPage &page)
+{
+    // The paper is set before the painter begins for the first page, before newPage for the others.
+    m_writer->setPageSize(QPageSize(page.size, QPageSize::Millimeter));
+    if (!m_begun) {
+        m_begun = true;
+        if (!m_painter.begin(m_writer.get()))
+            throw Error("Das PDF konnte nicht angelegt werden.");
+    } else {
+        m_writer->newPage();
+    }
+    paintPage(m_painter, page, kDotsPerMm);
+}
+
+QByteArray PdfPageWriter::finish()
+{
+    if (!m_begun)
+        addPage(PreparedPage{QSizeF(210, 297), {}});
+    m_painter.end();
+    m_writer.reset();
+    return finishPdf(m_buffer.data(), m_info.title, m_info.subject, m_info.creator);
+}
 
 QByteArray pdfBytes(const PreparedReport &report, const PdfInfo &info)
 {
-    const QByteArray raw = drawn(report, info);
-    return finishPdf(raw, info.title, info.subject, info.creator);
+    PdfPageWriter writer(info);
+    for (const PreparedPage &page : report.pages)
+        writer.addPage(page);
+    return writer.finish();
 }
 
 void writePdf(const PreparedReport &report, const PdfInfo &info, const QString &fileName)

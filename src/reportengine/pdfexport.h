@@ -5,13 +5,37 @@
 
 #include "preparedpage.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QPainter>
 #include <QString>
+#include <memory>
+
+class QPdfWriter;
 
 namespace report {
 
 struct PdfInfo {
     QString title, subject, creator;
+};
+
+// Draws pages one at a time, so a long report need not be held whole while it is written.
+class PdfPageWriter {
+public:
+    explicit PdfPageWriter(const PdfInfo &info);
+    ~PdfPageWriter();
+    // Raises Error when the PDF cannot be begun.
+    void addPage(const PreparedPage &page);
+    // The finished document (an empty A4 page when none was added); raises Error when it cannot
+    // be finished.
+    QByteArray finish();
+
+private:
+    PdfInfo m_info;
+    QBuffer m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    bool m_begun = false;
 };
 
 // Raises Error when the PDF cannot be finished.

@@ -18,7 +18,15 @@ PreparedReport prepareReport(const ReportTemplate &report, ReportData &data)
     return run.run();
 }
 
-LayoutRun::LayoutRun(const ReportTemplate &report, ReportData &data) : m_report(report), m_data(data)
+PreparedReport prepareReport(const ReportTemplate &report, ReportData &data, const PageSink &sink)
+{
+    registerReportFonts();
+    LayoutRun run(report, data, sink);
+    return run.run();
+}
+
+LayoutRun::LayoutRun(const ReportTemplate &report, ReportData &data, const PageSink &sink)
+    : m_report(report), m_data(data), m_sink(sink)
 {
     m_out.name = report.name;
 }
@@ -163,10 +171,10 @@ void LayoutRun::startPage()
     if (m_page >= m_data.maxPages)
         throw Error(QString("Der Bericht hätte mehr als %1 Seiten; er wird nicht erstellt.").arg(m_data.maxPages));
     ++m_page;
-    // Pages of a report hold about as many items as the one before.
-    const qsizetype expected = m_out.pages.isEmpty() ? 0 : m_out.pages.last().items.size();
+    handOverPage();
     m_out.pages.append(PreparedPage{QSizeF(m_report.page.width, m_report.page.height), {}});
-    m_out.pages.last().items.reserve(expected);
+    // Pages of a report hold about as many items as the one before.
+    m_out.pages.last().items.reserve(m_lastPageItems);
     runAction(m_report.startOfPage);
     m_cursor = m_report.page.top;
     m_pageHasContent = false;
@@ -194,6 +202,17 @@ void LayoutRun::startPage()
 
     if (limit() - m_cursor < kMinimumRoom)
         throw Error("Kopf- und Fußbereiche der Vorlage lassen auf der Seite keinen Platz für den Inhalt.");
+}
+
+void LayoutRun::handOverPage()
+{
+    if (m_out.pages.isEmpty())
+        return;
+    m_lastPageItems = m_out.pages.last().items.size();
+    if (m_sink) {
+        m_sink(std::move(m_out.pages.last()));
+        m_out.pages.clear();
+    }
 }
 
 void LayoutRun::finishPage()
@@ -282,6 +301,7 @@ PreparedReport LayoutRun::run()
     }
     printChain(BandKind::Summary, Section::Summary);
     finishPage();
+    handOverPage();
     return std::move(m_out);
 }
 

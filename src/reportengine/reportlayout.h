@@ -5,6 +5,8 @@
 #include "reportdata.h"
 #include "reporttemplate.h"
 
+#include <functional>
+
 namespace report {
 
 // What a routine of the program (a start-of-page or band action) may reach while the report
@@ -24,5 +26,9 @@ public:
 // names, when headers and footers leave no room, or past data.maxPages pages. Needs a
 // QGuiApplication (fonts).
 PreparedReport prepareReport(const ReportTemplate &report, ReportData &data);
+// The same, handing each page to sink as soon as it is complete instead of keeping it, for a
+// writer that needs the pages only once and in order; the result holds the name and no pages.
+using PageSink = std::function<void(PreparedPage &&page)>;
+PreparedReport prepareReport(const ReportTemplate &report, ReportData &data, const PageSink &sink);
 
 } // namespace report

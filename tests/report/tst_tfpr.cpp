@@ -32,6 +32,7 @@ private slots:
     void filterExtension();
     void exportThroughTheSaveDialog();
     void exportThatCannotBeWritten();
+    void layoutFailingOnALaterPage();
     void previewInTheWindow();
     void externalLayoutByFullPath();
 
@@ -293,6 +294,23 @@ void TstTfPr::exportThatCannotBeWritten()
     QVERIFY2(error.contains("nicht geschrieben werden") && error.contains(QDir::toNativeSeparators(target)), qPrintable(error));
     QCOMPARE(m_f->box->readFile("Rechnung.pdf/inhalt"), QByteArray("alt")); // what was there stays
     QVERIFY(!opened); // no folder opened on failure
+}
+
+// A PDF named beforehand is written page by page while the report is laid out; a failure on
+// page 2 still leaves the file that was there, and nothing beside it.
+void TstTfPr::layoutFailingOnALaterPage()
+{
+    invoiceWith(130);
+    writeLayout("Kaputt.fr3", "[Page# &lt; 2 or Fehlt(1)]");
+    m_f->box->writeFile("alt.pdf", "alt");
+    ReportData data;
+    m_f->rep->prepareData(data);
+    m_f->runner->ExportFile = m_f->box->path("alt.pdf");
+    m_f->script->ok();
+    QVERIFY(!m_f->runner->exec("Kaputt", "e", data));
+    QVERIFY2(m_f->script->texts().last().contains("Funktion \"Fehlt\""), qPrintable(m_f->script->texts().last()));
+    QCOMPARE(m_f->box->readFile("alt.pdf"), QByteArray("alt"));
+    QCOMPARE(QDir(m_f->box->root()).entryList(QDir::Files), QStringList({"alt.pdf"}));
 }
 
 void TstTfPr::previewInTheWindow()

@@ -33,6 +33,7 @@ private slots:
     void pagination_data();
     void pagination();
     void carryOverIsTheSumOfThePagesSoFar();
+    void pagesHandedOverAsTheyAreDone();
     void chainsAndHiddenBands();
     void growingTextsPushAndBandsGrow();
     void bandTallerThanAPageIsSplit();
@@ -118,6 +119,34 @@ void TstLayout::carryOverIsTheSumOfThePagesSoFar()
         } else {
             QVERIFY(!carry);
             QCOMPARE(totalOf(findText(page, "Endsumme")), sofar);
+        }
+    }
+}
+
+// A writer that takes each page as it is finished gets the same pages, in order, as a run that
+// keeps them all.
+void TstLayout::pagesHandedOverAsTheyAreDone()
+{
+    ReportFixture f;
+    f.addPositions(120, 7, 2);
+    const PreparedReport kept = f.prepare(invoiceTemplate());
+    QVERIFY(kept.pages.size() >= 3);
+    QList<PreparedPage> handed;
+    const PreparedReport streamed = prepareReport(loadTemplate(invoiceTemplate()), f.data,
+                                                  [&handed](PreparedPage &&page) { handed.append(std::move(page)); });
+    QVERIFY(streamed.pages.isEmpty());
+    QCOMPARE(streamed.name, kept.name);
+    QCOMPARE(handed.size(), kept.pages.size());
+    for (qsizetype p = 0; p < handed.size(); ++p) {
+        QCOMPARE(handed[p].items.size(), kept.pages[p].items.size());
+        for (qsizetype i = 0; i < handed[p].items.size(); ++i) {
+            const auto *a = std::get_if<TextItem>(&handed[p].items[i]);
+            const auto *b = std::get_if<TextItem>(&kept.pages[p].items[i]);
+            QCOMPARE(bool(a), bool(b));
+            if (a) {
+                QCOMPARE(a->text, b->text);
+                QCOMPARE(a->rect, b->rect);
+            }
         }
     }
 }
