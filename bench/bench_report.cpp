@@ -1,11 +1,14 @@
 // Speed and memory of the invoice print on a real database, through the whole data path: the
 // invoice data provider reads the invoice, the report runner loads the built-in layout, the
 // engine prepares the pages and the PDF is written and finished into a file. The floor is the
-// same primitives drawn straight to QPdfWriter, in the same run.
+// same primitives drawn straight to QPdfWriter, in the same run. Then the preview window
+// (reportpreviewbench.cpp) and every export format (reportexportbench.cpp).
 //
-//   bench_report [folder]         median of five runs after a warm-up (three for 500 pages),
-//                                 then the same once more in a fresh process
-//   bench_report --once folder    one run of each figure in this process (the fresh run)
+//   bench_report [folder] [print|preview|exports]
+//                                 median of five runs after a warm-up (three for 500 pages and
+//                                 the exports), then each part once more in a fresh process;
+//                                 all parts unless one is named
+//   bench_report --once folder part   one run of each figure of the part in this process
 //
 // The database (folder/bench_report.auf, rebuilt on every run) holds a one-page invoice, one of
 // 50 pages (1 200 positions, a third with texts, some in HTML) and one ten times as long;
@@ -13,6 +16,7 @@
 
 #include "benchdata.h"
 #include "benchfloor.h"
+#include "reportbench.h"
 #include "folders.h"
 #include "reportlayout.h"
 #include "scriptedprompter.h"
@@ -30,6 +34,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -38,7 +43,8 @@ using namespace report;
 
 namespace {
 
-const QList<int> kPositions = {8, 1200, 12000}; // AuftrNr 1: one page, 2: 50 pages, 3: ten times that
+// The positions of the invoices kOnePageInvoice, kFiftyPageInvoice and kFiveHundredPageInvoice.
+const QList<int> kPositions = {8, 1200, 12000};
 
 const char *const kLetterhead =
     R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman Times New Roman;}})"
@@ -67,21 +73,6 @@ QByteArray logoJpeg()
     return bytes;
 }
 
-template <typename F>
-double timed(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return ms(t);
-}
-
-void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_report: %s\n", what);
-    std::exit(1);
-}
-
 struct Figures {
     double onePage = 0, prepare50 = 0, full50 = 0, floor50 = 0, prepare500 = 0, full500 = 0;
     qsizetype pages1 = 0, pages50 = 0, pages500 = 0;
@@ -100,7 +91,7 @@ public:
     // Template load to the written PDF: the report runner as the print button uses it.
     double full(int auftrNr)
     {
-        select(auftrNr);
+        selectInvoice(m_dbm, auftrNr);
         TFPr runner;
         runner.ExportFile = m_folder + "/rechnung.pdf";
         TfRep rep(m_dbm, runner);
@@ -114,7 +105,7 @@ public:
     // Template load, invoice read and layout, without the PDF; the pages are kept for the floor.
     double prepare(int auftrNr, PreparedReport &pages)
     {
-        select(auftrNr);
+        selectInvoice(m_dbm, auftrNr);
         pages = {}; // the last run's pages are freed outside the time taken
         TFPr runner;
         TfRep rep(m_dbm, runner);
@@ -138,13 +129,11 @@ public:
         });
     }
 
-private:
-    void select(int auftrNr)
-    {
-        if (!m_dbm.aAuftrag.locate("AuftrNr", {auftrNr}))
-            fail("invoice missing");
-    }
+    TDBM &dbm() { return m_dbm; }
+    // Messages shown so far (none are expected).
+    int asked() const { return m_prompts.unexpected(); }
 
+private:
     QString m_folder;
     ScriptedPrompter m_prompts; // nothing is to be asked; anything asked is answered no
     TDBM m_dbm;
@@ -158,12 +147,12 @@ Figures measure(Bench &b, int runs, int longRuns)
     Figures f;
     PreparedReport pages;
     for (int i = 0; i < runs + (warmUp ? 1 : 0); ++i) {
-        const double o = b.full(1);
-        b.prepare(1, pages);
+        const double o = b.full(kOnePageInvoice);
+        b.prepare(kOnePageInvoice, pages);
         f.pages1 = pages.pages.size();
-        const double p = b.prepare(2, pages);
+        const double p = b.prepare(kFiftyPageInvoice, pages);
         f.pages50 = pages.pages.size();
-        const double w = b.full(2);
+        const double w = b.full(kFiftyPageInvoice);
         const double fl = b.floor(pages);
         if (warmUp && i == 0)
             continue;
@@ -173,9 +162,9 @@ Figures measure(Bench &b, int runs, int longRuns)
         floor << fl;
     }
     for (int i = 0; i < longRuns; ++i) {
-        prep500 << b.prepare(3, pages);
+        prep500 << b.prepare(kFiveHundredPageInvoice, pages);
         f.pages500 = pages.pages.size();
-        full500 << b.full(3);
+        full500 << b.full(kFiveHundredPageInvoice);
     }
     pages = {};
     f.onePage = median(one);
@@ -186,11 +175,6 @@ Figures measure(Bench &b, int runs, int longRuns)
     f.full500 = median(full500);
     f.peakKb = peakRssKb();
     return f;
-}
-
-void line(const char *what, double value, const char *unit, const QString &target, bool ok)
-{
-    std::printf("  %-52s %9.1f %-3s %-34s %s\n", what, value, unit, qPrintable(target), ok ? "ok" : "MISS");
 }
 
 void print(const Figures &f)
@@ -210,39 +194,101 @@ void print(const Figures &f)
     line("(e) peak resident memory (VmHWM)", f.peakKb / 1024.0, "MB", "<= 300 MB", f.peakKb <= 300 * 1024);
 }
 
+const QStringList kParts = {"print", "preview", "exports"};
+
+// The offscreen platform says on every show of the preview window that it cannot raise it.
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith("This plugin does not support"))
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// Runs the part: the median after a warm-up, or once (runs 1).
+void runPart(const QString &part, const QString &folder, int runs)
+{
+    Bench b(folder);
+    if (part == "print")
+        print(measure(b, runs, runs > 1 ? 3 : 1));
+    else if (part == "preview")
+        benchPreview(b.dbm(), runs);
+    else
+        benchExports(b.dbm(), folder, runs > 1 ? 3 : 1);
+    if (b.asked() > 0)
+        fail("a message was shown");
+}
+
 } // namespace
+
+void fail(const char *what)
+{
+    std::fprintf(stderr, "bench_report: %s\n", what);
+    std::exit(1);
+}
+
+void selectInvoice(TDBM &dbm, int auftrNr)
+{
+    if (!dbm.aAuftrag.locate("AuftrNr", {auftrNr}))
+        fail("invoice missing");
+}
+
+void line(const char *what, double value, const char *unit, const QString &target, bool ok)
+{
+    std::printf("  %-56s %9.1f %-3s %-34s %s\n", what, value, unit, qPrintable(target), ok ? "ok" : "MISS");
+}
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen on a full-HD screen, so the preview window (shown maximized) has the size it has
+    // on a user's desk; a platform set from outside (xcb under xvfb) is kept.
+    QTemporaryFile screen;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && screen.open()) {
+        screen.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, )"
+                     R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screen.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+    }
+    qInstallMessageHandler(quietPlatform);
     QApplication app(argc, argv);
-    const bool once = argc > 2 && QByteArray(argv[1]) == "--once";
+    QStringList args = app.arguments().mid(1);
+    const bool once = !args.isEmpty() && args.first() == "--once";
+    if (once)
+        args.removeFirst();
+    QStringList parts;
+    QString given;
+    for (const QString &arg : std::as_const(args)) {
+        if (kParts.contains(arg))
+            parts << arg;
+        else
+            given = arg;
+    }
+    if (parts.isEmpty())
+        parts = kParts;
     QTemporaryDir temp;
-    const QString given = once ? QString::fromLocal8Bit(argv[2]) : argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString folder = setUpBenchFolder(given, temp.path(), "bench_report", true);
     UserFormats formats;
     formats.decimalSeparator = '.';
     formats.thousandSeparator = '\'';
     setUserFormats(formats);
     if (once) {
-        Bench b(folder);
-        print(measure(b, 1, 1));
+        for (const QString &part : std::as_const(parts))
+            runPart(part, folder, 1);
         return 0;
     }
     QElapsedTimer t;
     t.start();
     buildInvoiceDatabase(folder + "/bench_report.auf", kPositions, kLetterhead, logoJpeg());
     std::printf("database ready in %.1f s (%s)\n", t.elapsed() / 1000.0, qPrintable(folder));
-    {
-        Bench b(folder);
-        std::printf("median of five runs after a warm-up (500 pages: three):\n");
-        print(measure(b, 5, 3));
+    std::printf("median of five runs after a warm-up (500 pages and the exports: three):\n");
+    for (const QString &part : std::as_const(parts))
+        runPart(part, folder, 5);
+    // Each part in a process of its own, so its first run pays what a first run in the program does.
+    for (const QString &part : std::as_const(parts)) {
+        QProcess fresh;
+        fresh.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fresh.start(QCoreApplication::applicationFilePath(), {"--once", folder, part});
+        if (!fresh.waitForFinished(-1) || fresh.exitCode() != 0)
+            fail("the run in a fresh process failed");
+        std::printf("one run in a fresh process (%s):\n%s", qPrintable(part), fresh.readAllStandardOutput().constData());
     }
-    QProcess fresh;
-    fresh.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fresh.start(QCoreApplication::applicationFilePath(), {"--once", folder});
-    if (!fresh.waitForFinished(-1) || fresh.exitCode() != 0)
-        fail("the run in a fresh process failed");
-    std::printf("one run in a fresh process:\n%s", fresh.readAllStandardOutput().constData());
     return 0;
 }

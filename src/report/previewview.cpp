@@ -198,6 +198,7 @@ void PreviewView::paintEvent(QPaintEvent *event)
         const QRect shown = r.translated(-offset);
         p.fillRect(shown.translated(kShadow, kShadow), QColor(0x40, 0x40, 0x40));
         p.drawImage(shown.topLeft(), m_images.image(page - 1));
+        emit pagePainted(page, zoom());
     }
 }
 

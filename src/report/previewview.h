@@ -44,6 +44,9 @@ public:
 signals:
     void currentPageChanged(int page);
     void zoomChanged(int percent);
+    // The page's picture at the zoom was drawn on the screen by a paint event (one signal per
+    // page drawn), so a caller can tell when a move or a zoom is visible.
+    void pagePainted(int page, int zoom);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +47,7 @@ private slots:
     void goToPage();
     void picturesPaintedOncePerZoom();
     void picturesKeptWithinTheirMemory();
+    void reportsThePagesPainted();
     void thumbnails();
     void printsThroughThePrintDialog_data();
     void printsThroughThePrintDialog();
@@ -326,6 +328,29 @@ void TstPreview::picturesKeptWithinTheirMemory()
     for (int i = 0; i < n; ++i)
         kept += images.cached(i) ? w->Blatt->images().pixelSize(i).width() * w->Blatt->images().pixelSize(i).height() * 4 : 0;
     QVERIFY(kept <= PreviewImages::kCacheBytes);
+}
+
+void TstPreview::reportsThePagesPainted()
+{
+    TFPrWindow *w = open(130);
+    QVERIFY(w);
+    QSignalSpy painted(w->Blatt, &PreviewView::pagePainted);
+    const auto seen = [&](int page, int zoom) {
+        for (const QList<QVariant> &args : std::as_const(painted))
+            if (args.at(0).toInt() == page && args.at(1).toInt() == zoom)
+                return true;
+        return false;
+    };
+    w->moveToPage(3);
+    QVERIFY(!seen(3, 100)); // moved, not drawn yet
+    QTRY_VERIFY(seen(3, 100));
+    QVERIFY(w->Blatt->images().cached(2));
+    QVERIFY(!seen(1, 100)); // out of view now
+    painted.clear();
+    w->setZoom(150);
+    QVERIFY(!seen(3, 150));
+    QTRY_VERIFY(seen(3, 150));
+    QVERIFY(!seen(3, 100));
 }
 
 void TstPreview::thumbnails()
