@@ -401,6 +401,9 @@ void TstTemplateEditor::previewEditButtonOpensTheEditor()
     QVERIFY(w->btEdit->isEnabled());
     QVERIFY(w->btEdit->toolTip().endsWith(file));
     QVERIFY(openEditors().isEmpty());
+    w->showNormal();
+    w->resize(1000, 500);
+    shot(w, "preview-edit-button");
     QTest::mouseClick(w->btEdit, Qt::LeftButton);
     QCOMPARE(openEditors().size(), 1);
     TemplateEditor *editor = openEditors().first();
