@@ -52,7 +52,9 @@ void setPaper(QPrinter &printer, const PreparedPage &page)
 void writeFileSafely(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // Qt's commit does not see a buffered write that failed (a full disk): it would rename a
+    // cut file into place. The flush tells.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
         throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, f.errorString()));
 }
 

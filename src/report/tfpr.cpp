@@ -65,6 +65,15 @@ QString withExtension(QString name)
     return name;
 }
 
+// The name the status bar shows: the file's name without ".fr3".
+QString baseName(const QString &file)
+{
+    QString base = QFileInfo(file).fileName();
+    if (base.endsWith(".fr3", Qt::CaseInsensitive))
+        base.chop(4);
+    return base;
+}
+
 // A file's text, or raises IoError.
 QByteArray readFile(const QString &fileName)
 {
@@ -117,12 +126,11 @@ bool TFPr::LoadFromFile(const QString &name, bool reload)
     return true;
 }
 
-bool TFPr::LoadFromRes(const QString &name)
+QByteArray TFPr::builtInTemplateText(const QString &name)
 {
-    ReportFileName.clear();
     QByteArray xml = resourceTemplate(name);
     if (xml.size() < 5)
-        return false;
+        return {};
     if (!xml.startsWith("<?xml")) {
         QBuffer in(&xml);
         QBuffer out;
@@ -131,6 +139,15 @@ bool TFPr::LoadFromRes(const QString &name)
         DecodeRep(in, out);
         xml = out.data();
     }
+    return xml;
+}
+
+bool TFPr::LoadFromRes(const QString &name)
+{
+    ReportFileName.clear();
+    const QByteArray xml = builtInTemplateText(name);
+    if (xml.isEmpty())
+        return false;
     Report = loadTemplate(xml);
     return true;
 }
@@ -169,10 +186,7 @@ bool TFPr::exec(const QString &name, const QString &command, ReportData &data)
     if (name.isEmpty())
         return false;
     const QString full = withExtension(name);
-    QString base = QFileInfo(full).fileName();
-    if (base.endsWith(".fr3", Qt::CaseInsensitive))
-        base.chop(4);
-    Status = base;
+    Status = baseName(full);
     try {
         if (full != LastReport) {
             if (LoadFromFile(full))
@@ -192,6 +206,29 @@ bool TFPr::exec(const QString &name, const QString &command, ReportData &data)
         return false;
     }
     return exec(command, data);
+}
+
+void TFPr::forgetLoaded()
+{
+    LastReport.clear();
+    ReportFileName.clear();
+}
+
+bool TFPr::execText(const QByteArray &text, const QString &fileName, const QString &command, ReportData &data)
+{
+    // Neither this text nor its file may stand for the file at the next run by name.
+    forgetLoaded();
+    try {
+        Report = loadTemplate(text);
+    } catch (const Error &e) {
+        MsgBox(QString("%1\n%2").arg(fileName, e.message()), "e");
+        return false;
+    }
+    Status = baseName(fileName) + " (Editor)";
+    ReportFileName = fileName; // the preview's edit button opens this file
+    const bool done = exec(command, data);
+    ReportFileName.clear();
+    return done;
 }
 
 bool TFPr::exec(const QString &command, ReportData &data)

@@ -43,6 +43,13 @@ public:
     // save dialog, "m" shows the preview window modally, any other command shows it modally
     // when Modal is set, otherwise beside the program's window.
     bool exec(const QString &command, report::ReportData &data);
+    // Runs a template given as its text (the template editor's unsaved text) as if loaded from
+    // fileName, which is not read. The next run by name reads its file again. False (with the
+    // fault shown) when the text cannot be read.
+    bool execText(const QByteArray &text, const QString &fileName, const QString &command, report::ReportData &data);
+
+    // A template file changed (the template editor saved it): the next run by name reads it.
+    void forgetLoaded();
 
     // True when the file exists in the report folder and was loaded (or was loaded already).
     // Raises TemplateError when it exists but cannot be read.
@@ -74,6 +81,8 @@ public:
 
     // The built-in template's text, or empty when there is none (resource name rule applied).
     static QByteArray resourceTemplate(const QString &name);
+    // The same unscrambled: the template's plain text, or empty when there is none.
+    static QByteArray builtInTemplateText(const QString &name);
     // The setting ReportPath, or the document folder's subfolder "report".
     static QString defaultReportPath();
 

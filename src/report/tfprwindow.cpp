@@ -5,11 +5,13 @@
 #include "messages.h"
 #include "previewthumbnails.h"
 #include "previewview.h"
+#include "templateeditor.h"
 #include "reportoutput.h"
 #include "texts.h"
 #include "tfpr.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -171,6 +173,7 @@ void TFPrWindow::buildToolBar(QToolBar *bar)
     connect(btNext, &QToolButton::clicked, this, [this] { moveToPage(PageNr() + 1); });
     connect(btLast, &QToolButton::clicked, this, [this] { moveToPage(Blatt->pageCount()); });
     connect(btGoTo, &QToolButton::clicked, this, [this] { guarded([this] { btGoToClick(); }); });
+    connect(btEdit, &QToolButton::clicked, this, [this] { guarded([this] { btEditClick(); }); });
     connect(btSave, &QToolButton::clicked, this, [this] { guarded([this] { btSaveClick(); }); });
     connect(btSetup, &QToolButton::clicked, this, [this] { guarded([this] { btSetupClick(); }); });
     connect(btPrint, &QToolButton::clicked, this, [this] { guarded([this] { btPrintClick(); }); });
@@ -216,11 +219,20 @@ std::shared_ptr<const PreparedReport> TFPrWindow::pages() const
 
 void TFPrWindow::showEditButton()
 {
-    // The template is edited by hand for now (docs/templates.md): the button appears with an
-    // editor of the program's own.
-    btEdit->setToolTip("Edit Report:\n" + m_runner.ReportFileName);
-    btEdit->setEnabled(!m_runner.ReportFileName.isEmpty());
-    m_editAction->setVisible(false);
+    // The file of the run shown; a built-in layout has none and no button.
+    m_editFile = m_runner.ReportFileName;
+    btEdit->setToolTip("Edit Report:\n" + m_editFile);
+    btEdit->setEnabled(!m_editFile.isEmpty());
+    m_editAction->setVisible(!m_editFile.isEmpty() && QFileInfo(m_editFile).isFile());
+}
+
+void TFPrWindow::btEditClick()
+{
+    if (m_editFile.isEmpty()) {
+        MsgBox(Tr("TFPr.e_repnotfound", "Report nicht gefunden!"), "e");
+        return;
+    }
+    EditReport(m_editFile, this);
 }
 
 void TFPrWindow::done(int result)

@@ -44,6 +44,8 @@ public:
     void btPageWidthClick();
     void btPageZoomClick();
     void btGoToClick();
+    // Opens the template editor on the file of the run shown.
+    void btEditClick();
     void btSaveClick();
     void btSetupClick();
     void btPrintClick();
@@ -80,4 +82,5 @@ private:
 
     TFPr &m_runner;
     QAction *m_editAction = nullptr; // btEdit's place in the tool bar
+    QString m_editFile;              // the template file of the run shown; empty for a built-in one
 };

@@ -127,6 +127,16 @@ QVariant TfRep::variable(const QString &name) const
 
 bool TfRep::Pr(const QString &command)
 {
+    return run([&](ReportData &data) { return m_runner.exec(templateName(), command, data); });
+}
+
+bool TfRep::PrText(const QString &command, const QByteArray &templateText, const QString &fileName)
+{
+    return run([&](ReportData &data) { return m_runner.execText(templateText, fileName, command, data); });
+}
+
+bool TfRep::run(const std::function<bool(ReportData &)> &start)
+{
     if (m_dbm.currentAuftrNr() < 1) {
         ShowError("Auftrag fehlt!");
         return false;
@@ -142,5 +152,5 @@ bool TfRep::Pr(const QString &command)
         ShowError(e.message());
         return false;
     }
-    return m_runner.exec(templateName(), command, data);
+    return start(data);
 }

@@ -6,6 +6,7 @@
 #include "invoicesnapshot.h"
 
 #include <QString>
+#include <functional>
 #include <QVariant>
 
 class TDBM;
@@ -22,6 +23,9 @@ public:
     // Command "p" print, "e" export, others preview. False when nothing was produced; the user
     // has been told why.
     bool Pr(const QString &command);
+    // The same with a template's text instead of the chosen layout, read as if from fileName
+    // (the template editor's preview of its unsaved text).
+    bool PrText(const QString &command, const QByteArray &templateText, const QString &fileName);
 
     // Reads the current invoice and makes the datasets for a run (also used by tests).
     void prepareData(report::ReportData &data);
@@ -32,6 +36,8 @@ public:
     QString templateName() const;
 
 private:
+    // Posts, reads the invoice and hands the data to run; false when nothing was produced.
+    bool run(const std::function<bool(report::ReportData &)> &start);
     bool postAndRecompute();
     QString company(const QString &field) const;
 
