@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kBottomMarginMm = 10;
 constexpr double kMinRowMm = 4;
+// The spreadsheet programs set a line a little taller than the report does.
+constexpr double kLineAllowanceMm = 0.5;
 
 QList<double> snapped(QList<double> edges)
 {
@@ -57,12 +59,16 @@ CellGrid cellGrid(const PreparedReport &report)
         const QSizeF paper = report.pages.first().size;
         const double width = std::accumulate(grid.columnWidthsMm.cbegin(), grid.columnWidthsMm.cend(), 0.0);
         const QList<TextFrame> &first = texts.first();
+        double bottom = 0;
+        for (const TextFrame &f : first)
+            bottom = std::max(bottom, f.rect.bottom());
         const double top = first.isEmpty() ? 0
                                            : std::min_element(first.cbegin(), first.cend(), [](const TextFrame &a, const TextFrame &b) {
                                                  return a.rect.top() < b.rect.top();
                                              })->rect.top();
         grid.paperMm = paper;
         grid.marginsMm = QMarginsF(columns.first(), top, std::max(0.0, paper.width() - columns.first() - width), kBottomMarginMm);
+        grid.marginsMm.setBottom(std::min(kBottomMarginMm, std::max(0.0, paper.height() - bottom)));
     }
 
     int firstRow = 0;
@@ -86,7 +92,7 @@ CellGrid cellGrid(const PreparedReport &report)
         QList<double> needed(rows.size(), 0.0);
         for (const TextFrame &f : texts[p]) {
             const int r = indexOf(rows, f.rect.top());
-            needed[r] = std::max(needed[r], f.rect.bottom() - rows[r]);
+            needed[r] = std::max(needed[r], f.rect.bottom() - rows[r] + kLineAllowanceMm);
         }
         double top = rows.isEmpty() ? 0 : rows.first();
         for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -139,17 +145,26 @@ double spreadsheetRowHeight(double mm)
 
 int spreadsheetPrintScale(const CellGrid &grid)
 {
-    // Excel draws a column of w characters 7 w + 5 pixels wide, which the widths are made
-    // for; LibreOffice about 7.33 w pixels, which is wider for wide columns.
-    double excel = 0, libreOffice = 0;
+    // Excel draws a column of w characters 7 w + 5 pixels wide, which the widths are made for;
+    // LibreOffice about 5 % wider (it takes a character of the default font as 7.33 pixels).
+    double width = 0;
     for (double mm : grid.columnWidthsMm) {
         const double w = spreadsheetColumnWidth(mm);
-        excel += w >= 1 ? 7 * w + 5 : 12 * w;
-        libreOffice += 7.33 * w;
+        width += w >= 1 ? 7 * w + 5 : 12 * w;
     }
-    const double printable = (grid.paperMm.width() - grid.marginsMm.left() - grid.marginsMm.right()) / 25.4 * 96;
-    const double widest = std::max(excel, libreOffice);
-    return widest <= printable || printable <= 0 ? 100 : std::max(10, int(100 * printable / widest));
+    width = width * 7.33 / 7 / 96 * 25.4;
+    // The rows of the tallest page.
+    double height = 0;
+    for (qsizetype p = 0; p <= grid.pageStartRows.size(); ++p) {
+        const int first = p == 0 ? 0 : grid.pageStartRows[p - 1];
+        const int end = p < grid.pageStartRows.size() ? grid.pageStartRows[p] : int(grid.rowHeightsMm.size());
+        height = std::max(height, std::accumulate(grid.rowHeightsMm.cbegin() + first, grid.rowHeightsMm.cbegin() + end, 0.0));
+    }
+    const QMarginsF &m = grid.marginsMm;
+    const double room = std::min((grid.paperMm.width() - m.left() - m.right()) / std::max(width, 1.0),
+                                 (grid.paperMm.height() - m.top() - m.bottom()) / std::max(height, 1.0));
+    // A little to spare: the programs round widths to whole pixels.
+    return room <= 0 ? 100 : std::clamp(int(97 * room), 10, 100);
 }
 
 int spreadsheetPaper(const QSizeF &mm)

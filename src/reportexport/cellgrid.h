@@ -41,7 +41,7 @@ struct CellLook {
 
 struct CellGrid {
     QSizeF paperMm;      // the first page's
-    QMarginsF marginsMm; // from the paper's edges to the grid; the bottom a fixed room
+    QMarginsF marginsMm; // from the paper's edges to the grid; below, what the first page leaves (at most 10 mm)
     QList<double> columnWidthsMm;
     QList<double> rowHeightsMm;
     QList<int> pageStartRows; // the first row of each page after the first
@@ -56,7 +56,7 @@ CellGrid cellGrid(const PreparedReport &report);
 // five pixels of room beside them), and a row's height in points.
 double spreadsheetColumnWidth(double mm);
 double spreadsheetRowHeight(double mm);
-// The print scale in percent that fits the grid's columns into the paper's width in the
+// The print scale in percent that fits the grid's columns and each page's rows into the paper in the
 // spreadsheet programs, whose columns are a little wider or narrower than their widths say.
 int spreadsheetPrintScale(const CellGrid &grid);
 // The spreadsheet's number of a paper size (A4 9, Letter 1, A5 11), in either orientation; 0

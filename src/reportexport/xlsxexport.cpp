@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <tuple>
 #include <xlsxwriter.h>
 
 namespace report {
@@ -39,22 +40,18 @@ void setLook(lxw_format *format, const CellLook &look)
         format_set_pattern(format, LXW_PATTERN_SOLID);
         format_set_bg_color(format, colorOf(look.fill));
     }
-    if (const uint8_t style = borderStyle(look.top)) {
-        format_set_top(format, style);
-        format_set_top_color(format, colorOf(look.top.color));
-    }
-    if (const uint8_t style = borderStyle(look.bottom)) {
-        format_set_bottom(format, style);
-        format_set_bottom_color(format, colorOf(look.bottom.color));
-    }
-    if (const uint8_t style = borderStyle(look.left)) {
-        format_set_left(format, style);
-        format_set_left_color(format, colorOf(look.left.color));
-    }
-    if (const uint8_t style = borderStyle(look.right)) {
-        format_set_right(format, style);
-        format_set_right_color(format, colorOf(look.right.color));
-    }
+    using SetStyle = void (*)(lxw_format *, uint8_t);
+    using SetColor = void (*)(lxw_format *, lxw_color_t);
+    const std::tuple<const CellEdge &, SetStyle, SetColor> edges[] = {
+        {look.top, format_set_top, format_set_top_color},
+        {look.bottom, format_set_bottom, format_set_bottom_color},
+        {look.left, format_set_left, format_set_left_color},
+        {look.right, format_set_right, format_set_right_color}};
+    for (const auto &[edge, setStyle, setColor] : edges)
+        if (const uint8_t style = borderStyle(edge)) {
+            setStyle(format, style);
+            setColor(format, colorOf(edge.color));
+        }
 }
 
 class Formats {

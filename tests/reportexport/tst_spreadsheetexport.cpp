@@ -157,20 +157,22 @@ void TstSpreadsheetExport::pageBreaks()
 }
 
 // LibreOffice opens the workbook and prints it to PDF: the words and amounts of the invoice's
-// own PDF, with the amounts in the number format (shown German, as the invoice is).
+// own PDF, with the amounts in the number format (shown German, as the invoice is), on as many
+// pages (the sheet fits the paper and keeps its page breaks).
 void TstSpreadsheetExport::libreOfficeShowsTheInvoice()
 {
     QFETCH(QString, extension);
     if (QStandardPaths::findExecutable("soffice").isEmpty())
         QSKIP("LibreOffice is not installed (libreoffice-calc-nogui)");
-    addInvoice(*m_f);
+    addInvoice(*m_f, true);
     QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.pdf")));
     const QString file = m_f->box->path("Rechnung." + extension);
     QVERIFY(exportTo(*m_f, file));
     const QString converted = convertWithLibreOffice(file, "pdf", m_f->box->path("out"), "de_DE.UTF-8");
     QVERIFY(!converted.isEmpty());
+    QCOMPARE(pdfPageCount(converted), pdfPageCount(m_f->box->path("Rechnung.pdf")));
     const QString ours = pdfText(m_f->box->path("Rechnung.pdf")), theirs = pdfText(converted);
-    for (const QString &expected : invoiceTexts() + QStringList{"1.120,62", "Total CHF"}) {
+    for (const QString &expected : invoiceTexts() + QStringList{"1.766,82", "Total CHF", QString::fromUtf8("Stück 62")}) {
         QVERIFY2(ours.contains(expected), qPrintable(expected + "\n" + ours));
         QVERIFY2(theirs.contains(expected), qPrintable(expected + "\n" + theirs));
     }
