@@ -5,47 +5,14 @@
 #include "fieldlists.h"
 #include "fieldvalues.h"
 #include "linefile.h"
+#include "xlsrecords.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
 using db::Dataset;
 
 namespace {
-
-void put16(QByteArray &b, int v)
-{
-    char bytes[2];
-    qToLittleEndian<quint16>(quint16(v), bytes);
-    b.append(bytes, 2);
-}
-
-QByteArray record(int type, const QByteArray &data)
-{
-    QByteArray r;
-    put16(r, type);
-    put16(r, int(data.size()));
-    return r + data;
-}
-
-QByteArray cellHead(int row, int col)
-{
-    QByteArray d;
-    put16(d, row);
-    put16(d, col);
-    put16(d, 0); // format index
-    return d;
-}
-
-QByteArray numberCell(int row, int col, double value)
-{
-    QByteArray d = cellHead(row, col);
-    char bytes[8];
-    qToLittleEndian<double>(value, bytes);
-    d.append(bytes, 8);
-    return record(0x0203, d);
-}
 
 QByteArray textCell(int row, int col, const QString &text, int &cut)
 {
@@ -54,9 +21,9 @@ QByteArray textCell(int row, int col, const QString &text, int &cut)
         t.truncate(kXlsMaxText);
         ++cut;
     }
-    QByteArray d = cellHead(row, col);
-    put16(d, int(t.size()));
-    return record(0x0204, d + t);
+    QByteArray counted;
+    xls::put16(counted, int(t.size()));
+    return xls::labelCell(row, col, 0, counted + t);
 }
 
 enum class CellKind { None, Number, Integer, Text };
@@ -88,7 +55,7 @@ int dbExportXls(Dataset *dataset, const QString &fileName, const QString &fieldL
     }
     XlsExportReport r;
     ByteFile file(fileName);
-    file.write(record(0x0809, QByteArray::fromHex("0000100000000000"))); // version 0, a worksheet
+    file.write(xls::record(xls::kBof, QByteArray::fromHex("0000100000000000"))); // version 0, a worksheet
     for (qsizetype c = 0; c < columns.size(); ++c)
         file.write(textCell(0, int(c), columns[c].title, r.textsCut));
     int row = 0;
@@ -103,10 +70,10 @@ int dbExportXls(Dataset *dataset, const QString &fileName, const QString &fieldL
             case CellKind::None:
                 break;
             case CellKind::Number:
-                file.write(numberCell(row, int(c), f->isNull() ? 0.0 : f->asFloat()));
+                file.write(xls::numberCell(row, int(c), 0, f->isNull() ? 0.0 : f->asFloat()));
                 break;
             case CellKind::Integer:
-                file.write(numberCell(row, int(c), f->isNull() ? 0.0 : std::trunc(f->asFloat())));
+                file.write(xls::numberCell(row, int(c), 0, f->isNull() ? 0.0 : std::trunc(f->asFloat())));
                 break;
             case CellKind::Text:
                 file.write(textCell(row, int(c), dbFieldText(fields[c]), r.textsCut));
@@ -118,7 +85,7 @@ int dbExportXls(Dataset *dataset, const QString &fileName, const QString &fieldL
     // The records the format has no row for, counted without moving there.
     const int available = dataset->recordCount() - start;
     r.recordsLeft = std::max(0, (count == 0 ? available : std::min(count, available)) - r.rows);
-    file.write(record(0x000A, {}));
+    file.write(xls::record(xls::kEof, {}));
     file.commit();
     if (report)
         *report = r;

@@ -8,6 +8,7 @@
 #include "svgexport.h"
 #include "rtfexport.h"
 #include "textexport.h"
+#include "xlsexport.h"
 #include "xlsxexport.h"
 
 #include <QFileInfo>
@@ -39,6 +40,8 @@ const QList<Format> &formats()
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFile(file, docxExport(r, info.creator));
          }},
+        {"Excel 97 (*.xls)|*.xls", {"xls"},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFile(file, xlsExport(r)); }},
         {"Excel (*.xlsx)|*.xlsx", {"xlsx"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFile(file, xlsxExport(r, info.creator));

@@ -5,37 +5,69 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
+#include <tuple>
 #include <xlsxwriter.h>
 
 namespace report {
 
 namespace {
 
-// A column's width in characters of the default font, a row's height in points.
-double columnWidth(double mm)
+uint8_t borderStyle(const CellEdge &edge)
 {
-    return mm / 1.9;
+    if (edge.widthMm <= 0)
+        return LXW_BORDER_NONE;
+    return edge.widthMm < 0.4 ? LXW_BORDER_THIN : edge.widthMm < 0.8 ? LXW_BORDER_MEDIUM : LXW_BORDER_THICK;
 }
 
-double rowHeight(double mm)
+lxw_color_t colorOf(const QColor &c)
 {
-    return mm * 72 / 25.4;
+    return c.rgb() & 0xFFFFFF;
+}
+
+QString lookKey(const CellLook &look)
+{
+    QString key = look.fill.isValid() ? look.fill.name() : QString("-");
+    for (const CellEdge *e : {&look.top, &look.bottom, &look.left, &look.right})
+        key += QString("|%1:%2").arg(borderStyle(*e)).arg(e->color.name());
+    return key;
+}
+
+void setLook(lxw_format *format, const CellLook &look)
+{
+    if (look.fill.isValid()) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, colorOf(look.fill));
+    }
+    using SetStyle = void (*)(lxw_format *, uint8_t);
+    using SetColor = void (*)(lxw_format *, lxw_color_t);
+    const std::tuple<const CellEdge &, SetStyle, SetColor> edges[] = {
+        {look.top, format_set_top, format_set_top_color},
+        {look.bottom, format_set_bottom, format_set_bottom_color},
+        {look.left, format_set_left, format_set_left_color},
+        {look.right, format_set_right, format_set_right_color}};
+    for (const auto &[edge, setStyle, setColor] : edges)
+        if (const uint8_t style = borderStyle(edge)) {
+            setStyle(format, style);
+            setColor(format, colorOf(edge.color));
+        }
 }
 
 class Formats {
 public:
     explicit Formats(lxw_workbook *book) : m_book(book) {}
-    lxw_format *of(const TextFrame &f, const QString &numberFormat)
+    lxw_format *of(const TextFrame &f, const QString &numberFormat, const CellLook &look)
     {
-        const QString key = QString("%1|%2|%3|%4|%5|%6|%7")
+        const QString key = QString("%1|%2|%3|%4|%5|%6|%7|%8|%9")
                                 .arg(f.font.family())
                                 .arg(f.font.pointSizeF())
                                 .arg(f.font.bold())
                                 .arg(f.font.italic())
                                 .arg(f.color.rgb())
                                 .arg(int(f.align))
-                                .arg(numberFormat);
+                                .arg(f.lines.size() > 1)
+                                .arg(numberFormat, lookKey(look));
         if (lxw_format *known = m_formats.value(key))
             return known;
         lxw_format *format = workbook_add_format(m_book);
@@ -45,7 +77,7 @@ public:
             format_set_bold(format);
         if (f.font.italic())
             format_set_italic(format);
-        format_set_font_color(format, f.color.rgb() & 0xFFFFFF);
+        format_set_font_color(format, colorOf(f.color));
         format_set_align(format, f.align == HAlign::Right ? LXW_ALIGN_RIGHT
                                  : f.align == HAlign::Center ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
         format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
@@ -53,13 +85,26 @@ public:
             format_set_text_wrap(format);
         if (!numberFormat.isEmpty())
             format_set_num_format(format, numberFormat.toUtf8().constData());
+        setLook(format, look);
         m_formats.insert(key, format);
+        return format;
+    }
+    // A cell that only a line or a box gives a look.
+    lxw_format *of(const CellLook &look)
+    {
+        const QString key = lookKey(look);
+        if (lxw_format *known = m_blanks.value(key))
+            return known;
+        lxw_format *format = workbook_add_format(m_book);
+        setLook(format, look);
+        m_blanks.insert(key, format);
         return format;
     }
 
 private:
     lxw_workbook *m_book;
     QHash<QString, lxw_format *> m_formats;
+    QHash<QString, lxw_format *> m_blanks;
 };
 
 void check(lxw_error error, const char *what)
@@ -68,23 +113,47 @@ void check(lxw_error error, const char *what)
         throw Error(QString("Die Excel-Datei konnte nicht erstellt werden (%1: %2).").arg(what, lxw_strerror(error)));
 }
 
+// The paper, its margins and a fixed scale; the sheet is not fitted to the paper, since a
+// spreadsheet drops its page breaks then.
+void setPage(lxw_worksheet *sheet, const CellGrid &grid)
+{
+    if (grid.paperMm.isEmpty())
+        return;
+    worksheet_set_paper(sheet, uint8_t(spreadsheetPaper(grid.paperMm)));
+    if (grid.paperMm.width() > grid.paperMm.height())
+        worksheet_set_landscape(sheet);
+    const QMarginsF &m = grid.marginsMm;
+    worksheet_set_margins(sheet, m.left() / 25.4, m.right() / 25.4, m.top() / 25.4, m.bottom() / 25.4);
+    worksheet_set_print_scale(sheet, uint16_t(spreadsheetPrintScale(grid)));
+}
+
 void fill(lxw_workbook *book, lxw_worksheet *sheet, const CellGrid &grid, QList<QByteArray> &pngs)
 {
+    setPage(sheet, grid);
     for (qsizetype c = 0; c < grid.columnWidthsMm.size(); ++c)
-        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columnWidth(grid.columnWidthsMm[c]), nullptr), "Spalte");
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), spreadsheetColumnWidth(grid.columnWidthsMm[c]), nullptr), "Spalte");
     for (qsizetype r = 0; r < grid.rowHeightsMm.size(); ++r)
-        check(worksheet_set_row(sheet, lxw_row_t(r), rowHeight(grid.rowHeightsMm[r]), nullptr), "Zeile");
+        check(worksheet_set_row(sheet, lxw_row_t(r), spreadsheetRowHeight(grid.rowHeightsMm[r]), nullptr), "Zeile");
     Formats formats(book);
+    QSet<std::pair<int, int>> written;
     for (const GridCell &cell : grid.cells) {
         const QString numberFormat = spreadsheetFormat(cell.frame.value, cell.frame.format);
-        lxw_format *format = formats.of(cell.frame, numberFormat);
+        lxw_format *format = formats.of(cell.frame, numberFormat, grid.looks.value({cell.row, cell.column}));
+        const auto row = lxw_row_t(cell.row);
+        const auto column = lxw_col_t(cell.column);
+        if (cell.lastColumn > cell.column)
+            check(worksheet_merge_range(sheet, row, column, row, lxw_col_t(cell.lastColumn), "", format), "Zellbereich");
+        for (int c = cell.column; c <= cell.lastColumn; ++c)
+            written.insert({cell.row, c});
         if (!numberFormat.isEmpty())
-            check(worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.frame.value.toDouble(), format), "Zahl");
+            check(worksheet_write_number(sheet, row, column, cell.frame.value.toDouble(), format), "Zahl");
         else
-            check(worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column),
-                                         cell.frame.text().toUtf8().constData(), format),
-                  "Text");
+            check(worksheet_write_string(sheet, row, column, cell.frame.text().toUtf8().constData(), format), "Text");
     }
+    for (auto it = grid.looks.cbegin(); it != grid.looks.cend(); ++it)
+        if (!written.contains(it.key()))
+            check(worksheet_write_blank(sheet, lxw_row_t(it.key().first), lxw_col_t(it.key().second), formats.of(it.value())),
+                  "Rahmen");
     for (const GridPicture &p : grid.pictures) {
         pngs.append(pngBytes(*p.picture));
         lxw_image_options options{};

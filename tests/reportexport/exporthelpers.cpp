@@ -32,9 +32,14 @@ bool exportTo(InvoiceFixture &f, const QString &file)
     return written;
 }
 
-ToolResult runTool(const QString &program, const QStringList &args)
+ToolResult runTool(const QString &program, const QStringList &args, const QString &locale)
 {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", locale);
+        p.setProcessEnvironment(environment);
+    }
     p.start(program, args);
     ToolResult r;
     r.ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -50,11 +55,12 @@ ToolResult runPython(const QString &script, const QStringList &args)
     return runTool("/usr/bin/python3", QStringList{"-c", script} + args);
 }
 
-QString convertWithLibreOffice(const QString &file, const QString &format, const QString &folder)
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &folder, const QString &locale)
 {
     QTemporaryDir profile;
-    runTool("soffice", {"-env:UserInstallation=file://" + profile.path(), "--headless", "--convert-to", format,
-                        "--outdir", folder, file});
+    runTool("soffice",
+            {"-env:UserInstallation=file://" + profile.path(), "--headless", "--convert-to", format, "--outdir", folder, file},
+            locale);
     const QString converted = QDir(folder).filePath(QFileInfo(file).completeBaseName() + "." + format.section(':', 0, 0));
     return QFileInfo::exists(converted) ? converted : QString();
 }

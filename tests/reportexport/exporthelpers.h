@@ -18,13 +18,15 @@ struct ToolResult {
     QString out;
     QString err;
 };
-// A program of another project; ok when it ran and exited with 0.
-ToolResult runTool(const QString &program, const QStringList &args);
+// A program of another project (with LC_ALL set to locale when one is given); ok when it ran
+// and exited with 0.
+ToolResult runTool(const QString &program, const QStringList &args, const QString &locale = {});
 // Debian's Python with its modules, with a script given on the command line.
 ToolResult runPython(const QString &script, const QStringList &args);
-// LibreOffice converts file into the format ("txt", "pdf") in folder; the converted file's
-// path, empty when it failed.
-QString convertWithLibreOffice(const QString &file, const QString &format, const QString &folder);
+// LibreOffice converts file into the format ("txt", "pdf") in folder, showing numbers in the
+// locale's way when one is given; the converted file's path, empty when it failed.
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &folder,
+                               const QString &locale = {});
 
 // Texts every export of the invoice must hold.
 QStringList invoiceTexts();
