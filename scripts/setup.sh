@@ -10,7 +10,7 @@ packages=(
     xvfb xauth poppler-utils libreoffice-writer-nogui
     openbox imagemagick xdotool python3-vobject
     libxlsxwriter-dev libxml2-utils python3-openpyxl python3-xlrd python3-html5lib libreoffice-calc-nogui
-    python3-odf libzip-dev librsvg2-bin sqlite3 fonts-crosextra-carlito
+    python3-odf libzip-dev librsvg2-bin sqlite3 fonts-crosextra-carlito python3-docx unrtf
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "docxexport.h"
 
-#include "pagetexts.h"
+#include "wordpage.h"
 #include "ziparchive.h"
 
 namespace report {
@@ -41,11 +41,15 @@ QString alignment(HAlign a)
     return "left";
 }
 
-QString textParagraph(const TextFrame &f)
+QString textParagraph(const PlacedText &placed)
 {
+    const TextFrame &f = placed.frame;
     const double lineHeight = f.rect.height() / f.lines.size();
-    const QString spacing = QString("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"%1\" w:lineRule=\"exact\"/><w:jc w:val=\"%2\"/>")
-                                .arg(twips(lineHeight), alignment(f.align));
+    QString spacing = QString("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"%1\" w:lineRule=\"exact\"/><w:jc w:val=\"%2\"/>")
+                          .arg(twips(lineHeight), alignment(f.align));
+    if (placed.background.isValid())
+        spacing = QString("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%1\"/>").arg(placed.background.name().mid(1).toUpper()) +
+                  spacing;
     QString run = QString("<w:rPr><w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:cs=\"%1\"/>").arg(xml(f.font.family()));
     if (f.font.bold())
         run += "<w:b/>";
@@ -58,25 +62,85 @@ QString textParagraph(const TextFrame &f)
                .arg(qRound(f.font.pointSizeF() * 2));
     for (qsizetype i = 0; i < f.lines.size(); ++i)
         run += (i > 0 ? "<w:br/>" : "") + QString("<w:t xml:space=\"preserve\">%1</w:t>").arg(xml(f.lines[i].text));
-    return "<w:p>" + framed(withRoom(f), spacing) + "<w:r>" + run + "</w:r></w:p>\n";
+    return "<w:p>" + framed(placed.area, spacing) + "<w:r>" + run + "</w:r></w:p>\n";
 }
 
-QString pictureParagraph(const PictureItem &p, int id)
+// A drawing anchored on the page, wrapping no text, behind the texts or in front of them.
+QString anchored(const QRectF &r, int id, bool behind, const QString &name, const QString &graphic)
 {
-    const QRectF area = pictureArea(p);
-    const QString cx = emu(p.rect.width()), cy = emu(p.rect.height());
-    return "<w:p>" + framed(area, "<w:spacing w:before=\"0\" w:after=\"0\"/>") +
-           QString("<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
-                   "<wp:extent cx=\"%1\" cy=\"%2\"/><wp:docPr id=\"%3\" name=\"%4\"/>"
-                   "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-                   "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"%3\" name=\"image%3.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
-                   "<pic:blipFill><a:blip r:embed=\"rIdImage%3\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-                   "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
-                   "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
-                   "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>\n")
-               .arg(cx, cy)
-               .arg(id)
-               .arg(xml(p.name.isEmpty() ? QString("Bild") : p.name));
+    return QString("<w:r><w:drawing><wp:anchor distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" "
+                   "relativeHeight=\"%1\" behindDoc=\"%2\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\">"
+                   "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"page\"><wp:posOffset>%3</wp:posOffset></wp:positionH>"
+                   "<wp:positionV relativeFrom=\"page\"><wp:posOffset>%4</wp:posOffset></wp:positionV>"
+                   "<wp:extent cx=\"%5\" cy=\"%6\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:wrapNone/>"
+                   "<wp:docPr id=\"%7\" name=\"%8\"/><wp:cNvGraphicFramePr/><a:graphic>%9</a:graphic></wp:anchor></w:drawing></w:r>")
+        .arg(id)
+        .arg(behind ? 1 : 0)
+        .arg(emu(r.left()), emu(r.top()), emu(r.width()), emu(r.height()))
+        .arg(id)
+        .arg(xml(name), graphic);
+}
+
+QString solid(const QColor &c)
+{
+    return QString("<a:solidFill><a:srgbClr val=\"%1\"/></a:solidFill>").arg(c.name().mid(1).toUpper());
+}
+
+QString shape(const QString &geometry, bool flipV, const QRectF &r, const QString &look)
+{
+    return QString("<a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp>"
+                   "<wps:cNvSpPr/><wps:spPr><a:xfrm%1><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%2\" cy=\"%3\"/></a:xfrm>"
+                   "<a:prstGeom prst=\"%4\"><a:avLst/></a:prstGeom>%5</wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData>")
+        .arg(flipV ? " flipV=\"1\"" : "", emu(r.width()), emu(r.height()), geometry, look);
+}
+
+QString picture(const PictureItem &p, int id)
+{
+    return QString("<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+                   "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"%1\" name=\"image%1.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+                   "<pic:blipFill><a:blip r:embed=\"rIdImage%1\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                   "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%2\" cy=\"%3\"/></a:xfrm>"
+                   "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>")
+        .arg(id)
+        .arg(emu(p.rect.width()), emu(p.rect.height()));
+}
+
+// The package's pictures and the document's relations to them.
+struct Media {
+    QList<ExportFile> files;
+    QString relations;
+    int add(const PictureItem &p)
+    {
+        const int id = int(files.size()) + 1;
+        files.append({QString("word/media/image%1.png").arg(id), pngBytes(p)});
+        relations += QString("<Relationship Id=\"rIdImage%1\" "
+                             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                             "Target=\"media/image%1.png\"/>")
+                         .arg(id);
+        return id;
+    }
+};
+
+// The page's boxes and lines behind its texts and its pictures, in a paragraph of their own.
+QString drawings(const WordPage &page, Media &media, int &lastId)
+{
+    QString runs;
+    for (const FilledBox &b : page.boxes)
+        runs += anchored(b.rect, ++lastId, true, "Fläche", shape("rect", false, b.rect, solid(b.fill) + "<a:ln><a:noFill/></a:ln>"));
+    for (const DrawnLine &l : page.lines) {
+        const QRectF r = QRectF(l.line.p1(), l.line.p2()).normalized();
+        const bool flipV = (l.line.dx() < 0) != (l.line.dy() < 0) && l.line.dx() != 0 && l.line.dy() != 0;
+        const QString look = QString("<a:noFill/><a:ln w=\"%1\">%2</a:ln>").arg(emu(l.width), solid(l.color));
+        runs += anchored(r, ++lastId, true, "Linie", shape("line", flipV, r, look));
+    }
+    for (const PictureItem &p : page.pictures) {
+        const int image = media.add(p);
+        runs += anchored(p.rect, ++lastId, false, p.name.isEmpty() ? QString("Bild") : p.name, picture(p, image));
+    }
+    if (runs.isEmpty())
+        return runs;
+    return "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr>" + runs +
+           "</w:p>\n";
 }
 
 const char *const kContentTypes =
@@ -120,23 +184,16 @@ QString properties(const PreparedReport &report, const QString &creator, QString
 
 QByteArray docxExport(const PreparedReport &report, const QString &creator)
 {
-    QList<ExportFile> media;
-    QString body, imageRelations;
+    Media media;
+    QString body;
+    int lastId = 0;
     for (qsizetype i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
             body += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>\n";
-        for (const PageItem &item : report.pages[i].items)
-            if (const auto *p = std::get_if<PictureItem>(&item)) {
-                const int id = int(media.size()) + 1;
-                media.append({QString("word/media/image%1.png").arg(id), pngBytes(*p)});
-                imageRelations += QString("<Relationship Id=\"rIdImage%1\" "
-                                          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-                                          "Target=\"media/image%1.png\"/>")
-                                      .arg(id);
-                body += pictureParagraph(*p, id);
-            }
-        for (const TextFrame &f : pageTexts(report.pages[i]))
-            body += textParagraph(f);
+        const WordPage page = wordPage(report.pages[i]);
+        body += drawings(page, media, lastId);
+        for (const PlacedText &t : page.texts)
+            body += textParagraph(t);
     }
     const QSizeF paper = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().size;
     const QString document =
@@ -145,14 +202,15 @@ QByteArray docxExport(const PreparedReport &report, const QString &creator)
                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
                 "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
                 "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>\n%1"
+                "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
+                "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><w:body>\n%1"
                 "<w:p/><w:sectPr><w:pgSz w:w=\"%2\" w:h=\"%3\"/>"
                 "<w:pgMar w:top=\"0\" w:right=\"0\" w:bottom=\"0\" w:left=\"0\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/>"
                 "</w:sectPr></w:body></w:document>\n")
             .arg(body, twips(paper.width()), twips(paper.height()));
     const QString relations = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-                              imageRelations + "</Relationships>\n";
+                              media.relations + "</Relationships>\n";
     QString app;
     const QString core = properties(report, creator, &app);
     QList<ExportFile> files = {{"[Content_Types].xml", kContentTypes},
@@ -161,7 +219,7 @@ QByteArray docxExport(const PreparedReport &report, const QString &creator)
                                {"docProps/app.xml", app.toUtf8()},
                                {"word/document.xml", document.toUtf8()},
                                {"word/_rels/document.xml.rels", relations.toUtf8()}};
-    return zipArchive(files + media);
+    return zipArchive(files + media.files);
 }
 
 } // namespace report

@@ -1,6 +1,7 @@
 #pragma once
-// Prepared pages as a Word document (WordprocessingML, zipped): every text and picture in a
-// frame placed on its page as on paper, pictures as PNG, a page break between pages.
+// Prepared pages as a Word document (WordprocessingML, zipped): every text in a frame placed on
+// its page as on paper, the pictures (as PNG), lines and filled boxes as drawings anchored on
+// the page, a page break between pages.
 
 #include "preparedpage.h"
 

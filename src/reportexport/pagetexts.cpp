@@ -5,9 +5,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPaintDevice>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 
 namespace report {
 
@@ -56,6 +58,23 @@ HAlign alignOf(Qt::Alignment a)
     return HAlign::Left;
 }
 
+// The line's letters without the pictures at its ends: a line "street [logo]" is as wide as
+// the street.
+QRectF textOfLine(const QTextBlock &b, const QTextLine &line)
+{
+    const QString text = b.text();
+    const auto notText = [&text](int i) {
+        return text[i] == QChar::ObjectReplacementCharacter || text[i] == QChar::LineSeparator;
+    };
+    int start = line.textStart(), end = start + line.textLength();
+    while (end > start && notText(end - 1))
+        --end;
+    while (start < end && notText(start))
+        ++start;
+    const double left = line.cursorToX(start), right = line.cursorToX(end);
+    return QRectF(left, line.y(), right - left, line.height());
+}
+
 // A paragraph of a rich text becomes a frame with its first character's font and colour.
 void addRichText(QList<TextFrame> &frames, const RichTextItem &r)
 {
@@ -73,7 +92,7 @@ void addRichText(QList<TextFrame> &frames, const RichTextItem &r)
         f.align = alignOf(b.blockFormat().alignment());
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
-            const QRectF dots = line.naturalTextRect().translated(blockPos);
+            const QRectF dots = textOfLine(b, line).translated(blockPos);
             const QRectF mm(r.rect.left() + dots.left() / kDotsPerMm, r.rect.top() + dots.top() / kDotsPerMm,
                             dots.width() / kDotsPerMm, dots.height() / kDotsPerMm);
             if (mm.bottom() - r.rect.top() > clip + 0.01)
@@ -112,16 +131,39 @@ QList<TextFrame> pageTexts(const PreparedPage &page)
     return frames;
 }
 
-QRectF withRoom(const TextFrame &frame)
+QList<PictureItem> richTextPictures(const RichTextItem &r)
 {
-    constexpr double room = 3;
-    switch (frame.align) {
-    case HAlign::Right: return frame.rect.adjusted(-room, 0, 0, 0);
-    case HAlign::Center: return frame.rect.adjusted(-room / 2, 0, room / 2, 0);
-    case HAlign::Left:
-    case HAlign::Justify: break;
+    QList<PictureItem> pictures;
+    const QRectF shown(r.rect.topLeft(), QSizeF(r.rect.width(), r.clipHeight >= 0 ? r.clipHeight : r.rect.height()));
+    QAbstractTextDocumentLayout *layout = r.document->documentLayout();
+    for (QTextBlock b = r.document->begin(); b.isValid(); b = b.next()) {
+        const QPointF blockPos = layout->blockBoundingRect(b).topLeft();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            const QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QImage image = r.document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            const int inBlock = fragment.position() - b.position();
+            const QTextLine line = b.layout()->lineForTextPosition(inBlock);
+            if (image.isNull() || !line.isValid())
+                continue;
+            // Its size is in pixels of 96 dpi, which the layout scales to its device; an inline
+            // picture stands on the line's baseline.
+            const QPaintDevice *device = layout->paintDevice();
+            const QSizeF size = QSizeF(format.width(), format.height()) * (device ? device->logicalDpiY() / 96.0 : 1.0);
+            const QPointF dots = blockPos + QPointF(line.cursorToX(inBlock), line.y() + line.ascent() - size.height());
+            PictureItem p;
+            p.rect = QRectF(r.rect.left() + dots.x() / kDotsPerMm, r.rect.top() + dots.y() / kDotsPerMm,
+                            size.width() / kDotsPerMm, size.height() / kDotsPerMm);
+            p.clip = shown;
+            p.name = r.name;
+            p.image = image;
+            if (p.rect.intersects(shown))
+                pictures.append(p);
+        }
     }
-    return frame.rect.adjusted(0, 0, room, 0);
+    return pictures;
 }
 
 QRectF pictureArea(const PictureItem &picture)

@@ -28,9 +28,9 @@ struct TextFrame {
 // out.
 QList<TextFrame> pageTexts(const PreparedPage &page);
 
-// The frame's area widened away from its alignment, so that a word processor whose letters run
-// a little wider still has room for the line instead of wrapping or cutting it.
-QRectF withRoom(const TextFrame &frame);
+// The pictures inside a rich text (a letterhead's logo), each where the text's layout puts it,
+// cut at the part of the text that is shown.
+QList<PictureItem> richTextPictures(const RichTextItem &richText);
 
 // Where a picture shows: its drawn area cut at its object's area.
 QRectF pictureArea(const PictureItem &picture);

@@ -1,6 +1,7 @@
 #include "rtfexport.h"
 
-#include "pagetexts.h"
+#include "rtfencode.h"
+#include "wordpage.h"
 
 namespace report {
 
@@ -11,36 +12,20 @@ int twips(double mm)
     return qRound(mm / 25.4 * 1440);
 }
 
-// Text in RTF: ASCII as it stands (with the three special characters escaped), everything
-// else as a Unicode control word with "?" for readers without Unicode.
-QByteArray escaped(const QString &text)
-{
-    QByteArray out;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}')
-            out += '\\' + QByteArray(1, char(u));
-        else if (u == '\t')
-            out += "\\tab ";
-        else if (u >= 0x20 && u < 0x80)
-            out += char(u);
-        else if (u >= 0x20)
-            out += "\\u" + QByteArray::number(qint16(u)) + '?';
-    }
-    return out;
-}
-
 class RtfWriter {
 public:
-    QByteArray frame(const TextFrame &f)
+    QByteArray frame(const PlacedText &placedText)
     {
+        const TextFrame &f = placedText.frame;
         const double lineHeight = f.rect.height() / f.lines.size();
-        QByteArray out = placed(withRoom(f));
+        QByteArray out = placed(placedText.area);
         out += f.align == HAlign::Right ? "\\qr" : f.align == HAlign::Center ? "\\qc" : f.align == HAlign::Justify ? "\\qj" : "\\ql";
         out += "\\sl-" + QByteArray::number(twips(lineHeight)) + "\\slmult0";
         out += "\\f" + QByteArray::number(fontIndex(f.font.family()));
         out += "\\fs" + QByteArray::number(qRound(f.font.pointSizeF() * 2));
         out += "\\cf" + QByteArray::number(colourIndex(f.color));
+        if (placedText.background.isValid())
+            out += "\\cbpat" + QByteArray::number(colourIndex(placedText.background));
         if (f.font.bold())
             out += "\\b";
         if (f.font.italic())
@@ -49,19 +34,35 @@ public:
             out += "\\ul";
         out += ' ';
         for (qsizetype i = 0; i < f.lines.size(); ++i)
-            out += (i > 0 ? "\\line " : "") + escaped(f.lines[i].text);
+            out += (i > 0 ? "\\line " : "") + rtf::encodeText(f.lines[i].text);
         return out + "\\par}\n";
     }
 
-    QByteArray picture(const PictureItem &p)
+    // The page's boxes and lines behind its texts and its pictures, as shapes anchored on the
+    // page, in a paragraph of their own.
+    QByteArray shapes(const WordPage &page)
     {
-        const QRectF area = pictureArea(p);
-        const QImage png = QImage::fromData(pngBytes(p), "PNG");
-        QByteArray out = placed(area) + "{\\pict\\pngblip";
-        out += "\\picw" + QByteArray::number(png.width()) + "\\pich" + QByteArray::number(png.height());
-        out += "\\picwgoal" + QByteArray::number(twips(p.rect.width())) + "\\pichgoal" + QByteArray::number(twips(p.rect.height()));
-        out += '\n' + pngBytes(p).toHex() + "}\\par}\n";
-        return out;
+        QByteArray out;
+        for (const FilledBox &b : page.boxes)
+            out += shape(b.rect, 1, true, properties({{"fFilled", "1"}, {"fillColor", colour(b.fill)}, {"fLine", "0"}}));
+        for (const DrawnLine &l : page.lines) {
+            const QLineF &line = l.line;
+            const bool flip = (line.dx() < 0) != (line.dy() < 0) && line.dx() != 0 && line.dy() != 0;
+            out += shape(QRectF(line.p1(), line.p2()).normalized(), 20, true,
+                         properties({{"fFilled", "0"},
+                                     {"lineColor", colour(l.color)},
+                                     {"lineWidth", QByteArray::number(qRound(l.width * 36000))},
+                                     {"fFlipV", flip ? "1" : "0"}}));
+        }
+        for (const PictureItem &p : page.pictures) {
+            const QByteArray png = pngBytes(p);
+            const QImage image = QImage::fromData(png, "PNG");
+            const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+                                    QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(p.rect.width())) +
+                                    "\\pichgoal" + QByteArray::number(twips(p.rect.height())) + "\n" + png.toHex() + "}";
+            out += shape(p.rect, 75, false, properties({{"fLine", "0"}, {"pib", pict}}));
+        }
+        return out.isEmpty() ? out : "{\\pard\\plain\\fs2 " + out + "\\par}\n";
     }
 
     QByteArray head(const PreparedReport &report, const QString &creator) const
@@ -69,17 +70,41 @@ public:
         const QSizeF paper = report.pages.isEmpty() ? QSizeF(210, 297) : report.pages.first().size;
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i)
-            out += "{\\f" + QByteArray::number(i) + "\\fnil " + escaped(m_fonts[i]) + ";}";
+            out += "{\\f" + QByteArray::number(i) + "\\fnil " + rtf::encodeText(m_fonts[i]) + ";}";
         out += "}\n{\\colortbl;";
         for (const QColor &c : m_colours)
             out += QString("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue()).toLatin1();
-        out += "}\n{\\info{\\title " + escaped(report.name) + "}{\\doccomm " + escaped(creator) + "}}\n";
+        out += "}\n{\\info{\\title " + rtf::encodeText(report.name) + "}{\\doccomm " + rtf::encodeText(creator) + "}}\n";
         out += "\\paperw" + QByteArray::number(twips(paper.width())) + "\\paperh" + QByteArray::number(twips(paper.height()));
         out += "\\margl0\\margr0\\margt0\\margb0\n";
         return out;
     }
 
 private:
+    static QByteArray colour(const QColor &c)
+    {
+        return QByteArray::number(c.red() + c.green() * 256 + c.blue() * 65536);
+    }
+
+    static QByteArray properties(const QList<std::pair<const char *, QByteArray>> &values)
+    {
+        QByteArray out;
+        for (const auto &[name, value] : values)
+            out += QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+        return out;
+    }
+
+    // A shape placed on the page (not wrapping any text), behind the text or in front of it.
+    QByteArray shape(const QRectF &r, int type, bool behind, const QByteArray &more)
+    {
+        const int z = m_shapes++;
+        return "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(twips(r.left())) + "\\shptop" +
+               QByteArray::number(twips(r.top())) + "\\shpright" + QByteArray::number(twips(r.right())) + "\\shpbottom" +
+               QByteArray::number(twips(r.bottom())) + "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpfblwtxt" +
+               (behind ? "1" : "0") + "\\shpz" + QByteArray::number(z) + "\\shplid" + QByteArray::number(1025 + z) +
+               properties({{"shapeType", QByteArray::number(type)}}) + more + "}}\n";
+    }
+
     // A paragraph in a frame at a place on the page, of an exact size.
     static QByteArray placed(const QRectF &r)
     {
@@ -104,6 +129,7 @@ private:
 
     QStringList m_fonts;
     QList<QColor> m_colours;
+    int m_shapes = 0;
 };
 
 } // namespace
@@ -115,11 +141,10 @@ QByteArray rtfExport(const PreparedReport &report, const QString &creator)
     for (qsizetype i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
             body += "\\pard\\plain\\page\\par\n";
-        for (const PageItem &item : report.pages[i].items)
-            if (const auto *p = std::get_if<PictureItem>(&item))
-                body += writer.picture(*p);
-        for (const TextFrame &f : pageTexts(report.pages[i]))
-            body += writer.frame(f);
+        const WordPage page = wordPage(report.pages[i]);
+        body += writer.shapes(page);
+        for (const PlacedText &t : page.texts)
+            body += writer.frame(t);
     }
     return writer.head(report, creator) + body + "\\pard\\plain\\par}\n";
 }

@@ -18,6 +18,13 @@ void addInvoice(InvoiceFixture &f, bool manyPages)
         f.addPosition(1, 10);
 }
 
+void addLetterhead(InvoiceFixture &f)
+{
+    QFile rtf(QFINDTESTDATA("../report/data/letterhead-libreoffice.rtf"));
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    f.setCompany("Briefkopf", rtf.readAll());
+}
+
 bool exportTo(InvoiceFixture &f, const QString &file)
 {
     f.runner->ExportFile = file;
@@ -43,7 +50,8 @@ ToolResult runTool(const QString &program, const QStringList &args, const QStrin
     p.start(program, args);
     ToolResult r;
     r.ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.outBytes = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.outBytes);
     r.err = QString::fromUtf8(p.readAllStandardError());
     if (!r.ok)
         qWarning().noquote() << program << "failed:" << r.err;

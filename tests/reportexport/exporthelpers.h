@@ -10,12 +10,15 @@
 // The company's logo, and an invoice 2017 for "Meier" with positions: a few (whose texts reach beyond the Western code
 // page), or so many that it runs over several pages.
 void addInvoice(InvoiceFixture &f, bool manyPages = false);
+// The company's letterhead: the one LibreOffice wrote, with a PNG picture beside the street.
+void addLetterhead(InvoiceFixture &f);
 // Runs the export command into file (in the sandbox); false when the program refused.
 bool exportTo(InvoiceFixture &f, const QString &file);
 
 struct ToolResult {
     bool ok = false;
-    QString out;
+    QString out; // as UTF-8
+    QByteArray outBytes;
     QString err;
 };
 // A program of another project (with LC_ALL set to locale when one is given); ok when it ran

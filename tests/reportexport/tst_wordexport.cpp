@@ -1,9 +1,11 @@
 // The invoice as RTF and as DOCX, read by LibreOffice: converted to PDF (its text export leaves
-// frames out) each holds the invoice's words and amounts on as many pages, each where the
-// invoice's own PDF puts it, and the logo as a PNG picture.
+// frames out) each holds the invoice's words and amounts on as many pages, each whole where the
+// invoice's own PDF puts it, the logo and the letterhead's picture as PNG pictures, and the
+// lines and boxes where the PDF draws them. unrtf and python3-docx read the same words.
 #include "exporthelpers.h"
 
 #include <QDir>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -12,12 +14,17 @@ class TstWordExport : public QObject {
 private slots:
     void init();
     void cleanup();
-    void libreOfficeReadsTheTexts_data();
-    void libreOfficeReadsTheTexts();
-    void framesWhereThePdfHasThem_data() { libreOfficeReadsTheTexts_data(); }
+    void readersFindTheTexts_data();
+    void readersFindTheTexts();
+    void framesWhereThePdfHasThem_data();
     void framesWhereThePdfHasThem();
+    void drawingsWhereThePdfHasThem_data() { framesWhereThePdfHasThem_data(); }
+    void drawingsWhereThePdfHasThem();
 
 private:
+    // Our PDF and LibreOffice's of the export of a one-page invoice; false when one failed.
+    bool ourPdfAndTheirs(const QString &extension, bool letterhead, QString *ours, QString *theirs);
+
     std::unique_ptr<InvoiceFixture> m_f;
 };
 
@@ -35,11 +42,69 @@ void TstWordExport::cleanup()
     QCOMPARE(unexpected, 0);
 }
 
-void TstWordExport::libreOfficeReadsTheTexts_data()
+void TstWordExport::readersFindTheTexts_data()
 {
     QTest::addColumn<QString>("extension");
-    QTest::newRow("rtf") << "rtf";
-    QTest::newRow("docx") << "docx";
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("rtf") << "rtf" << "unrtf";
+    QTest::newRow("docx") << "docx" << "python3-docx";
+}
+
+void TstWordExport::framesWhereThePdfHasThem_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("letterhead");
+    QTest::newRow("rtf") << "rtf" << false;
+    QTest::newRow("docx") << "docx" << false;
+    QTest::newRow("rtf letterhead") << "rtf" << true;
+    QTest::newRow("docx letterhead") << "docx" << true;
+}
+
+bool TstWordExport::ourPdfAndTheirs(const QString &extension, bool letterhead, QString *ours, QString *theirs)
+{
+    if (letterhead)
+        addLetterhead(*m_f);
+    addInvoice(*m_f);
+    *ours = m_f->box->path("Rechnung.pdf");
+    if (!exportTo(*m_f, *ours) || !exportTo(*m_f, m_f->box->path("Rechnung." + extension)))
+        return false;
+    *theirs = convertWithLibreOffice(m_f->box->path("Rechnung." + extension), "pdf", m_f->box->path("out"));
+    return !theirs->isEmpty() && pdfPageCount(*theirs) == 1;
+}
+
+// The text another project's reader finds in the file.
+QString readerText(const QString &reader, const QString &file)
+{
+    if (reader == "unrtf")
+        return QString::fromLatin1(runTool("unrtf", {"--text", file}).outBytes);
+    return runPython("import sys, docx\n"
+                     "print('\\n'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))",
+                     {file})
+        .out;
+}
+
+// A page of a PDF as a grey picture at dpi.
+QImage greyPage(const QString &pdf, int dpi)
+{
+    const QString base = pdf + QString("-%1").arg(dpi);
+    if (!runTool("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, base}).ok)
+        return {};
+    return QImage(base + ".png").convertToFormat(QImage::Format_Grayscale8);
+}
+
+int px(double mm, int dpi)
+{
+    return qRound(mm / 25.4 * dpi);
+}
+
+// Whether the picture has ink (a grey darker than limit) in the area, in mm.
+bool inked(const QImage &page, const QRectF &mm, int dpi, int limit)
+{
+    for (int y = px(mm.top(), dpi); y <= px(mm.bottom(), dpi); ++y)
+        for (int x = px(mm.left(), dpi); x <= px(mm.right(), dpi); ++x)
+            if (page.valid(x, y) && qGray(page.pixel(x, y)) < limit)
+                return true;
+    return false;
 }
 
 // The picture is PNG: in RTF a PNG blip, in DOCX a PNG file of the package.
@@ -57,9 +122,10 @@ bool hasPngPicture(const QString &file, const QString &extension)
         .ok;
 }
 
-void TstWordExport::libreOfficeReadsTheTexts()
+void TstWordExport::readersFindTheTexts()
 {
     QFETCH(QString, extension);
+    QFETCH(QString, reader);
     addInvoice(*m_f, true);
     const QString file = m_f->box->path("Rechnung." + extension);
     QVERIFY(exportTo(*m_f, file));
@@ -71,30 +137,87 @@ void TstWordExport::libreOfficeReadsTheTexts()
     const QString text = pdfText(converted);
     for (const QString &expected : invoiceTexts() + QStringList{QString::fromUtf8("Stück 62")})
         QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+    // Every word and amount of our PDF's pages, read by the reader of another project. unrtf's
+    // text output is Latin-1 and has "?" for every other character, so it is asked only for the
+    // words written in Latin-1.
+    const QString read = readerText(reader, file);
+    int words = 0;
+    for (int page = 1; page <= pdfPageCount(m_f->box->path("Rechnung.pdf")); ++page)
+        for (const PdfWord &w : pdfWords(m_f->box->path("Rechnung.pdf"), page)) {
+            if (reader == "unrtf" && std::any_of(w.text.cbegin(), w.text.cend(), [](QChar c) { return c.unicode() > 0xff; }))
+                continue;
+            QVERIFY2(read.contains(w.text), qPrintable(QString("%1 (page %2)\n%3").arg(w.text).arg(page).arg(read)));
+            ++words;
+        }
+    QVERIFY(words > 200);
 }
 
 void TstWordExport::framesWhereThePdfHasThem()
 {
     QFETCH(QString, extension);
-    addInvoice(*m_f);
-    QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.pdf")));
-    QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung." + extension)));
-    const QString converted = convertWithLibreOffice(m_f->box->path("Rechnung." + extension), "pdf", m_f->box->path("out"));
-    QVERIFY(!converted.isEmpty());
-    QCOMPARE(pdfPageCount(converted), 1);
-    const QList<PdfWord> ours = pdfWords(m_f->box->path("Rechnung.pdf"), 1), theirs = pdfWords(converted, 1);
-    int compared = 0;
-    for (const QString &word : {QString("Rechnung"), QString("Meier"), QString("1.000,00"), QString("1.120,62"), QString("Seite")}) {
-        const auto find = [&](const QList<PdfWord> &words) {
-            return std::find_if(words.cbegin(), words.cend(), [&](const PdfWord &w) { return w.text == word; });
-        };
-        const auto a = find(ours), b = find(theirs);
-        QVERIFY2(a != ours.cend() && b != theirs.cend(), qPrintable(word));
-        QVERIFY2(std::abs(a->xMin - b->xMin) < 1.5 && std::abs(a->yMin - b->yMin) < 1.5,
-                 qPrintable(QString("%1: %2,%3 against %4,%5").arg(word).arg(a->xMin).arg(a->yMin).arg(b->xMin).arg(b->yMin)));
-        ++compared;
+    QFETCH(bool, letterhead);
+    QString ours, theirs;
+    QVERIFY(ourPdfAndTheirs(extension, letterhead, &ours, &theirs));
+    const QList<PdfWord> ourWords = pdfWords(ours, 1), theirWords = pdfWords(theirs, 1);
+    // Each word of ours at its place in theirs, and whole: a frame another one covers shows
+    // "500," for "500,00" while the text beneath stays whole, so the outer edges of its first and
+    // last letter must show ink.
+    constexpr int dpi = 100;
+    const QImage page = greyPage(theirs, dpi);
+    QVERIFY(!page.isNull());
+    for (const PdfWord &a : ourWords) {
+        const auto b = std::find_if(theirWords.cbegin(), theirWords.cend(), [&a](const PdfWord &w) {
+            return w.text == a.text && std::abs(a.xMin - w.xMin) < 1.5 && std::abs(a.yMin - w.yMin) < 1.5;
+        });
+        QVERIFY2(b != theirWords.cend(), qPrintable(a.text + QString(" not near %1,%2").arg(a.xMin).arg(a.yMin)));
+        const double edge = 0.4 * (b->xMax - b->xMin) / a.text.size(); // of a letter
+        QVERIFY2(inked(page, QRectF(b->xMin, b->yMin, edge, b->yMax - b->yMin), dpi, 160) &&
+                     inked(page, QRectF(b->xMax - edge, b->yMin, edge, b->yMax - b->yMin), dpi, 160),
+                 qPrintable(a.text + " is cut"));
     }
-    QCOMPARE(compared, 5);
+    for (const char *word : {"Rechnung", "Meier", "Preis", "500,00", "1.000,00", "1.120,62", "Seite"})
+        QVERIFY2(std::any_of(ourWords.cbegin(), ourWords.cend(), [word](const PdfWord &w) { return w.text == word; }), word);
+    if (letterhead)
+        for (const char *word : {"Holzwerk", "Schreinerei", "Sägestrasse"})
+            QVERIFY2(std::any_of(theirWords.cbegin(), theirWords.cend(),
+                                 [word](const PdfWord &w) { return w.text == QString::fromUtf8(word); }),
+                     word);
+}
+
+// Lines, filled boxes and pictures: outside the words, where our PDF has ink theirs has it too
+// (within a millimetre), and the other way round.
+void TstWordExport::drawingsWhereThePdfHasThem()
+{
+    QFETCH(QString, extension);
+    QFETCH(bool, letterhead);
+    QString ours, theirs;
+    QVERIFY(ourPdfAndTheirs(extension, letterhead, &ours, &theirs));
+    constexpr int dpi = 50;
+    const QImage a = greyPage(ours, dpi), b = greyPage(theirs, dpi);
+    QVERIFY(!a.isNull() && a.size() == b.size());
+    QImage words(a.size(), QImage::Format_Grayscale8);
+    words.fill(0);
+    for (const QString &pdf : {ours, theirs})
+        for (const PdfWord &w : pdfWords(pdf, 1))
+            for (int y = px(w.yMin - 0.6, dpi); y <= px(w.yMax + 0.6, dpi); ++y)
+                for (int x = px(w.xMin - 0.6, dpi); x <= px(w.xMax + 0.6, dpi); ++x)
+                    if (words.valid(x, y))
+                        words.setPixel(x, y, 1);
+    const auto missing = [&](const QImage &from, const QImage &in, const char *what) {
+        int ink = 0, missed = 0;
+        for (int y = 0; y < from.height(); ++y)
+            for (int x = 0; x < from.width(); ++x) {
+                if (qGray(from.pixel(x, y)) >= 200 || qGray(words.pixel(x, y)) != 0)
+                    continue;
+                ++ink;
+                if (!inked(in, QRectF((x - 2) * 25.4 / dpi, (y - 2) * 25.4 / dpi, 4 * 25.4 / dpi, 4 * 25.4 / dpi), dpi, 220))
+                    ++missed;
+            }
+        return missed <= ink / 1000 ? QString() : QString("%1 of %2 dots of ink %3").arg(missed).arg(ink).arg(what);
+    };
+    const QString lost = missing(a, b, "of our PDF are missing"), added = missing(b, a, "are not in our PDF");
+    QVERIFY2(lost.isEmpty(), qPrintable(lost));
+    QVERIFY2(added.isEmpty(), qPrintable(added));
 }
 
 QTEST_MAIN(TstWordExport)
