@@ -43,6 +43,7 @@ QSpinBox *millimetres(QWidget *parent, const QString &name)
     s->setRange(0, 300);
     s->setSuffix(" mm");
     s->setAlignment(Qt::AlignRight);
+    s->setMaximumWidth(s->fontMetrics().horizontalAdvance("300 mm") + 50); // a number, not a line
     return s;
 }
 
@@ -196,7 +197,7 @@ QWidget *TFormLay::buildColumns(QWidget *parent)
     LayoutList->setObjectName("LayoutList");
     LayoutList->addItems({"Menge", "Einheit", "ArtNr", "Bezeichnung", "MwStC", "Preis", "Rabatt", "Total"});
     LayoutList->setFixedWidth(130);
-    LayoutList->setMinimumHeight(LayoutList->sizeHintForRow(0) * 8 + 2 * LayoutList->frameWidth() + 4);
+    LayoutList->setFixedHeight(LayoutList->sizeHintForRow(0) * LayoutList->count() + 2 * LayoutList->frameWidth() + 4);
     connect(LayoutList, &QListWidget::itemClicked, this, [this] { RunGuarded([this] { LayoutListClick(); }); });
     row->addWidget(LayoutList, 0, Qt::AlignTop);
 
@@ -212,6 +213,7 @@ QWidget *TFormLay::buildColumns(QWidget *parent)
     eSpText = new QLineEdit(box);
     eSpText->setObjectName("eSpText");
     eSpText->setMaxLength(30);
+    eSpText->setMaximumWidth(eSpText->fontMetrics().averageCharWidth() * 32);
     BindDbControl(eSpText, m_layout, "Text");
     form->addRow("Text", eSpText);
     eSpPos = millimetres(box, "eSpPos");

@@ -96,10 +96,26 @@ QString TstLayoutPage::printPdf(const QString &name)
     return file;
 }
 
+// To look at the page: KOLVANE_SHOTS=<folder> saves the window with either panel there.
 void TstLayoutPage::embedded()
 {
     QCOMPARE(AuftragMain->pageForm("tabLay"), FormLay);
     QCOMPARE(FormLay->parentWidget(), AuftragMain->tab("tabLay")->findChild<QWidget *>("pLay"));
+    openWithInvoice();
+    AuftragMain->showPage("tabLay");
+    QVERIFY(FormLay->isVisible() && FormLay->pRepInt->isVisible());
+    const QString shots = qEnvironmentVariable("KOLVANE_SHOTS");
+    auto shot = [&shots](const QString &name) {
+        if (!shots.isEmpty()) {
+            QTest::qWait(200);
+            AuftragMain->grab().save(shots + "/" + name + ".png");
+        }
+    };
+    shot("layout_intern");
+    QTest::mouseClick(FormLay->btRepExt, Qt::LeftButton);
+    QVERIFY(FormLay->pRepExt->isVisible() && !FormLay->pRepInt->isVisible());
+    FormLay->eReport->setText(FPr->ReportPath + "Auftrag1.fr3");
+    shot("layout_extern");
 }
 
 void TstLayoutPage::previewShowsTheChangedColumns()
