@@ -5,6 +5,7 @@
 #include "colorbox.h"
 #include "files.h"
 #include "globals.h"
+#include "programfixture.h"
 #include "radiogroup.h"
 #include "startup.h"
 #include "tauftragmain.h"
@@ -30,51 +31,24 @@ private slots:
     void restoreTemplate();
 
 private:
-    void openWithInvoice();
     void clickColumn(const QString &name);
     QString printPdf(const QString &name);
-    std::unique_ptr<Sandbox> m_box;
-    std::unique_ptr<ScriptedPrompter> m_script;
+    std::unique_ptr<ProgramFixture> m_f;
 };
 
 void TstLayoutPage::init()
 {
-    QCoreApplication::setApplicationName("Kolvane");
-    m_box = std::make_unique<Sandbox>();
-    useGermanFormats();
-    m_script = std::make_unique<ScriptedPrompter>();
-    CreateWindows();
+    m_f = std::make_unique<ProgramFixture>();
+    AuftragMain->resize(1000, 750);
 }
 
 void TstLayoutPage::cleanup()
 {
-    setShellOpenHandler({});
-    DestroyWindows();
-    const int unexpected = m_script->unexpected(), unanswered = m_script->unanswered();
-    m_script.reset();
-    m_box.reset();
+    m_f->closeWindows();
+    const int unexpected = m_f->script->unexpected(), unanswered = m_f->script->unanswered();
+    m_f.reset();
     QCOMPARE(unexpected, 0);
     QCOMPARE(unanswered, 0);
-}
-
-void TstLayoutPage::openWithInvoice()
-{
-    AuftragMain->resize(1000, 750);
-    AuftragMain->show();
-    m_script->yes(); // create the database
-    AuftragMain->DbOpen();
-    db::Dataset &a = DBM->aAuftrag;
-    a.append();
-    a.fieldByName("Rechnung")->setValue(2017);
-    a.fieldByName("Name")->setValue("Meier");
-    a.post();
-    db::Dataset &p = DBM->aPos;
-    p.append();
-    p.fieldByName("Menge")->setValue(2);
-    p.fieldByName("Preis")->setValue(21.5);
-    p.fieldByName("ArtikelNr")->setValue("A-77");
-    p.fieldByName("Bezeichnung")->setValue("Beratung");
-    p.post();
 }
 
 void TstLayoutPage::clickColumn(const QString &name)
@@ -87,8 +61,8 @@ void TstLayoutPage::clickColumn(const QString &name)
 // The current invoice to PDF through the invoice print, as "PDF erstellen" does.
 QString TstLayoutPage::printPdf(const QString &name)
 {
-    const QString file = m_box->path(name);
-    m_script->chooseFile(file);
+    const QString file = m_f->box->path(name);
+    m_f->script->chooseFile(file);
     setShellOpenHandler([](const QString &) { return true; });
     AuftragMain->action("mnPdf")->trigger();
     if (qEnvironmentVariableIsSet("KOLVANE_KEEP_PDF"))
@@ -101,7 +75,7 @@ void TstLayoutPage::embedded()
 {
     QCOMPARE(AuftragMain->pageForm("tabLay"), FormLay);
     QCOMPARE(FormLay->parentWidget(), AuftragMain->tab("tabLay")->findChild<QWidget *>("pLay"));
-    openWithInvoice();
+    m_f->openWithInvoice();
     AuftragMain->showPage("tabLay");
     QVERIFY(FormLay->isVisible() && FormLay->pRepInt->isVisible());
     const QString shots = qEnvironmentVariable("KOLVANE_SHOTS");
@@ -122,7 +96,7 @@ void TstLayoutPage::previewShowsTheChangedColumns()
 {
     if (const QString tool = missingPdfTool(); !tool.isEmpty())
         QSKIP(qPrintable(tool + " is not installed"));
-    openWithInvoice();
+    m_f->openWithInvoice();
     const QString before = printPdf("vorher.pdf");
     auto word = [](const QString &pdf, const QString &text) {
         for (const PdfWord &w : pdfWords(pdf, 1))
@@ -161,8 +135,8 @@ void TstLayoutPage::previewShowsTheChangedColumns()
     QVERIFY(qAbs(word(after, "Bezeichnung").xMin - 75) < 0.3);
     // The title bar behind the column titles, between two of them.
     auto titleColour = [this, &word](const QString &pdf, const QString &png) {
-        toolOutput("pdftoppm", {"-r", "100", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, m_box->path(png)});
-        const QImage page(m_box->path(png + ".png"));
+        toolOutput("pdftoppm", {"-r", "100", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, m_f->box->path(png)});
+        const QImage page(m_f->box->path(png + ".png"));
         const PdfWord caption = word(pdf, "Preis"); // only a column title
         const double y = (caption.yMin + caption.yMax) / 2, x = 120; // no column title stands there
         return page.pixelColor(int(x / 25.4 * 100), int(y / 25.4 * 100));
@@ -173,19 +147,19 @@ void TstLayoutPage::previewShowsTheChangedColumns()
 
 void TstLayoutPage::restoreTemplate()
 {
-    openWithInvoice();
+    m_f->openWithInvoice();
     const QString file = FPr->ReportPath + "Auftrag1.fr3";
     QVERIFY(QFile::exists(file)); // written when the window was shown
-    m_box->writeFile(file.mid(m_box->root().size() + 1), "geändert");
+    m_f->box->writeFile(file.mid(m_f->box->root().size() + 1), "geändert");
     AuftragMain->showPage("tabLay");
     QTest::mouseClick(FormLay->btRepExt, Qt::LeftButton);
-    m_script->no();
+    m_f->script->no();
     QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
-    QCOMPARE(m_box->readFile(file.mid(m_box->root().size() + 1)), QByteArray("geändert"));
-    QVERIFY2(m_script->texts().last().startsWith("Report überschreiben?"), qPrintable(m_script->texts().last()));
-    m_script->yes();
+    QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), QByteArray("geändert"));
+    QVERIFY2(m_f->script->texts().last().startsWith("Report überschreiben?"), qPrintable(m_f->script->texts().last()));
+    m_f->script->yes();
     QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
-    QCOMPARE(m_box->readFile(file.mid(m_box->root().size() + 1)), TFPr::resourceTemplate("Auftrag1.fr3"));
+    QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), TFPr::resourceTemplate("Auftrag1.fr3"));
 }
 
 QTEST_MAIN(TstLayoutPage)
