@@ -16,6 +16,7 @@
 #include "tformarticle.h"
 #include "tformauftrag.h"
 #include "tformfirma.h"
+#include "tformlay.h"
 #include "tformmwst.h"
 #include "tformres.h"
 #include "tformsearch.h"
@@ -84,12 +85,21 @@ void CreateWindows()
     FormAuftrag->onReport = [](const QString &command) { fRep->Pr(command); };
     FormAuftrag->onPrinterSetup = [] { AuftragMain->PrinterSetup(); };
     FormAuftrag->onExit = [] { AuftragMain->close(); };
+    FormLay = new TFormLay();
+    FormLay->onPreview = [] { fRep->Pr("v"); };
+    FormLay->onRestoreReport = [] {
+        const int written = FPr->SaveAllRep({}, 1, "Auftrag1.fr3");
+        FPr->LastReport.clear(); // the next run reads the file again
+        return written;
+    };
+    FormLay->reportFile = [](const QString &name) { return FPr->fileInReportFolder(name); };
     dbVcf = new TdbVcf(AuftragMain);
     AuftragMain->setPageForm("tabAuftrag", FormAuftrag);
     AuftragMain->setPageForm("tabArticle", FormArticle);
     AuftragMain->setPageForm("tabAdresse", FormAdr);
     AuftragMain->setPageForm("tabMwst", FormMwSt);
     AuftragMain->setPageForm("tabFirma", FormFirma);
+    AuftragMain->setPageForm("tabLay", FormLay);
     // The invoice search works on the invoices themselves; a record taken there is the invoice
     // the invoice page shows.
     FormSearch = new TFormSearch(AuftragMain);
@@ -128,6 +138,7 @@ void DestroyWindows()
     dbTool = nullptr;
     DBForm = nullptr;
     FormFirma = nullptr;
+    FormLay = nullptr;
     FormAdr = nullptr;
     FormArticle = nullptr;
     FormMwSt = nullptr;

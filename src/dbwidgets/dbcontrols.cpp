@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 
 using db::DatasetState;
@@ -52,6 +53,8 @@ DbControlBinding::DbControlBinding(QWidget *control, db::DataSource *source, con
             userChanged();
             RunGuarded([this] { store(); });
         });
+    else if (auto *sp = qobject_cast<QSpinBox *>(control))
+        connect(sp, &QSpinBox::valueChanged, this, &DbControlBinding::userChanged);
     else if (auto *cb = qobject_cast<QComboBox *>(control)) {
         connect(cb, &QComboBox::activated, this, [this] {
             userChanged();
@@ -159,6 +162,8 @@ void DbControlBinding::load()
         loadRichText(*r->document(), f ? f->asString().toUtf8() : QByteArray(), r->font());
     } else if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
         c->setChecked(f && f->asBoolean());
+    } else if (auto *sp = qobject_cast<QSpinBox *>(m_control)) {
+        sp->setValue(f ? int(f->asInteger()) : 0);
     } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
         if (!f || f->isNull())
             g->setItemIndex(-1);
@@ -205,6 +210,8 @@ void DbControlBinding::store()
         return;
     if (auto *c = qobject_cast<QCheckBox *>(m_control)) {
         f->setValue(c->isChecked());
+    } else if (auto *sp = qobject_cast<QSpinBox *>(m_control)) {
+        f->setValue(sp->value());
     } else if (auto *g = qobject_cast<RadioGroup *>(m_control)) {
         const int i = g->itemIndex();
         if (i < 0)

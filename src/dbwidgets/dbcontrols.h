@@ -1,6 +1,6 @@
 #pragma once
-// Data-aware controls: a line edit, memo, rich-text edit (its field holds RTF), check box, radio
-// group, lookup combo box or label bound to a field of a data source. Typing puts the dataset into edit state;
+// Data-aware controls: a line edit, memo, rich-text edit (its field holds RTF), check box, spin
+// box, radio group, lookup combo box or label bound to a field of a data source. Typing puts the dataset into edit state;
 // leaving the control (or posting) writes the text into the field; a value the field cannot
 // take shows the field's error and keeps the control's text.
 

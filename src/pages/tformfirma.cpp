@@ -3,9 +3,9 @@
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "errors.h"
+#include "letterhead.h"
 #include "radiogroup.h"
 #include "tdbm.h"
-#include "tdbrtfform.h"
 #include "tdbtool.h"
 #include "tkbutton.h"
 #include "toolbar.h"
@@ -202,8 +202,5 @@ void TFormFirma::btLogoClick()
 
 void TFormFirma::btKopfClick()
 {
-    if (!DBM->aFirma.active() || !dbRtfForm)
-        return;
-    dbRtfForm->exec(&DBM->aFirma, "Briefkopf");
-    dbAct(&DBM->aFirma, "post", 2);
+    EditLetterhead();
 }

@@ -1,5 +1,6 @@
 #include "paramtext.h"
 
+#include "errors.h"
 #include "numbers.h"
 #include "settingsfile.h"
 #include "textfields.h"
@@ -17,6 +18,19 @@ TVarForm::TVarForm()
                           db::fieldDef("Vis", db::FieldKind::Integer)});
     aLayout.setIndexFieldNames("Id");
     aLayout.open();
+    // Typed titles are refused when left; the post catches any other way in.
+    aLayout.fieldByName("Text")->onSetText = [](db::Field &f, const QString &text) {
+        checkColumnText(text);
+        f.setValue(text);
+    };
+    aLayout.beforePost = [](db::Dataset &ds) { checkColumnText(ds.fieldByName("Text")->asString()); };
+}
+
+void TVarForm::checkColumnText(const QString &text)
+{
+    if (text.contains(';') || text.contains(kBreak))
+        throw Error(QString("Der Spaltentitel \"%1\" darf kein \";\" und kein \"%2\" enthalten; "
+                            "bitte anders schreiben.").arg(text, kBreak));
 }
 
 const QStringList &TVarForm::positionNames()

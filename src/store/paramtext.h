@@ -39,6 +39,9 @@ public:
     void loadDefaultLayout();
 
     static QList<LayoutColumn> defaultLayout();
+    // A column title is stored between ";" and with "¦" for a line break: a title holding
+    // either is refused with a German error.
+    static void checkColumnText(const QString &text);
     static const QStringList &positionNames(); // the twelve position parameters
     static int positionDefault(const QString &name);
 

@@ -2,8 +2,7 @@
 // invoice, on a real database, and the delivered layout written out when the window is shown.
 #include "files.h"
 #include "globals.h"
-#include "sandbox.h"
-#include "scriptedprompter.h"
+#include "programfixture.h"
 #include "startup.h"
 #include "tauftragmain.h"
 #include "tdbm.h"
@@ -41,49 +40,22 @@ private slots:
     void layoutWrittenOnceWhenShown();
 
 private:
-    void openWithInvoice();
-    std::unique_ptr<Sandbox> m_box;
-    std::unique_ptr<ScriptedPrompter> m_script;
+    std::unique_ptr<ProgramFixture> m_f;
 };
 
 void TstMainPrint::init()
 {
-    QCoreApplication::setApplicationName("Kolvane");
-    m_box = std::make_unique<Sandbox>();
-    useGermanFormats();
-    m_script = std::make_unique<ScriptedPrompter>();
-    CreateWindows();
+    m_f = std::make_unique<ProgramFixture>();
 }
 
 void TstMainPrint::cleanup()
 {
     TFPr::setPrinterLookup({});
-    setShellOpenHandler({});
-    DestroyWindows();
-    const int unexpected = m_script->unexpected();
-    const int unanswered = m_script->unanswered();
-    m_script.reset();
-    m_box.reset();
+    m_f->closeWindows();
+    const int unexpected = m_f->script->unexpected(), unanswered = m_f->script->unanswered();
+    m_f.reset();
     QCOMPARE(unexpected, 0);
     QCOMPARE(unanswered, 0);
-}
-
-void TstMainPrint::openWithInvoice()
-{
-    AuftragMain->show();
-    m_script->yes(); // create the database
-    AuftragMain->DbOpen();
-    db::Dataset &a = DBM->aAuftrag;
-    a.append();
-    a.fieldByName("Rechnung")->setValue(2017);
-    a.fieldByName("Name")->setValue("Meier");
-    a.post();
-    db::Dataset &p = DBM->aPos;
-    p.append();
-    p.fieldByName("Menge")->setValue(2);
-    p.fieldByName("Preis")->setValue(21.5);
-    p.fieldByName("Bezeichnung")->setValue("Beratung");
-    p.post();
 }
 
 void TstMainPrint::itemsFollowTheDatabase()
@@ -95,7 +67,7 @@ void TstMainPrint::itemsFollowTheDatabase()
     QCOMPARE(AuftragMain->action("mnPreview")->text(), QString("Rechnung &Vorschau"));
     QCOMPARE(AuftragMain->action("mnPrint")->text(), QString("Rechnung &drucken"));
     QCOMPARE(AuftragMain->action("mnPdf")->text(), QString("&PDF erstellen"));
-    m_script->yes();
+    m_f->script->yes();
     AuftragMain->DbOpen();
     QVERIFY(AuftragMain->menu("mnAusgabe")->isEnabled());
     for (const QString &name : items)
@@ -107,23 +79,23 @@ void TstMainPrint::itemsFollowTheDatabase()
 
 void TstMainPrint::pdfOfTheCurrentInvoice()
 {
-    openWithInvoice();
+    m_f->openWithInvoice();
     QStringList opened;
     setShellOpenHandler([&](const QString &target) {
         opened << target;
         return true;
     });
-    m_script->chooseFile(m_box->path("Rechnung Meier"));
+    m_f->script->chooseFile(m_f->box->path("Rechnung Meier"));
     AuftragMain->action("mnPdf")->trigger();
-    const QString text = pdfText(m_box->path("Rechnung Meier.pdf"));
+    const QString text = pdfText(m_f->box->path("Rechnung Meier.pdf"));
     QVERIFY2(text.contains("Meier") && text.contains("Beratung") && text.contains("43,00"), qPrintable(text));
-    QCOMPARE(opened, QStringList({m_box->root()}));
+    QCOMPARE(opened, QStringList({m_f->box->root()}));
 }
 
 void TstMainPrint::printOfTheCurrentInvoice()
 {
-    openWithInvoice();
-    const QString printed = m_box->path("gedruckt.pdf");
+    m_f->openWithInvoice();
+    const QString printed = m_f->box->path("gedruckt.pdf");
     TFPr::setPrinterLookup([&](QPrinter &p) {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(printed);
@@ -135,7 +107,7 @@ void TstMainPrint::printOfTheCurrentInvoice()
 
 void TstMainPrint::previewInTheWindow()
 {
-    openWithInvoice();
+    m_f->openWithInvoice();
     bool opened = false;
     setShellOpenHandler([&](const QString &) { return opened = true; });
     AuftragMain->action("mnPreview")->trigger();
@@ -149,17 +121,17 @@ void TstMainPrint::previewInTheWindow()
 void TstMainPrint::noInvoiceRefused()
 {
     AuftragMain->show();
-    m_script->yes();
+    m_f->script->yes();
     AuftragMain->DbOpen();
     bool opened = false;
     setShellOpenHandler([&](const QString &) { return opened = true; });
     for (const char *item : {"mnPrint", "mnPreview", "mnPdf"}) {
-        m_script->ok();
+        m_f->script->ok();
         AuftragMain->action(item)->trigger();
-        QCOMPARE(m_script->texts().last(), QString("Auftrag fehlt!"));
+        QCOMPARE(m_f->script->texts().last(), QString("Auftrag fehlt!"));
     }
     QVERIFY(!opened);
-    QCOMPARE(m_script->filesAsked().size(), 0);
+    QCOMPARE(m_f->script->filesAsked().size(), 0);
 }
 
 void TstMainPrint::layoutWrittenOnceWhenShown()
@@ -167,12 +139,12 @@ void TstMainPrint::layoutWrittenOnceWhenShown()
     const QString file = FPr->ReportPath + "Auftrag1.fr3";
     QVERIFY(!QFile::exists(file));
     AuftragMain->show();
-    QCOMPARE(m_box->readFile(file.mid(m_box->root().size() + 1)), TFPr::resourceTemplate("Auftrag1.fr3"));
-    m_box->writeFile(file.mid(m_box->root().size() + 1), "mine");
+    QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), TFPr::resourceTemplate("Auftrag1.fr3"));
+    m_f->box->writeFile(file.mid(m_f->box->root().size() + 1), "mine");
     DestroyWindows();
     CreateWindows();
     AuftragMain->show();
-    QCOMPARE(m_box->readFile(file.mid(m_box->root().size() + 1)), QByteArray("mine")); // never overwritten
+    QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), QByteArray("mine")); // never overwritten
 }
 
 QTEST_MAIN(TstMainPrint)
