@@ -9,6 +9,7 @@
 #include "tdbmemoform.h"
 #include "tdbrtfform.h"
 #include "tdbvcf.h"
+#include "templateeditor.h"
 #include "tdbm.h"
 #include "tdbform.h"
 #include "tdbtool.h"
@@ -93,6 +94,7 @@ void CreateWindows()
         return written;
     };
     FormLay->reportFile = [](const QString &name) { return FPr->fileInReportFolder(name); };
+    FormLay->onEditReport = [](const QString &file) { EditReport(file, AuftragMain); };
     dbVcf = new TdbVcf(AuftragMain);
     AuftragMain->setPageForm("tabAuftrag", FormAuftrag);
     AuftragMain->setPageForm("tabArticle", FormArticle);
