@@ -84,6 +84,11 @@ QByteArray LoadResourceText(const QString &name, const QString &type)
     return f.readAll();
 }
 
+bool CommitSaveFile(QSaveFile &file)
+{
+    return file.flush() && file.commit();
+}
+
 bool SaveResourceToFile(const QString &name, const QString &fileName, const QString &type)
 {
     const QByteArray data = LoadResourceText(name, type);
@@ -95,7 +100,7 @@ bool SaveResourceToFile(const QString &name, const QString &fileName, const QStr
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(data);
-    return f.commit();
+    return CommitSaveFile(f);
 }
 
 bool CopyFileLZ(const QString &source, const QString &target)
@@ -118,7 +123,7 @@ bool CopyFileLZ(const QString &source, const QString &target)
         if (expanded)
             content = *expanded;
     }
-    if (readFailed || expandFailed || out.write(content) != content.size() || !out.commit()) {
+    if (readFailed || expandFailed || out.write(content) != content.size() || !CommitSaveFile(out)) {
         out.cancelWriting();
         throw IoError(QString("Fehler beim Kopieren der Datei \"%1\"").arg(source));
     }
@@ -236,6 +241,6 @@ void AddRecent(const QString &entry, StrArray &list, const QString &file, int ma
         return;
     QSaveFile f(ExpandFilePath(file));
     if (!f.open(QIODevice::WriteOnly) || f.write((list.join("\r\n") + "\r\n").toUtf8()) < 0 ||
-        !f.commit())
+        !CommitSaveFile(f))
         ShowError(Tr("e_save_file", "Datei kann nicht gesichert werden!"));
 }

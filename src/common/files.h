@@ -8,8 +8,14 @@
 #include <QString>
 #include <functional>
 
+class QSaveFile;
+
 // The kind word of the data's signature ("bmp", "jpg", "png", "gif", "pdf", ...), or empty.
 QString FileKindOf(const QByteArray &bytes);
+// Finishes a QSaveFile: renames it into place only when every byte reached the disk. Qt's
+// commit alone misses a buffered write that failed (a full disk, a size limit) and would put
+// the cut file in place of the old one. False leaves the old file as it was.
+bool CommitSaveFile(QSaveFile &file);
 // The file as text: UTF-8 when its bytes are valid UTF-8, otherwise the Western code page.
 QString LoadTextFile(const QString &fileName);
 // A resource built into the program (":/rc/<name>" with "." read as "_"); empty when missing.

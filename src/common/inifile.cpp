@@ -1,6 +1,7 @@
 #include "inifile.h"
 
 #include "errors.h"
+#include "files.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ void IniFile::save() const
     if (!f.open(QIODevice::WriteOnly))
         throw IoError(QString("Datei kann nicht gesichert werden! (%1)").arg(m_fileName));
     f.write((m_lines.join("\r\n") + "\r\n").toUtf8());
-    if (!f.commit())
+    if (!CommitSaveFile(f))
         throw IoError(QString("Datei kann nicht gesichert werden! (%1)").arg(m_fileName));
 }
 

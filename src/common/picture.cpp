@@ -94,7 +94,7 @@ bool Picture::saveToFile(const QString &fileName) const
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(m_data);
-    return f.commit();
+    return CommitSaveFile(f);
 }
 
 bool SaveImage(Picture &picture, const QString &fileName)

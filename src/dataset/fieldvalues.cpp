@@ -222,7 +222,7 @@ bool dbBlobToFile(const Dataset *ds, const QString &field, const QString &fileNa
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(bytes);
-    return f.commit();
+    return CommitSaveFile(f);
 }
 
 bool dbBlobFromFile(Dataset *ds, const QString &field, const QString &fileName)

@@ -2,6 +2,7 @@
 
 #include "codepages.h"
 #include "errors.h"
+#include "files.h"
 
 namespace {
 constexpr qsizetype kChunk = 256 * 1024;
@@ -22,7 +23,7 @@ void writeOut(QSaveFile &file, QByteArray &buffer)
 void commitFile(QSaveFile &file, QByteArray &buffer)
 {
     writeOut(file, buffer);
-    if (!file.commit())
+    if (!CommitSaveFile(file))
         throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(file.fileName(), file.errorString()));
 }
 } // namespace

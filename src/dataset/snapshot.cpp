@@ -3,6 +3,7 @@
 #include "dbact.h"
 #include "dberror.h"
 #include "errors.h"
+#include "files.h"
 #include "messages.h"
 #include "recordcopy.h"
 
@@ -64,7 +65,7 @@ void WriteSnapshotFile(const Dataset &dataset, const QString &fileName)
     for (int r = 0; r < dataset.recordCount(); ++r)
         for (int i = 0; i < dataset.fieldCount(); ++i)
             out << dataset.valueAt(r, i);
-    if (out.status() != QDataStream::Ok || !file.commit())
+    if (out.status() != QDataStream::Ok || !CommitSaveFile(file))
         throw DbError(QString("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
 }
 

@@ -349,7 +349,7 @@ void TdbMemoForm::mnOeffnenClick()
 bool TdbMemoForm::saveTo(const QString &fileName)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(mText->toPlainText().toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(mText->toPlainText().toUtf8()) < 0 || !CommitSaveFile(file)) {
         ShowError(trd("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
                   + file.errorString());
         return false;

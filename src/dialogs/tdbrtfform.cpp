@@ -6,6 +6,7 @@
 #include "dbcontrols.h"
 #include "dialogdriver.h"
 #include "errors.h"
+#include "files.h"
 #include "folders.h"
 #include "messages.h"
 #include "rtfeditactions.h"
@@ -371,7 +372,7 @@ void TDBRtfForm::FileOpen()
 bool TDBRtfForm::saveTo(const QString &fileName)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(saveRtf(*Editor->document())) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(saveRtf(*Editor->document())) < 0 || !CommitSaveFile(file)) {
         ShowError(trr("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
                   + file.errorString());
         return false;

@@ -2,6 +2,7 @@
 
 #include "dialogdriver.h"
 #include "errors.h"
+#include "files.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ void TdbVcf::mkVCard(const QString &fileName, bool all)
     if (fileName.isEmpty())
         return;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(VCardFileBytes(VCard)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(VCardFileBytes(VCard)) < 0 || !CommitSaveFile(file))
         throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }

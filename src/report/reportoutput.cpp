@@ -52,9 +52,7 @@ void setPaper(QPrinter &printer, const PreparedPage &page)
 void writeFileSafely(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile f(fileName);
-    // Qt's commit does not see a buffered write that failed (a full disk): it would rename a
-    // cut file into place. The flush tells.
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, f.errorString()));
 }
 

@@ -1,6 +1,7 @@
 #include "pdfexport.h"
 
 #include "errors.h"
+#include "files.h"
 #include "pagepainter.h"
 #include "pdffinish.h"
 #include "reportfonts.h"
@@ -63,7 +64,7 @@ void writePdf(const PreparedReport &report, const PdfInfo &info, const QString &
 {
     const QByteArray bytes = pdfBytes(report, info);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file))
         throw IoError(QString("Die Datei %1 konnte nicht geschrieben werden: %2")
                           .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }

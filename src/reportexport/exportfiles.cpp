@@ -1,6 +1,7 @@
 #include "exportfiles.h"
 
 #include "errors.h"
+#include "files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ void writeExportFiles(const QList<ExportFile> &files)
         saves.push_back(std::move(save));
     }
     for (auto &save : saves)
-        if (!save->commit())
+        if (!CommitSaveFile(*save))
             failed(save->fileName(), save->errorString());
 }
 

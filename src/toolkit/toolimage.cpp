@@ -220,7 +220,7 @@ void TdbTool::saveBlob()
     if (file.isEmpty())
         return;
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(m_blob) != m_blob.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(m_blob) != m_blob.size() || !CommitSaveFile(out))
         throw IoError("\"" + file + "\" " + Tr("TdbTool.e_not_saved", "kann nicht gespeichert werden.") + " " +
                       out.errorString());
     Msg("\"" + file + "\" " + Tr("i_save", "gesichert"), "i");

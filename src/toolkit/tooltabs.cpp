@@ -111,7 +111,7 @@ void writeLines(const QString &fileName, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, f.errorString()));
 }
 

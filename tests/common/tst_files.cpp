@@ -4,12 +4,14 @@
 #include "files.h"
 #include "folders.h"
 #include "lzexpand.h"
+#include "nofilegrowth.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,7 @@ private slots:
     void fileVersion();
     void addRecent();
     void addRecentSaveFails();
+    void commitSeesAFailedWrite();
 };
 
 void TstFiles::fileKinds_data()
@@ -258,6 +261,26 @@ void TstFiles::addRecentSaveFails()
     AddRecent("a", list, box.path("file/recent.txt"), 5, 0);
     QCOMPARE(list, QStringList({"a"}));
     QCOMPARE(script.texts(), QStringList({"Datei kann nicht gesichert werden!"}));
+}
+
+// A write the disk refuses (no file may grow) while the bytes wait in the buffer: the old file
+// stays, and no temporary is left beside it.
+void TstFiles::commitSeesAFailedWrite()
+{
+    Sandbox box;
+    box.writeFile("rechnung.txt", "alt");
+    QSaveFile file(box.path("rechnung.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    bool committed = true;
+    {
+        NoFileGrowth full;
+        QVERIFY(full.active());
+        QCOMPARE(file.write("neuer Inhalt"), qint64(12));
+        committed = CommitSaveFile(file);
+    }
+    QVERIFY(!committed);
+    QCOMPARE(box.readFile("rechnung.txt"), QByteArray("alt"));
+    QCOMPARE(QDir(box.root()).entryList(QDir::Files), QStringList({"rechnung.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TstFiles)

@@ -4,6 +4,7 @@
 // window's edit button, and the built-in templates.
 #include "invoicefixture.h"
 #include "linenumberedit.h"
+#include "nofilegrowth.h"
 #include "preparedpage.h"
 #include "templateeditor.h"
 #include "tfprwindow.h"
@@ -17,8 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
+#include <unistd.h>
 
 using namespace report;
 
@@ -34,33 +35,25 @@ const QByteArray kProbe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "</report>\n";
 
 // Makes the writes into a folder fail for real while it lives: the folder becomes read-only
-// and, since root writes into read-only folders anyway, no file may grow (the write fails with
-// "file too large").
+// and, since root writes into read-only folders anyway, no file may grow.
 class BlockedFolder {
 public:
     BlockedFolder(const QString &folder, bool readOnly) : m_folder(folder)
     {
         if (readOnly)
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        if (!readOnly || QFileInfo(folder).isWritable() || geteuid() == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &m_limit);
-            rlimit none = m_limit;
-            none.rlim_cur = 0;
-            m_limited = setrlimit(RLIMIT_FSIZE, &none) == 0;
-        }
+        if (!readOnly || QFileInfo(folder).isWritable() || geteuid() == 0)
+            m_noGrowth.emplace();
     }
     ~BlockedFolder()
     {
-        if (m_limited)
-            setrlimit(RLIMIT_FSIZE, &m_limit);
+        m_noGrowth.reset();
         QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
 private:
     QString m_folder;
-    rlimit m_limit{};
-    bool m_limited = false;
+    std::optional<NoFileGrowth> m_noGrowth;
 };
 
 // Whether a text of the prepared pages contains the words.
