@@ -4,12 +4,12 @@
 //   bench_reportengine [positions...]     (default: 2 000 and 20 000)
 
 #include "benchfloor.h"
+#include "benchtimer.h"
 #include "pdfexport.h"
 #include "reportlayout.h"
 #include "templatexml.h"
 #include "userformats.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QBuffer>
@@ -55,15 +55,6 @@ double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-template <typename F>
-double timed(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace

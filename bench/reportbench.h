@@ -2,7 +2,8 @@
 // What the parts of bench_report share: the invoices of its database, the current invoice, and
 // one line of figures with its target.
 
-#include <QElapsedTimer>
+#include "benchtimer.h"
+
 #include <QString>
 
 class TDBM;
@@ -17,15 +18,6 @@ constexpr int kFiveHundredPageInvoice = 3;
 void selectInvoice(TDBM &dbm, int auftrNr);
 // One figure: what, the value and its unit, the target in words and whether it is met.
 void line(const char *what, double value, const char *unit, const QString &target, bool ok);
-
-template <typename F>
-double timed(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The preview window: from the preview command to the first page painted (one page, 50 pages),
 // moving to a page and changing the zoom until the page is painted anew. runs after a warm-up,

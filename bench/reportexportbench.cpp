@@ -78,4 +78,6 @@ void benchExports(TDBM &dbm, const QString &folder, int runs)
         const QString what = QString("(j) to .%1 (processor %2 ms)").arg(extension).arg(median(processor), 0, 'f', 0);
         line(qPrintable(what), m, "ms", "<= 2000 ms", m <= 2000);
     }
+    // An export that holds all of its files before it writes them shows here.
+    line("    peak resident memory (VmHWM)", peakRssKb() / 1024.0, "MB", "", true);
 }
