@@ -106,7 +106,7 @@ TFormLay::TFormLay(QWidget *parent) : PageForm(parent), m_layout(new db::DataSou
     layout->addWidget(scroll, 1);
 
     loadParams();
-    btRepIntClick();
+    showChosenPanel();
 }
 
 QWidget *TFormLay::buildRepInt()
