@@ -85,6 +85,8 @@ TFormLay::TFormLay(QWidget *parent) : PageForm(parent), m_layout(new db::DataSou
                                                                   {btKopf, &TFormLay::btKopfClick}};
     for (const auto &[b, handler] : tools)
         connect(b, &TKButton::clicked, this, [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    // A narrow window cuts the bar on the right rather than growing wider.
+    bar->setSizePolicy(QSizePolicy::Ignored, bar->sizePolicy().verticalPolicy());
     layout->addWidget(bar);
 
     // A small window scrolls the page rather than cutting it.
@@ -106,7 +108,7 @@ TFormLay::TFormLay(QWidget *parent) : PageForm(parent), m_layout(new db::DataSou
     layout->addWidget(scroll, 1);
 
     loadParams();
-    btRepIntClick();
+    showChosenPanel();
 }
 
 QWidget *TFormLay::buildRepInt()

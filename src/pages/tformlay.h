@@ -80,6 +80,7 @@ private:
     QWidget *buildColumns(QWidget *parent);
     QWidget *buildRepExt();
     void showPanel(int index);
+    void showChosenPanel();
     void loadParams();
     void showFont(const QString &family);
     void selectColumn(const QString &name);

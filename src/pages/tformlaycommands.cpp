@@ -52,15 +52,22 @@ void TFormLay::btRepExtClick()
     showPanel(1);
 }
 
-void TFormLay::init()
+void TFormLay::showChosenPanel()
 {
-    if (dbAct(&DBM->aFirma, "refresh", 1))
-        DBM->LoadParam();
-    loadParams();
     if (ReportIndex() == 1)
         btRepExtClick();
     else
         btRepIntClick();
+}
+
+void TFormLay::init()
+{
+    // A column whose title was refused when the page was left is still being edited: the
+    // parameters stay as the user left them rather than being read again over it.
+    if (DBM->VarForm.aLayout.state() == db::DatasetState::Browse && dbAct(&DBM->aFirma, "refresh", 1))
+        DBM->LoadParam();
+    loadParams();
+    showChosenPanel();
 }
 
 void TFormLay::form_exit()
@@ -83,8 +90,10 @@ void TFormLay::loadParams()
     eTitleColorHg->setColorValue(v.TitleColorHg);
     eReport->setText(v.value("Report"));
     m_loading = false;
-    LayoutList->setCurrentRow(0);
-    selectColumn(LayoutList->item(0)->text());
+    if (DBM->VarForm.aLayout.state() == db::DatasetState::Browse) {
+        LayoutList->setCurrentRow(0);
+        selectColumn(LayoutList->item(0)->text());
+    }
 }
 
 void TFormLay::showFont(const QString &family)

@@ -269,6 +269,9 @@ void TstTFormLay::titleRefused()
 {
     QFETCH(QString, title);
     const QString before = fileParam();
+    auto *adrX = m_page->findChild<QSpinBox *>("eAdrPosX");
+    adrX->selectAll();
+    QTest::keyClicks(adrX, "99");
     clickColumn("Preis");
     m_page->eSpText->selectAll();
     QTest::keyClicks(m_page->eSpText, title);
@@ -284,11 +287,17 @@ void TstTFormLay::titleRefused()
     m_page->form_exit();
     QCOMPARE(m_script->asked().size(), 2);
     QCOMPARE(fileParam(), before);
-    // Corrected, it is written.
+    // Entering the page again keeps what was not written.
+    m_page->init();
+    QCOMPARE(m_page->lSpName->text(), QString("Preis"));
+    QCOMPARE(m_page->eSpText->text(), title);
+    QCOMPARE(adrX->value(), 99);
+    // Corrected, it is written with the rest.
     m_page->eSpText->selectAll();
     QTest::keyClicks(m_page->eSpText, "Preis netto");
     m_page->form_exit();
     QVERIFY(fileParam().contains("\r\n6;Preis;Preis netto;162;0;-1;0\r\n"));
+    QVERIFY(fileParam().contains("\r\nAdrPosX=99\r\n"));
 }
 
 void TstTFormLay::otherColour()
