@@ -227,7 +227,7 @@ TemplateEditor *EditReport(const QString &fileName, QWidget *parent)
         if (QFileInfo(file).suffix().isEmpty())
             file += ".fr3";
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *open = qobject_cast<TemplateEditor *>(w); open && open->fileName() == file) {
+            if (auto *open = qobject_cast<TemplateEditor *>(w); open && open->isVisible() && open->fileName() == file) {
                 open->showNormal();
                 open->raise();
                 open->activateWindow();
