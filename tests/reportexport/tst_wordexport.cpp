@@ -16,10 +16,8 @@ private slots:
     void cleanup();
     void readersFindTheTexts_data();
     void readersFindTheTexts();
-    void framesWhereThePdfHasThem_data();
-    void framesWhereThePdfHasThem();
-    void drawingsWhereThePdfHasThem_data() { framesWhereThePdfHasThem_data(); }
-    void drawingsWhereThePdfHasThem();
+    void looksLikeThePdf_data();
+    void looksLikeThePdf();
 
 private:
     // Our PDF and LibreOffice's of the export of a one-page invoice; false when one failed.
@@ -50,7 +48,7 @@ void TstWordExport::readersFindTheTexts_data()
     QTest::newRow("docx") << "docx" << "python3-docx";
 }
 
-void TstWordExport::framesWhereThePdfHasThem_data()
+void TstWordExport::looksLikeThePdf_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("letterhead");
@@ -152,49 +150,36 @@ void TstWordExport::readersFindTheTexts()
     QVERIFY(words > 200);
 }
 
-void TstWordExport::framesWhereThePdfHasThem()
+// Each word of ours at its place in theirs, and whole: a frame another one covers shows "500,"
+// for "500,00" while the text beneath stays whole, so the outer edges of its first and last
+// letter must show ink. The first word that is not, or empty.
+QString wordMovedOrCut(const QString &ours, const QString &theirs)
 {
-    QFETCH(QString, extension);
-    QFETCH(bool, letterhead);
-    QString ours, theirs;
-    QVERIFY(ourPdfAndTheirs(extension, letterhead, &ours, &theirs));
-    const QList<PdfWord> ourWords = pdfWords(ours, 1), theirWords = pdfWords(theirs, 1);
-    // Each word of ours at its place in theirs, and whole: a frame another one covers shows
-    // "500," for "500,00" while the text beneath stays whole, so the outer edges of its first and
-    // last letter must show ink.
     constexpr int dpi = 100;
     const QImage page = greyPage(theirs, dpi);
-    QVERIFY(!page.isNull());
-    for (const PdfWord &a : ourWords) {
+    const QList<PdfWord> theirWords = pdfWords(theirs, 1);
+    for (const PdfWord &a : pdfWords(ours, 1)) {
         const auto b = std::find_if(theirWords.cbegin(), theirWords.cend(), [&a](const PdfWord &w) {
             return w.text == a.text && std::abs(a.xMin - w.xMin) < 1.5 && std::abs(a.yMin - w.yMin) < 1.5;
         });
-        QVERIFY2(b != theirWords.cend(), qPrintable(a.text + QString(" not near %1,%2").arg(a.xMin).arg(a.yMin)));
+        if (b == theirWords.cend())
+            return a.text + QString(" is not near %1,%2").arg(a.xMin).arg(a.yMin);
         const double edge = 0.4 * (b->xMax - b->xMin) / a.text.size(); // of a letter
-        QVERIFY2(inked(page, QRectF(b->xMin, b->yMin, edge, b->yMax - b->yMin), dpi, 160) &&
-                     inked(page, QRectF(b->xMax - edge, b->yMin, edge, b->yMax - b->yMin), dpi, 160),
-                 qPrintable(a.text + " is cut"));
+        if (!inked(page, QRectF(b->xMin, b->yMin, edge, b->yMax - b->yMin), dpi, 160) ||
+            !inked(page, QRectF(b->xMax - edge, b->yMin, edge, b->yMax - b->yMin), dpi, 160))
+            return a.text + " is cut";
     }
-    for (const char *word : {"Rechnung", "Meier", "Preis", "500,00", "1.000,00", "1.120,62", "Seite"})
-        QVERIFY2(std::any_of(ourWords.cbegin(), ourWords.cend(), [word](const PdfWord &w) { return w.text == word; }), word);
-    if (letterhead)
-        for (const char *word : {"Holzwerk", "Schreinerei", "Sägestrasse"})
-            QVERIFY2(std::any_of(theirWords.cbegin(), theirWords.cend(),
-                                 [word](const PdfWord &w) { return w.text == QString::fromUtf8(word); }),
-                     word);
+    return {};
 }
 
 // Lines, filled boxes and pictures: outside the words, where our PDF has ink theirs has it too
-// (within a millimetre), and the other way round.
-void TstWordExport::drawingsWhereThePdfHasThem()
+// (within a millimetre), and the other way round. What differs, or empty.
+QString drawingsApart(const QString &ours, const QString &theirs)
 {
-    QFETCH(QString, extension);
-    QFETCH(bool, letterhead);
-    QString ours, theirs;
-    QVERIFY(ourPdfAndTheirs(extension, letterhead, &ours, &theirs));
     constexpr int dpi = 50;
     const QImage a = greyPage(ours, dpi), b = greyPage(theirs, dpi);
-    QVERIFY(!a.isNull() && a.size() == b.size());
+    if (a.isNull() || a.size() != b.size())
+        return "the pages differ in size";
     QImage words(a.size(), QImage::Format_Grayscale8);
     words.fill(0);
     for (const QString &pdf : {ours, theirs})
@@ -215,9 +200,27 @@ void TstWordExport::drawingsWhereThePdfHasThem()
             }
         return missed <= ink / 1000 ? QString() : QString("%1 of %2 dots of ink %3").arg(missed).arg(ink).arg(what);
     };
-    const QString lost = missing(a, b, "of our PDF are missing"), added = missing(b, a, "are not in our PDF");
-    QVERIFY2(lost.isEmpty(), qPrintable(lost));
-    QVERIFY2(added.isEmpty(), qPrintable(added));
+    const QString lost = missing(a, b, "of our PDF are missing");
+    return lost.isEmpty() ? missing(b, a, "are not in our PDF") : lost;
+}
+
+void TstWordExport::looksLikeThePdf()
+{
+    QFETCH(QString, extension);
+    QFETCH(bool, letterhead);
+    QString ours, theirs;
+    QVERIFY(ourPdfAndTheirs(extension, letterhead, &ours, &theirs));
+    const QString word = wordMovedOrCut(ours, theirs);
+    QVERIFY2(word.isEmpty(), qPrintable(word));
+    const QString drawings = drawingsApart(ours, theirs);
+    QVERIFY2(drawings.isEmpty(), qPrintable(drawings));
+    const QList<PdfWord> ourWords = pdfWords(ours, 1);
+    QStringList expected = {"Rechnung", "Meier", "Preis", "500,00", "1.000,00", "1.120,62", "Seite"};
+    if (letterhead)
+        expected += {"Holzwerk", "Schreinerei", QString::fromUtf8("Sägestrasse")};
+    for (const QString &text : expected)
+        QVERIFY2(std::any_of(ourWords.cbegin(), ourWords.cend(), [&text](const PdfWord &w) { return w.text == text; }),
+                 qPrintable(text));
 }
 
 QTEST_MAIN(TstWordExport)
