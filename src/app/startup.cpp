@@ -90,7 +90,7 @@ void CreateWindows()
     FormLay->onPreview = [] { fRep->Pr("v"); };
     FormLay->onRestoreReport = [] {
         const int written = FPr->SaveAllRep({}, 1, "Auftrag1.fr3");
-        FPr->LastReport.clear(); // the next run reads the file again
+        FPr->forgetLoaded(); // the next run reads the file again
         return written;
     };
     FormLay->reportFile = [](const QString &name) { return FPr->fileInReportFolder(name); };

@@ -265,6 +265,7 @@ void TAuftragMain::showEvent(QShowEvent *event)
 void TAuftragMain::closeEvent(QCloseEvent *event)
 {
     // FormClose: the field buttons' registrations go, the database is closed.
+    leaveCurrentPage();
     RunGuarded([] {
         if (BtDlg)
             BtDlg->Clear();
@@ -388,6 +389,7 @@ void TAuftragMain::acExec(QAction *sender)
     } else if (name == "acOpen") {
         DbOpen();
     } else if (name == "acClose") {
+        leaveCurrentPage();
         DBM->CloseDB();
         ShowPanel();
     } else if (name == "mnBackup") {
@@ -459,6 +461,12 @@ void TAuftragMain::tabExit(QWidget *tab)
 {
     if (PageForm *page = m_pages.value(tab))
         page->form_exit();
+}
+
+void TAuftragMain::leaveCurrentPage()
+{
+    if (m_currentTab && DBM && DBM->Connected())
+        RunGuarded([this] { tabExit(m_currentTab); });
 }
 
 QAction *TAuftragMain::action(const QString &name) const

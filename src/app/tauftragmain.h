@@ -42,6 +42,9 @@ public:
     PageForm *pageForm(const QString &tabName) const;
     void tabEnter(QWidget *tab);
     void tabExit(QWidget *tab);
+    // What the page shown holds is stored as on leaving it, before the database is closed
+    // (closing the program or the file, backup, restore, reorganisation).
+    void leaveCurrentPage();
 
 protected:
     void showEvent(QShowEvent *event) override;

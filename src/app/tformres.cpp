@@ -51,6 +51,8 @@ void TFormRes::DBBackup()
     QString source = DBM->FileName(), target;
     if (!DateiDlg->exec("DB Backup", source, target, ">"))
         return;
+    if (AuftragMain)
+        AuftragMain->leaveCurrentPage();
     DBM->CloseDB();
     RunGuarded([&] {
         copyDatabaseFile(source, target);
@@ -84,6 +86,8 @@ void TFormRes::DbRestore()
                             "\"%3\" daneben erhalten.\n\nDatenbank zurückladen?")
                         .arg(native(target), native(source), QFileInfo(kept).fileName())))
         return;
+    if (AuftragMain)
+        AuftragMain->leaveCurrentPage();
     DBM->CloseDB();
     if (!replaceDatabase(incoming, target, kept)) {
         reopen();
@@ -135,6 +139,8 @@ void TFormRes::DbReorg()
     if (!DBM->Connected())
         return;
     const QString file = DBM->FileName();
+    if (AuftragMain)
+        AuftragMain->leaveCurrentPage();
     DBM->CloseDB();
     const bool done = RunGuarded([&] {
         const RepairReport report = ReorganiseFile(file);

@@ -1,6 +1,7 @@
 #include "gifwriter.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 namespace {
 class BitWriter {
@@ -28,12 +29,42 @@ private:
     int m_bits = 0;
 };
 
+// The string table as open addressing over (prefix, byte) pairs: a page of a report has
+// millions of pixels, and a general hash map spent most of the time of an export here.
+class CodeTable {
+public:
+    CodeTable() : m_keys(kSize, kEmpty), m_codes(kSize, 0) {}
+    void clear() { std::fill(m_keys.begin(), m_keys.end(), kEmpty); }
+    // The code of the pair, or -1 with the slot where it goes kept for insert.
+    int find(quint32 key)
+    {
+        quint32 i = (key * 2654435761u) >> (32 - kBits);
+        while (m_keys[i] != kEmpty && m_keys[i] != key)
+            i = (i + 1) & (kSize - 1);
+        m_slot = i;
+        return m_keys[i] == key ? m_codes[i] : -1;
+    }
+    void insert(quint32 key, int code)
+    {
+        m_keys[m_slot] = key;
+        m_codes[m_slot] = code;
+    }
+
+private:
+    static constexpr int kBits = 13; // 8 192 slots for at most 4 096 codes
+    static constexpr quint32 kSize = 1u << kBits;
+    static constexpr quint32 kEmpty = 0xFFFFFFFFu;
+    std::vector<quint32> m_keys;
+    std::vector<int> m_codes;
+    quint32 m_slot = 0;
+};
+
 QByteArray lzwCompress(const QImage &indexed, int minCodeSize)
 {
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
     BitWriter out;
-    std::unordered_map<quint32, int> dict; // (prefix << 8 | byte) -> code
+    CodeTable dict; // (prefix << 8 | byte) -> code
     int codeSize = minCodeSize + 1;
     int maxCode = end;
     out.write(clear, codeSize);
@@ -47,13 +78,12 @@ QByteArray lzwCompress(const QImage &indexed, int minCodeSize)
                 continue;
             }
             const quint32 key = (quint32(prefix) << 8) | quint32(c);
-            const auto it = dict.find(key);
-            if (it != dict.end()) {
-                prefix = it->second;
+            if (const int code = dict.find(key); code >= 0) {
+                prefix = code;
                 continue;
             }
             out.write(prefix, codeSize);
-            dict.emplace(key, ++maxCode);
+            dict.insert(key, ++maxCode);
             if (maxCode >= (1 << codeSize) && codeSize < 12)
                 ++codeSize;
             if (maxCode >= 4095) {
@@ -82,7 +112,9 @@ QByteArray EncodeGif(const QImage &image)
 {
     if (image.isNull())
         return {};
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    // Ordered rather than diffuse dithering: as good for texts and logos, and a third of the time
+    // on the pages of a report.
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::OrderedDither);
     QList<QRgb> colours = indexed.colorTable();
     if (colours.isEmpty())
         colours.append(qRgb(0, 0, 0));

@@ -179,7 +179,7 @@ int TFormFirma::vatMode() const
 
 void TFormFirma::init()
 {
-    if (dbAct(&DBM->aFirma, "refresh", 1))
+    if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", 1))
         DBM->LoadParam();
     loadParams();
 }

@@ -62,9 +62,7 @@ void TFormLay::showChosenPanel()
 
 void TFormLay::init()
 {
-    // A column whose title was refused when the page was left is still being edited: the
-    // parameters stay as the user left them rather than being read again over it.
-    if (DBM->VarForm.aLayout.state() == db::DatasetState::Browse && dbAct(&DBM->aFirma, "refresh", 1))
+    if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", 1))
         DBM->LoadParam();
     loadParams();
     showChosenPanel();

@@ -84,7 +84,10 @@ CellGrid cellGrid(const PreparedReport &report)
                 tops.append(pictureArea(*pic).top());
             }
         const QList<double> rows = snapped(tops);
-        if (p > 0)
+        // Spreadsheets take each break once, after row 0, and at most about a thousand of them
+        // (Excel 1 026, libxlsxwriter 1 023); later pages then break where the program decides.
+        if (p > 0 && firstRow > 0 && (grid.pageStartRows.isEmpty() || firstRow > grid.pageStartRows.last()) &&
+            grid.pageStartRows.size() < kMaxPageBreaks)
             grid.pageStartRows.append(firstRow);
         // A row reaches to the next, and further when a text beginning in it is taller (a
         // spreadsheet cuts a cell's text at its row); the rows after it move down only until
@@ -209,6 +212,16 @@ QString spreadsheetFormat(const QVariant &value, const QString &format)
     if (format.isEmpty())
         return "General";
     return number && at == format.size() ? out : QString();
+}
+
+QString sheetName(const QString &reportName)
+{
+    QString name = reportName;
+    for (QChar &c : name)
+        if (QString(":\\/?*[]").contains(c))
+            c = '_';
+    name = name.left(31).trimmed();
+    return name.isEmpty() ? QString("Tabelle1") : name;
 }
 
 } // namespace report

@@ -12,6 +12,11 @@
 
 namespace report {
 
+constexpr int kMaxPageBreaks = 1023;
+
+// A sheet's name: at most 31 characters, none of those Excel refuses.
+QString sheetName(const QString &reportName);
+
 // Edges closer than this share a column or a row.
 constexpr double kCellSnapMm = 1.5;
 
@@ -44,7 +49,7 @@ struct CellGrid {
     QMarginsF marginsMm; // from the paper's edges to the grid; below, what the first page leaves (at most 10 mm)
     QList<double> columnWidthsMm;
     QList<double> rowHeightsMm;
-    QList<int> pageStartRows; // the first row of each page after the first
+    QList<int> pageStartRows; // the first row of each page after the first, rising, at most kMaxPageBreaks
     QList<GridCell> cells;
     QList<GridPicture> pictures;
     QMap<std::pair<int, int>, CellLook> looks; // by row and column; cells without text among them

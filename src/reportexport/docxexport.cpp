@@ -17,9 +17,23 @@ QString emu(double mm)
     return QString::number(qRound64(mm * 36000));
 }
 
+// Escaped, without the characters XML 1.0 does not allow (control characters pasted from
+// elsewhere, half a character): Word refuses a document that holds them.
 QString xml(const QString &text)
 {
-    return text.toHtmlEscaped();
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean += c;
+            clean += text.at(++i);
+        } else if (!c.isSurrogate() && (c.unicode() >= 0x20 || c == '\t' || c == '\n' || c == '\r') &&
+                   c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
+            clean += c;
+        }
+    }
+    return clean.toHtmlEscaped();
 }
 
 // A paragraph in a frame at a place on the page, of an exact size.

@@ -131,6 +131,23 @@ QList<TextFrame> pageTexts(const PreparedPage &page)
     return frames;
 }
 
+namespace {
+// A picture's size in a rich text as the text's layout takes it: what the format tells, the
+// missing side by the picture's aspect, the picture's own pixels when neither is told.
+QSizeF naturalSize(const QTextImageFormat &format, const QImage &image)
+{
+    double w = format.width(), h = format.height();
+    const double iw = image.width(), ih = image.height();
+    if (w <= 0 && h <= 0)
+        return QSizeF(iw, ih);
+    if (w <= 0)
+        w = ih > 0 ? h * iw / ih : 0;
+    if (h <= 0)
+        h = iw > 0 ? w * ih / iw : 0;
+    return QSizeF(w, h);
+}
+} // namespace
+
 QList<PictureItem> richTextPictures(const RichTextItem &r)
 {
     QList<PictureItem> pictures;
@@ -151,7 +168,7 @@ QList<PictureItem> richTextPictures(const RichTextItem &r)
             // Its size is in pixels of 96 dpi, which the layout scales to its device; an inline
             // picture stands on the line's baseline.
             const QPaintDevice *device = layout->paintDevice();
-            const QSizeF size = QSizeF(format.width(), format.height()) * (device ? device->logicalDpiY() / 96.0 : 1.0);
+            const QSizeF size = naturalSize(format, image) * (device ? device->logicalDpiY() / 96.0 : 1.0);
             const QPointF dots = blockPos + QPointF(line.cursorToX(inBlock), line.y() + line.ascent() - size.height());
             PictureItem p;
             p.rect = QRectF(r.rect.left() + dots.x() / kDotsPerMm, r.rect.top() + dots.y() / kDotsPerMm,
@@ -171,13 +188,32 @@ QRectF pictureArea(const PictureItem &picture)
     return picture.clip.isValid() ? picture.rect.intersected(picture.clip) : picture.rect;
 }
 
-QByteArray pngBytes(const PictureItem &picture)
+QSize pngPixelSize(const PictureItem &picture)
 {
-    QImage image = picture.image;
     const QSizeF mm = picture.rect.size();
     const QSize most(int(mm.width() / 25.4 * 300) + 1, int(mm.height() / 25.4 * 300) + 1);
-    if (image.width() > most.width() || image.height() > most.height())
-        image = image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize size = picture.image.size();
+    return size.width() > most.width() || size.height() > most.height() ? size.scaled(most, Qt::KeepAspectRatio) : size;
+}
+
+QByteArray pngBytes(const PictureItem &picture)
+{
+    // A logo stands on every page: it is encoded once and its bytes are taken again while the
+    // same picture comes at the same size. A cache key names the image's contents for good.
+    struct Encoded {
+        qint64 key;
+        QSizeF mm;
+        QByteArray png;
+    };
+    static QList<Encoded> recent;
+    const QSizeF mm = picture.rect.size();
+    for (const Encoded &e : recent)
+        if (e.key == picture.image.cacheKey() && e.mm == mm)
+            return e.png;
+    QImage image = picture.image;
+    const QSize pixels = pngPixelSize(picture);
+    if (pixels != image.size())
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Its resolution makes its natural size the area it fills, for readers that place it so.
     if (mm.width() > 0 && mm.height() > 0) {
         image.setDotsPerMeterX(qRound(image.width() / mm.width() * 1000));
@@ -187,6 +223,9 @@ QByteArray pngBytes(const PictureItem &picture)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    recent.prepend({picture.image.cacheKey(), mm, bytes});
+    if (recent.size() > 8)
+        recent.removeLast();
     return bytes;
 }
 

@@ -34,7 +34,8 @@ QList<PictureItem> richTextPictures(const RichTextItem &richText);
 
 // Where a picture shows: its drawn area cut at its object's area.
 QRectF pictureArea(const PictureItem &picture);
-// The picture as PNG, scaled to at most 300 dpi of the area it fills.
+// The picture as PNG, scaled to at most 300 dpi of the area it fills, and its size in pixels.
 QByteArray pngBytes(const PictureItem &picture);
+QSize pngPixelSize(const PictureItem &picture);
 
 } // namespace report

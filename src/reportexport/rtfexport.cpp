@@ -56,9 +56,9 @@ public:
         }
         for (const PictureItem &p : page.pictures) {
             const QByteArray png = pngBytes(p);
-            const QImage image = QImage::fromData(png, "PNG");
-            const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
-                                    QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(p.rect.width())) +
+            const QSize pixels = pngPixelSize(p);
+            const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(pixels.width()) + "\\pich" +
+                                    QByteArray::number(pixels.height()) + "\\picwgoal" + QByteArray::number(twips(p.rect.width())) +
                                     "\\pichgoal" + QByteArray::number(twips(p.rect.height())) + "\n" + png.toHex() + "}";
             out += shape(p.rect, 75, false, properties({{"fLine", "0"}, {"pib", pict}}));
         }

@@ -36,7 +36,8 @@ QByteArray bof(int kind)
 QByteArray textCell(int row, int column, int format, QString text)
 {
     text.replace("\r\n", "\n");
-    text.truncate(kMaxText);
+    if (text.size() > kMaxText)
+        text.truncate(text.at(kMaxText - 1).isHighSurrogate() ? kMaxText - 1 : kMaxText); // never half a character
     QByteArray t;
     xls::put16(t, int(text.size()));
     xls::put8(t, 1); // two bytes per character
@@ -180,17 +181,6 @@ QByteArray sheetEntry(quint32 offset, const QString &name)
     for (QChar c : name)
         xls::put16(d, c.unicode());
     return xls::record(kSheet, d);
-}
-
-// A sheet's name: at most 31 characters, none of those Excel refuses.
-QString sheetName(const QString &reportName)
-{
-    QString name = reportName;
-    for (QChar &c : name)
-        if (QString(":\\/?*[]").contains(c))
-            c = '_';
-    name = name.left(31).trimmed();
-    return name.isEmpty() ? QString("Tabelle1") : name;
 }
 
 } // namespace

@@ -193,7 +193,7 @@ QByteArray xlsxExport(const PreparedReport &report, const QString &creator)
         throw Error("Die Excel-Datei konnte nicht erstellt werden.");
     QList<QByteArray> pngs; // the workbook reads the pictures when it is closed
     try {
-        const QByteArray name = report.name.left(31).toUtf8();
+        const QByteArray name = sheetName(report.name).toUtf8();
         lxw_worksheet *sheet = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
         if (!sheet)
             throw Error("Die Excel-Datei konnte nicht erstellt werden (Blatt).");

@@ -256,6 +256,11 @@ void TDBM::LoadParam()
     VarForm.LoadParam(aFirma.active() ? aFirma.fieldByName("Param")->asString() : QString());
 }
 
+bool TDBM::ParamBeingEdited() const
+{
+    return VarForm.aLayout.state() != db::DatasetState::Browse;
+}
+
 void TDBM::SaveParam()
 {
     const QString text = VarForm.SaveParam();

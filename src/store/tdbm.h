@@ -72,6 +72,10 @@ public:
     void writeTogether(const std::function<void()> &work);
     void setAufFilter(const QString &f = {});
     void LoadParam();
+    // Whether a column of the layout is still being edited (its title was refused when a page
+    // was left): the pages then keep the parameters as the user left them rather than read
+    // them again over it.
+    bool ParamBeingEdited() const;
     void SaveParam();
 
     // Single values of the fixed statements; 0 without a connection.

@@ -125,7 +125,8 @@ void TstPicture::gifRoundTrip()
             img.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, ((x ^ y) * 3) % 256));
     const QImage back = QImage::fromData(EncodeGif(img), "GIF");
     QCOMPARE(back.size(), img.size());
-    const QImage indexed = img.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    // The writer reduces colours with Qt's ordered dither (a page of a report in a few milliseconds).
+    const QImage indexed = img.convertToFormat(QImage::Format_Indexed8, Qt::OrderedDither);
     for (int y = 0; y < img.height(); y += 17)
         for (int x = 0; x < img.width(); x += 13)
             QCOMPARE(back.pixel(x, y), indexed.pixel(x, y));
