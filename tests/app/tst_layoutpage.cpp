@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTest>
 
@@ -29,6 +30,7 @@ private slots:
     void embedded();
     void previewShowsTheChangedColumns();
     void restoreTemplate();
+    void valuesStoredWhenTheFileIsClosed();
 
 private:
     void clickColumn(const QString &name);
@@ -160,6 +162,24 @@ void TstLayoutPage::restoreTemplate()
     m_f->script->yes();
     QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
     QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), TFPr::resourceTemplate("Auftrag1.fr3"));
+}
+
+// A value changed on the page and the database closed without leaving the page: the value is
+// in the file, as if the page had been left.
+void TstLayoutPage::valuesStoredWhenTheFileIsClosed()
+{
+    m_f->openWithInvoice();
+    AuftragMain->showPage("tabLay");
+    QSpinBox *adrX = FormLay->findChild<QSpinBox *>("eAdrPosX");
+    QVERIFY(adrX);
+    adrX->setValue(101);
+    const QString file = DBM->FileName();
+    AuftragMain->action("acClose")->trigger();
+    QVERIFY(!DBM->Connected());
+    QProcess p;
+    p.start("sqlite3", {file, "select Param from Firma"});
+    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+    QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains("AdrPosX=101"), "the changed position is not stored");
 }
 
 QTEST_MAIN(TstLayoutPage)
