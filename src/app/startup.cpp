@@ -24,6 +24,7 @@
 #include "tfpr.h"
 #include "tfrep.h"
 #include "idlewindows.h"
+#include "messages.h"
 #include "tbtdlg.h"
 #include "tfoption.h"
 #include "errors.h"
@@ -89,8 +90,11 @@ void CreateWindows()
     FormLay = new TFormLay();
     FormLay->onPreview = [] { fRep->Pr("v"); };
     FormLay->onRestoreReport = [] {
-        const int written = FPr->SaveAllRep({}, 1, "Auftrag1.fr3");
+        QStringList failures;
+        const int written = FPr->SaveAllRep({}, 1, "Auftrag1.fr3", &failures);
         FPr->forgetLoaded(); // the next run reads the file again
+        if (!failures.isEmpty())
+            ShowError("Die Vorlage wurde nicht wiederhergestellt; die Datei bleibt, wie sie war.\n" + failures.join('\n'));
         return written;
     };
     FormLay->reportFile = [](const QString &name) { return FPr->fileInReportFolder(name); };

@@ -255,7 +255,7 @@ bool TFPr::exec(const QString &command, ReportData &data)
     return false;
 }
 
-int TFPr::SaveAllRep(const QString &folder, int option, const QString &names)
+int TFPr::SaveAllRep(const QString &folder, int option, const QString &names, QStringList *failures)
 {
     QFile list(ReportList);
     if (!list.open(QIODevice::ReadOnly))
@@ -286,8 +286,9 @@ int TFPr::SaveAllRep(const QString &folder, int option, const QString &names)
         try {
             writeFileSafely(file, resourceTemplate(line));
             ++written;
-        } catch (const IoError &) {
-            // not counted
+        } catch (const IoError &e) {
+            if (failures) // not counted; the caller tells the user when it asked for them
+                failures->append(e.message());
         }
     }
     return written;

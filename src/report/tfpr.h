@@ -62,8 +62,10 @@ public:
     static bool DecodeRep(QIODevice &input, QIODevice &output);
     // Writes built-in templates (all of the list, or those named in the comma list names) to
     // folder; option 0 skips existing files, 1 asks (yes, no, cancel, yes to all), 2 overwrites.
-    // Returns how many were written.
-    int SaveAllRep(const QString &folder = {}, int option = 0, const QString &names = {});
+    // Returns how many were written; a file that cannot be written is not counted, and its
+    // message goes to failures when given.
+    int SaveAllRep(const QString &folder = {}, int option = 0, const QString &names = {},
+                   QStringList *failures = nullptr);
 
     // The printer the reports print on, kept for the run (made when first asked for).
     QPrinter &printer();

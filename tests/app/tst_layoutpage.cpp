@@ -5,6 +5,7 @@
 #include "colorbox.h"
 #include "files.h"
 #include "globals.h"
+#include "nofilegrowth.h"
 #include "programfixture.h"
 #include "radiogroup.h"
 #include "startup.h"
@@ -159,6 +160,15 @@ void TstLayoutPage::restoreTemplate()
     QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
     QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), QByteArray("geändert"));
     QVERIFY2(m_f->script->texts().last().startsWith("Report überschreiben?"), qPrintable(m_f->script->texts().last()));
+    // A full disk: the user is told, the file stays as it was.
+    m_f->script->yes().ok();
+    {
+        NoFileGrowth full;
+        QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
+    }
+    QVERIFY2(m_f->script->texts().last().startsWith("Die Vorlage wurde nicht wiederhergestellt"),
+             qPrintable(m_f->script->texts().last()));
+    QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), QByteArray("geändert"));
     m_f->script->yes();
     QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
     QCOMPARE(m_f->box->readFile(file.mid(m_f->box->root().size() + 1)), TFPr::resourceTemplate("Auftrag1.fr3"));

@@ -62,6 +62,7 @@ private slots:
     void looks_data();
     void looks();
     void wideTextsMergeFreeColumns();
+    void pageBreaksRiseAfterTheFirstRow();
 };
 
 void TstCellGrid::looks_data()
@@ -118,6 +119,22 @@ void TstCellGrid::wideTextsMergeFreeColumns()
     QCOMPARE(grid.paperMm, QSizeF(210, 297));
     QCOMPARE(spreadsheetPaper(grid.paperMm), 9);
     QCOMPARE(spreadsheetPaper(QSizeF(297, 210)), 9);
+}
+
+// A page with nothing on it starts no new row: its break would repeat the one before, and an
+// empty first page would break before row 0; spreadsheets refuse both.
+void TstCellGrid::pageBreaksRiseAfterTheFirstRow()
+{
+    PreparedPage empty;
+    empty.size = QSizeF(210, 297);
+    const PreparedPage filled = smallPage().pages.first();
+    PreparedReport report;
+    report.pages = {empty, filled, empty, empty, filled};
+    const CellGrid grid = cellGrid(report);
+    QVERIFY(!grid.pageStartRows.isEmpty());
+    QVERIFY(grid.pageStartRows.first() > 0);
+    for (qsizetype i = 1; i < grid.pageStartRows.size(); ++i)
+        QVERIFY(grid.pageStartRows[i] > grid.pageStartRows[i - 1]);
 }
 
 QTEST_MAIN(TstCellGrid)

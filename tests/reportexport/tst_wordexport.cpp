@@ -2,6 +2,7 @@
 // frames out) each holds the invoice's words and amounts on as many pages, each whole where the
 // invoice's own PDF puts it, the logo and the letterhead's picture as PNG pictures, and the
 // lines and boxes where the PDF draws them. unrtf and python3-docx read the same words.
+#include "docxexport.h"
 #include "exporthelpers.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ private slots:
     void readersFindTheTexts();
     void looksLikeThePdf_data();
     void looksLikeThePdf();
+    void charactersXmlRefusesAreLeftOut();
 
 private:
     // Our PDF and LibreOffice's of the export of a one-page invoice; false when one failed.
@@ -221,6 +223,30 @@ void TstWordExport::looksLikeThePdf()
     for (const QString &text : expected)
         QVERIFY2(std::any_of(ourWords.cbegin(), ourWords.cend(), [&text](const PdfWord &w) { return w.text == text; }),
                  qPrintable(text));
+}
+
+// Control characters pasted from elsewhere and half a character would make the document's XML
+// malformed, and Word refuses such a file: they are left out, the rest of the text stays.
+void TstWordExport::charactersXmlRefusesAreLeftOut()
+{
+    using namespace report;
+    TextItem t;
+    t.rect = QRectF(20, 20, 100, 6);
+    t.text = QString("Pos\x01ten\x0B") + QChar(0xD83D) + "Ende " + QString::fromUtf8("\xF0\x9F\x98\x80");
+    t.style.font = QFont("Liberation Sans");
+    t.lineBottoms = {4.5};
+    PreparedPage page;
+    page.size = QSizeF(210, 297);
+    page.items = {t};
+    PreparedReport report;
+    report.pages = {page};
+    m_f->box->writeFile("zeichen.docx", docxExport(report, "Kolvane"));
+    const ToolResult r = runPython("import sys, zipfile, xml.dom.minidom\n"
+                                   "d = xml.dom.minidom.parseString(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+                                   "sys.stdout.write(''.join(n.data for n in d.getElementsByTagName('w:t')[0].childNodes))\n",
+                                   {m_f->box->path("zeichen.docx")});
+    QVERIFY2(r.ok, qPrintable(r.err));
+    QCOMPARE(r.out, QString("PostenEnde ") + QString::fromUtf8("\xF0\x9F\x98\x80"));
 }
 
 QTEST_MAIN(TstWordExport)
