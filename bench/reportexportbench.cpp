@@ -1,7 +1,7 @@
 // The exports of bench_report: the 50-page invoice's pages as the preview shows them, written
 // in every format of the save list, as the preview's save button writes them (the file named,
 // so no dialog). The formats are read from the save dialog's filter, so a format added there is
-// measured without a change here.
+// measured without a change here. BENCH_FORMATS="bmp,svg" measures only those.
 
 #include "benchdata.h"
 #include "reportbench.h"
@@ -59,7 +59,10 @@ void benchExports(TDBM &dbm, const QString &folder, int runs)
     const bool warmUp = runs > 1;
     std::printf("  exports of the 50-page invoice's previewed pages (%lld pages)\n",
                 static_cast<long long>(pages->pages.size()));
+    const QStringList only = qEnvironmentVariable("BENCH_FORMATS").split(',', Qt::SkipEmptyParts);
     for (const QString &extension : savedExtensions()) {
+        if (!only.isEmpty() && !only.contains(extension))
+            continue;
         const QString file = target + "/rechnung." + extension;
         QList<double> times, processor;
         for (int i = 0; i < runs + (warmUp ? 1 : 0); ++i) {

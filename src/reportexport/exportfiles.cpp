@@ -1,13 +1,16 @@
 #include "exportfiles.h"
 
 #include "errors.h"
-#include "files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <memory>
-#include <vector>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -18,22 +21,76 @@ namespace {
     throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(QDir::toNativeSeparators(name), reason));
 }
 
+// A new file beside the target, named "<target>.<six letters>"; opened only if it did not exist.
+bool openTemporary(QFile &file, const QString &target)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = target + '.';
+        for (int i = 0; i < 6; ++i)
+            name += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        file.setFileName(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        if (!QFileInfo::exists(name))
+            return false; // not a clash of names: the folder refuses
+    }
+    return false;
+}
+
 } // namespace
+
+ExportFileSet::~ExportFileSet()
+{
+    for (const Pending &p : std::as_const(m_pending))
+        QFile::remove(p.temporary);
+}
+
+void ExportFileSet::add(const QString &name, const QByteArray &bytes)
+{
+    const QFileInfo existing(name);
+    if (existing.isDir())
+        failed(name, "Unter diesem Namen steht ein Ordner.");
+    if (existing.exists() && !existing.isWritable())
+        failed(name, "Die Datei ist schreibgeschützt.");
+    QFile file;
+    if (!openTemporary(file, name))
+        failed(name, file.errorString());
+    m_pending.append({file.fileName(), name});
+    if (existing.exists())
+        file.setPermissions(existing.permissions());
+    // Unbuffered, so a write the disk refuses is seen here. Its way to the disk starts now, and
+    // commit() waits for it, so the pages of a long export reach the disk while the next ones
+    // are drawn.
+    if (file.write(bytes) != bytes.size())
+        failed(name, file.errorString());
+    ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    file.close();
+}
+
+void ExportFileSet::commit()
+{
+    // Every file on the disk before the first is renamed, so a crash cannot leave an empty file
+    // in place of an old one.
+    for (const Pending &p : std::as_const(m_pending)) {
+        QFile file(p.temporary);
+        if (!file.open(QIODevice::ReadOnly) || ::fdatasync(file.handle()) != 0)
+            failed(p.target, file.error() != QFile::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    while (!m_pending.isEmpty()) {
+        const Pending p = m_pending.first();
+        if (std::rename(QFile::encodeName(p.temporary).constData(), QFile::encodeName(p.target).constData()) != 0)
+            failed(p.target, QString::fromLocal8Bit(std::strerror(errno)));
+        m_pending.removeFirst();
+    }
+}
 
 void writeExportFiles(const QList<ExportFile> &files)
 {
-    // All are written before the first is renamed into place; an unfinished save file is
-    // removed when it goes out of scope.
-    std::vector<std::unique_ptr<QSaveFile>> saves;
-    for (const ExportFile &f : files) {
-        auto save = std::make_unique<QSaveFile>(f.name);
-        if (!save->open(QIODevice::WriteOnly) || save->write(f.bytes) != f.bytes.size())
-            failed(f.name, save->errorString());
-        saves.push_back(std::move(save));
-    }
-    for (auto &save : saves)
-        if (!CommitSaveFile(*save))
-            failed(save->fileName(), save->errorString());
+    ExportFileSet set;
+    for (const ExportFile &f : files)
+        set.add(f.name, f.bytes);
+    set.commit();
 }
 
 void writeExportFile(const QString &name, const QByteArray &bytes)

@@ -13,6 +13,28 @@ struct ExportFile {
     QByteArray bytes;
 };
 
+// The files of one export, added one by one. Each is written under a temporary name beside
+// its target and closed at once, so an export of many pages holds neither their bytes nor
+// their handles. commit() renames them all into place; a set destroyed uncommitted removes
+// its temporaries. Both raise IoError with a German message naming the file.
+class ExportFileSet {
+public:
+    ExportFileSet() = default;
+    ExportFileSet(const ExportFileSet &) = delete;
+    ExportFileSet &operator=(const ExportFileSet &) = delete;
+    ~ExportFileSet();
+
+    void add(const QString &name, const QByteArray &bytes);
+    void commit();
+
+private:
+    struct Pending {
+        QString temporary;
+        QString target;
+    };
+    QList<Pending> m_pending;
+};
+
 // Raises IoError with a German message naming the file that could not be written.
 void writeExportFiles(const QList<ExportFile> &files);
 void writeExportFile(const QString &name, const QByteArray &bytes);

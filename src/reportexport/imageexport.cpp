@@ -20,15 +20,15 @@ void putLittleEndian(char *at, quint32 value, int bytes)
         at[i] = char((value >> (8 * i)) & 0xFF);
 }
 
-// A 24-bit bitmap written in one piece: Qt's writer goes row by row through the device and
-// took most of the time of a long report's export.
-QByteArray bmpBytes(const QImage &page)
+// A 24-bit bitmap built in one piece, into the buffer of the previous page when it has the
+// same size: Qt's writer goes row by row through the device, and a fresh buffer a page costs
+// more in page faults than the conversion itself.
+void bmpBytes(const QImage &image, QByteArray &bytes)
 {
-    const QImage image = page.format() == QImage::Format_RGB32 ? page : page.convertToFormat(QImage::Format_RGB32);
     const int width = image.width(), height = image.height();
     const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
     const qsizetype headerSize = 54;
-    QByteArray bytes(headerSize + stride * height, Qt::Uninitialized);
+    bytes.resize(headerSize + stride * height);
     char *h = bytes.data();
     std::fill(h, h + headerSize, '\0');
     h[0] = 'B';
@@ -53,29 +53,34 @@ QByteArray bmpBytes(const QImage &page)
         }
         std::fill(out, reinterpret_cast<uchar *>(h + headerSize + stride * (height - y)), uchar(0)); // row padding
     }
-    return bytes;
 }
 
-QByteArray encoded(const QImage &image, const QString &format)
+// The page's file in the format; bytes may keep the previous page's buffer.
+void encode(const QImage &image, const QString &format, QByteArray &bytes)
 {
-    if (format == "gif")
-        return EncodeGif(image);
-    if (format == "bmp")
-        return bmpBytes(image);
-    QByteArray bytes;
+    if (format == "gif") {
+        bytes = EncodeGif(image);
+        return;
+    }
+    if (format == "bmp") {
+        bmpBytes(image, bytes);
+        return;
+    }
+    bytes.clear();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "JPG", 95))
         throw Error(QString("Das Bild (%1) konnte nicht erzeugt werden.").arg(format.toUpper()));
-    return bytes;
 }
 
 } // namespace
 
-QImage pageImage(const PreparedPage &page, double dpi)
+void paintPageImage(QImage &image, const PreparedPage &page, double dpi)
 {
     const double dotsPerMm = dpi / 25.4;
-    QImage image(qCeil(page.size.width() * dotsPerMm), qCeil(page.size.height() * dotsPerMm), QImage::Format_RGB32);
+    const QSize size(qCeil(page.size.width() * dotsPerMm), qCeil(page.size.height() * dotsPerMm));
+    if (image.size() != size || image.format() != QImage::Format_RGB32)
+        image = QImage(size, QImage::Format_RGB32);
     if (image.isNull())
         throw Error("Für das Bild der Seite reicht der Speicher nicht.");
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
@@ -85,15 +90,19 @@ QImage pageImage(const PreparedPage &page, double dpi)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintPage(painter, page, dotsPerMm);
-    return image;
 }
 
-QList<ExportFile> imageExport(const PreparedReport &report, const QString &fileName, const QString &format)
+void writeImageExport(const PreparedReport &report, const QString &fileName, const QString &format)
 {
-    QList<ExportFile> files;
-    for (int i = 0; i < report.pages.size(); ++i)
-        files.append({pageFileName(fileName, i), encoded(pageImage(report.pages.at(i), kDpi), format)});
-    return files;
+    ExportFileSet files;
+    QImage image;
+    QByteArray bytes;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        paintPageImage(image, report.pages.at(i), kDpi);
+        encode(image, format, bytes);
+        files.add(pageFileName(fileName, i), bytes);
+    }
+    files.commit();
 }
 
 } // namespace report

@@ -7,9 +7,11 @@
 
 namespace report {
 
-// format: "jpg", "bmp" or "gif".
-QList<ExportFile> imageExport(const PreparedReport &report, const QString &fileName, const QString &format);
-// One page as a picture at the given resolution, on white.
-QImage pageImage(const PreparedPage &page, double dpi);
+// Writes the files; format: "jpg", "bmp" or "gif". Each page is drawn, encoded and written
+// before the next, so only one page is held.
+void writeImageExport(const PreparedReport &report, const QString &fileName, const QString &format);
+// One page as a picture at the given resolution, on white, drawn into image (reused when it
+// has the page's size).
+void paintPageImage(QImage &image, const PreparedPage &page, double dpi);
 
 } // namespace report

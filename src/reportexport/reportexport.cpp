@@ -51,11 +51,11 @@ const QList<Format> &formats()
              writeExportFiles(htmlExport(r, file, info.creator));
          }},
         {"JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg", {"jpg", "jpeg"},
-         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFiles(imageExport(r, file, "jpg")); }},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeImageExport(r, file, "jpg"); }},
         {"Gif-Datei (*.gif)|*.gif", {"gif"},
-         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFiles(imageExport(r, file, "gif")); }},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeImageExport(r, file, "gif"); }},
         {"Bitmaps (*.bmp)|*.bmp", {"bmp"},
-         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeExportFiles(imageExport(r, file, "bmp")); }},
+         [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeImageExport(r, file, "bmp"); }},
         {"SVG-Grafikdatei (*.svg)|*.svg", {"svg"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
              writeExportFile(file, svgExport(r, info.creator));

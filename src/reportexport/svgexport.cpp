@@ -2,9 +2,11 @@
 
 #include "errors.h"
 #include "pagepainter.h"
+#include "pagetexts.h"
 #include "reportfonts.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -15,6 +17,60 @@ namespace {
 // The layout device's resolution: texts are written with the sizes they were measured with.
 constexpr double kDpi = kLayoutDpi;
 constexpr double kGapMm = 5; // between two pages
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Qt's SVG generator encodes a picture as PNG every time it is drawn, and a logo on each page of
+// a long invoice took most of the export. So each distinct picture is drawn as a one-pixel
+// stand-in whose colour numbers it, and once the drawing is done, the stand-in's data is
+// replaced by the picture's PNG, encoded once and at no more than the resolution it is shown in.
+class StandIns {
+public:
+    // The page with a stand-in in place of each picture's image.
+    PreparedPage withStandIns(const PreparedPage &page)
+    {
+        PreparedPage copy = page;
+        for (PageItem &item : copy.items)
+            if (auto *pic = std::get_if<PictureItem>(&item))
+                pic->image = standInFor(*pic);
+        return copy;
+    }
+
+    void putPictures(QByteArray &svg) const
+    {
+        for (const Picture &p : m_pictures)
+            svg.replace("base64," + pngOf(p.standIn).toBase64() + '"', "base64," + pngBytes(p.item).toBase64() + '"');
+    }
+
+private:
+    struct Picture {
+        PictureItem item;
+        QImage standIn;
+    };
+
+    QImage standInFor(const PictureItem &pic)
+    {
+        const auto key = std::make_pair(pic.image.cacheKey(), std::make_pair(pic.rect.width(), pic.rect.height()));
+        auto found = m_index.constFind(key);
+        if (found == m_index.constEnd()) {
+            QImage standIn(1, 1, QImage::Format_RGB32);
+            standIn.fill(QRgb(0xFF000000u | quint32(m_pictures.size() + 1)));
+            m_pictures.append({pic, standIn});
+            found = m_index.insert(key, m_pictures.size() - 1);
+        }
+        return m_pictures.at(*found).standIn;
+    }
+
+    QHash<std::pair<qint64, std::pair<double, double>>, qsizetype> m_index;
+    QList<Picture> m_pictures;
+};
 
 } // namespace
 
@@ -42,16 +98,18 @@ QByteArray svgExport(const PreparedReport &report, const QString &description)
         throw Error("Die SVG-Grafik konnte nicht angelegt werden.");
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
+    StandIns standIns;
     double top = 0;
     for (const PreparedPage &p : report.pages) {
         painter.save();
         painter.translate(0, top * dotsPerMm);
         painter.fillRect(QRectF(0, 0, p.size.width() * dotsPerMm, p.size.height() * dotsPerMm), Qt::white);
-        paintPage(painter, p, dotsPerMm);
+        paintPage(painter, standIns.withStandIns(p), dotsPerMm);
         painter.restore();
         top += p.size.height() + kGapMm;
     }
     painter.end();
+    standIns.putPictures(bytes);
     return bytes;
 }
 

@@ -1,12 +1,16 @@
 // The invoice as pictures and as one SVG drawing: each page a JPEG, BMP or GIF that Qt's reader
 // and file(1) take for what it is, at 150 dpi, showing the page; the SVG valid XML for xmllint
-// with the pictures inside, and drawn by rsvg-convert.
+// with the pictures inside, and drawn by rsvg-convert. A failed export puts none of its files
+// in place and leaves no temporary.
 #include "exporthelpers.h"
+#include "nofilegrowth.h"
 
 #include <QDir>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <optional>
 
 class TstImageExport : public QObject {
     Q_OBJECT
@@ -16,6 +20,7 @@ private slots:
     void pagesAsPictures_data();
     void pagesAsPictures();
     void svgDrawing();
+    void failureLeavesNoFile_data();
     void failureLeavesNoFile();
 
 private:
@@ -82,6 +87,14 @@ void TstImageExport::svgDrawing()
     QVERIFY(text.contains("<title>Auftrag</title>"));
     QVERIFY(text.contains(QString::fromUtf8("Stück 62")));
     QVERIFY(text.contains("Nr. 2017/"));
+    // The logo on each page is embedded as itself: no one-pixel stand-in is left.
+    const QRegularExpression embedded("base64,([A-Za-z0-9+/=]+)\"");
+    int pictures = 0;
+    for (auto it = embedded.globalMatch(text); it.hasNext(); ++pictures) {
+        const QImage picture = QImage::fromData(QByteArray::fromBase64(it.next().captured(1).toLatin1()));
+        QVERIFY2(picture.width() > 100 && picture.height() > 50, qPrintable(QString("%1x%2").arg(picture.width()).arg(picture.height())));
+    }
+    QVERIFY2(pictures >= 2, qPrintable(QString::number(pictures)));
     if (QStandardPaths::findExecutable("rsvg-convert").isEmpty())
         QSKIP("rsvg-convert is not installed (librsvg2-bin)");
     const QString png = m_f->box->path("Rechnung.png");
@@ -94,15 +107,36 @@ void TstImageExport::svgDrawing()
     QVERIFY2(ink > 0.005 && ink < 0.2, qPrintable(QString::number(ink)));
 }
 
+void TstImageExport::failureLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("blocked"); // a folder in the way of this file
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("svg, folder in the way") << "svg" << "Rechnung.svg" << false;
+    QTest::newRow("bmp, folder in the way of page 2") << "bmp" << "Rechnung_2.bmp" << false;
+    QTest::newRow("gif, full disk") << "gif" << "" << true;
+}
+
+// Nothing of the export is put in place, the old file stays, and no temporary is left behind.
 void TstImageExport::failureLeavesNoFile()
 {
-    addInvoice(*m_f);
-    m_f->box->writeFile("Rechnung.svg/inhalt", "alt");
+    QFETCH(QString, extension);
+    QFETCH(QString, blocked);
+    QFETCH(bool, fullDisk);
+    addInvoice(*m_f, true);
+    const QString old = blocked.isEmpty() ? "Rechnung." + extension : blocked + "/inhalt";
+    m_f->box->writeFile(old, "alt");
     m_f->script->ok();
-    QVERIFY(!exportTo(*m_f, m_f->box->path("Rechnung.svg")));
+    {
+        std::optional<NoFileGrowth> full;
+        if (fullDisk)
+            QVERIFY(full.emplace().active());
+        QVERIFY(!exportTo(*m_f, m_f->box->path("Rechnung." + extension)));
+    }
     QVERIFY(m_f->script->texts().last().contains("nicht geschrieben werden"));
-    QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({"Rechnung.svg"}));
-    QCOMPARE(m_f->box->readFile("Rechnung.svg/inhalt"), QByteArray("alt"));
+    const QString first = old.section('/', 0, 0);
+    QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({first}));
+    QCOMPARE(m_f->box->readFile(old), QByteArray("alt"));
 }
 
 QTEST_MAIN(TstImageExport)
