@@ -2,6 +2,8 @@
 
 #include "xlsrecords.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -68,11 +70,17 @@ int XlsStyles::color(const QColor &c)
 {
     const QRgb rgb = c.rgb() & 0xFFFFFF;
     qsizetype at = m_colors.indexOf(rgb);
-    if (at < 0) {
-        if (m_colors.size() == kPaletteSize)
-            return kFirstColor; // the palette is full: the first colour, usually black
+    if (at < 0 && m_colors.size() < kPaletteSize) {
         m_colors.append(rgb);
         at = m_colors.size() - 1;
+    }
+    if (at < 0) { // the palette is full: the nearest colour in it
+        const auto distance = [rgb](QRgb other) {
+            const int r = qRed(rgb) - qRed(other), g = qGreen(rgb) - qGreen(other), b = qBlue(rgb) - qBlue(other);
+            return r * r + g * g + b * b;
+        };
+        at = std::min_element(m_colors.cbegin(), m_colors.cend(),
+                              [&](QRgb a, QRgb b) { return distance(a) < distance(b); }) - m_colors.cbegin();
     }
     return kFirstColor + int(at);
 }

@@ -4,6 +4,7 @@
 // page, the logo as a PNG picture in the workbook; LibreOffice shows the same words and amounts
 // as the invoice's PDF; a file that cannot be written leaves what was there.
 #include "exporthelpers.h"
+#include "xlsexport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -74,6 +75,7 @@ private slots:
     void libreOfficeShowsTheInvoice();
     void failureLeavesTheFileAsItWas_data() { textsNumbersAndPicture_data(); }
     void failureLeavesTheFileAsItWas();
+    void coloursBeyondThePalette();
 
 private:
     QJsonObject readBack(bool manyPages);
@@ -192,6 +194,55 @@ void TstSpreadsheetExport::failureLeavesTheFileAsItWas()
              qPrintable(error));
     QCOMPARE(m_f->box->readFile(name + "/inhalt"), QByteArray("alt"));
     QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({name})); // no temporary left
+}
+
+// An Excel 97 workbook has 56 colours. Texts in 60: the first 56 keep theirs, and the last four,
+// each one step from one of the first, take that one rather than black.
+void TstSpreadsheetExport::coloursBeyondThePalette()
+{
+    QList<QColor> colours;
+    for (int i = 0; i < 56; ++i)
+        colours.append(QColor::fromHsv(i * 6, 255, 100 + i * 2));
+    for (int i : {3, 20, 37, 55})
+        colours.append(QColor(colours.at(i).red() + 1, colours.at(i).green(), colours.at(i).blue()));
+    report::PreparedPage page;
+    page.size = QSizeF(210, 297);
+    for (int i = 0; i < colours.size(); ++i) {
+        report::TextItem t;
+        t.rect = QRectF(15, 10 + i * 4.5, 60, 4);
+        t.text = QString("Farbe %1").arg(i);
+        t.style.font = QFont("Liberation Sans");
+        t.style.font.setPointSizeF(9);
+        t.style.color = colours.at(i);
+        t.lineBottoms = {3.5};
+        page.items.append(t);
+    }
+    report::PreparedReport pages;
+    pages.pages = {page};
+    const QString file = m_f->box->path("Farben.xls");
+    m_f->box->writeFile("Farben.xls", report::xlsExport(pages));
+    const ToolResult read = runPython(R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+ws = book.sheet_by_index(0)
+for r in range(ws.nrows):
+    for c in range(ws.ncols):
+        cell = ws.cell(r, c)
+        if cell.ctype == xlrd.XL_CELL_TEXT:
+            font = book.font_list[book.xf_list[cell.xf_index].font_index]
+            print(cell.value + ':%02X%02X%02X' % book.colour_map[font.colour_index])
+)", {file});
+    QVERIFY2(read.ok, qPrintable(read.err));
+    QHash<QString, QString> shown;
+    for (const QString &line : read.out.split('\n', Qt::SkipEmptyParts))
+        shown.insert(line.section(':', 0, 0), line.section(':', 1));
+    const auto hex = [](const QColor &c) { return c.name().mid(1).toUpper(); };
+    for (int i = 0; i < 56; ++i)
+        QCOMPARE(shown.value(QString("Farbe %1").arg(i)), hex(colours.at(i)));
+    QCOMPARE(shown.value("Farbe 56"), hex(colours.at(3)));
+    QCOMPARE(shown.value("Farbe 57"), hex(colours.at(20)));
+    QCOMPARE(shown.value("Farbe 58"), hex(colours.at(37)));
+    QCOMPARE(shown.value("Farbe 59"), hex(colours.at(55)));
 }
 
 QTEST_MAIN(TstSpreadsheetExport)
