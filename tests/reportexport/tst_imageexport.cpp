@@ -1,7 +1,7 @@
-// The invoice as pictures and as one SVG drawing: each page a JPEG, BMP or GIF that Qt's reader
-// and file(1) take for what it is, at 150 dpi, showing the page; the SVG valid XML for xmllint
-// with the pictures inside, and drawn by rsvg-convert. A failed export puts none of its files
-// in place and leaves no temporary.
+// The invoice as pictures and as one SVG drawing: each page a JPEG, BMP or GIF that Qt's
+// reader, file(1) and ImageMagick's identify take for what it is, at 150 dpi, showing the page;
+// the SVG valid XML for xmllint with the pictures inside, and drawn by rsvg-convert. A failed
+// export puts none of its files in place and leaves no temporary.
 #include "exporthelpers.h"
 #include "nofilegrowth.h"
 
@@ -49,10 +49,11 @@ void TstImageExport::pagesAsPictures_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QString>("fileSays");
-    QTest::newRow("jpg") << "jpg" << QByteArray("jpeg") << "JPEG image data";
-    QTest::newRow("jpeg") << "jpeg" << QByteArray("jpeg") << "JPEG image data";
-    QTest::newRow("bmp") << "bmp" << QByteArray("bmp") << "PC bitmap";
-    QTest::newRow("gif") << "gif" << QByteArray("gif") << "GIF image data";
+    QTest::addColumn<QString>("identifySays");
+    QTest::newRow("jpg") << "jpg" << QByteArray("jpeg") << "JPEG image data" << "JPEG 1241 1754";
+    QTest::newRow("jpeg") << "jpeg" << QByteArray("jpeg") << "JPEG image data" << "JPEG 1241 1754";
+    QTest::newRow("bmp") << "bmp" << QByteArray("bmp") << "PC bitmap" << "BMP3 1241 1754";
+    QTest::newRow("gif") << "gif" << QByteArray("gif") << "GIF image data" << "GIF 1241 1754";
 }
 
 void TstImageExport::pagesAsPictures()
@@ -60,6 +61,7 @@ void TstImageExport::pagesAsPictures()
     QFETCH(QString, extension);
     QFETCH(QByteArray, format);
     QFETCH(QString, fileSays);
+    QFETCH(QString, identifySays);
     addInvoice(*m_f, true);
     QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung." + extension)));
     const QStringList files = QDir(m_f->box->root()).entryList({"Rechnung*"}, QDir::Files, QDir::Name);
@@ -73,6 +75,8 @@ void TstImageExport::pagesAsPictures()
         QVERIFY2(ink > 0.005 && ink < 0.2, qPrintable(QString::number(ink)));
         const ToolResult file = runTool("file", {m_f->box->path(name)});
         QVERIFY2(file.out.contains(fileSays), qPrintable(file.out));
+        const ToolResult identify = runTool("identify", {"-format", "%m %w %h", m_f->box->path(name)});
+        QVERIFY2(identify.ok && identify.out == identifySays, qPrintable(identify.out + identify.err));
     }
 }
 
