@@ -4,6 +4,7 @@
 #include "linenumberedit.h"
 #include "messages.h"
 #include "reportoutput.h"
+#include "templatetext.h"
 #include "templatexml.h"
 #include "texts.h"
 #include "tfpr.h"
@@ -125,12 +126,19 @@ bool TemplateEditor::checkText()
     m_check->stop();
     m_errorLine = m_errorColumn = 0;
     m_errorText.clear();
-    try {
-        loadTemplate(eText->toPlainText().toUtf8());
-    } catch (const TemplateError &e) {
-        m_errorLine = int(e.line());
-        m_errorColumn = int(e.column());
-        m_errorText = e.message();
+    const TemplateBytes bytes = templateBytesOf(eText->toPlainText());
+    if (!bytes.fault.isEmpty()) {
+        m_errorLine = bytes.line;
+        m_errorColumn = bytes.column;
+        m_errorText = bytes.fault;
+    } else {
+        try {
+            loadTemplate(bytes.bytes);
+        } catch (const TemplateError &e) {
+            m_errorLine = int(e.line());
+            m_errorColumn = int(e.column());
+            m_errorText = e.message();
+        }
     }
     lError->setText(m_errorText);
     lError->setVisible(m_errorLine > 0);
@@ -157,7 +165,7 @@ bool TemplateEditor::btPreviewClick()
         MsgBox(m_errorText, "e");
         return false;
     }
-    return m_preview && m_preview(eText->toPlainText().toUtf8());
+    return m_preview && m_preview(templateBytesOf(eText->toPlainText()).bytes);
 }
 
 bool TemplateEditor::confirmSavingFaultyText()
@@ -175,13 +183,19 @@ bool TemplateEditor::btSaveClick()
 {
     if (m_readOnly)
         return false;
+    const TemplateBytes bytes = templateBytesOf(eText->toPlainText());
     if (!checkText()) {
         jumpToError();
+        // A character the file's encoding cannot hold cannot be saved at all.
+        if (!bytes.fault.isEmpty()) {
+            MsgBox(bytes.fault, "e");
+            return false;
+        }
         if (!confirmSavingFaultyText())
             return false;
     }
     try {
-        writeFileSafely(m_fileName, eText->toPlainText().toUtf8());
+        writeFileSafely(m_fileName, bytes.bytes);
     } catch (const IoError &e) {
         MsgBox(QString("Die Vorlage wurde nicht gespeichert; die Datei bleibt, wie sie war.\n%1").arg(e.message()), "e");
         return false;
@@ -262,7 +276,7 @@ TemplateEditor *EditReport(const QString &fileName, QWidget *parent)
             ReportData none;
             return FPr && FPr->execText(edited, file, "v", none);
         };
-        editor = new TemplateEditor(runner, file, QString::fromUtf8(text), readOnly, preview, parent);
+        editor = new TemplateEditor(runner, file, templateTextOf(text), readOnly, preview, parent);
         editor->show();
         editor->raise();
         editor->activateWindow();

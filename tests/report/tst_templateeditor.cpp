@@ -7,6 +7,7 @@
 #include "nofilegrowth.h"
 #include "preparedpage.h"
 #include "templateeditor.h"
+#include "templatetext.h"
 #include "tfprwindow.h"
 
 #include <QApplication>
@@ -110,6 +111,9 @@ private slots:
     void closeWithUnsavedChanges();
     void previewEditButtonOpensTheEditor();
     void builtInTemplates();
+    void encodings_data();
+    void encodings();
+    void templateInLatin1();
 
 private:
     // The delivered invoice layout with "Seite:" replaced, as the file Auftrag1.fr3 of the
@@ -442,6 +446,81 @@ void TstTemplateEditor::builtInTemplates()
     m_f->script->ok();
     QVERIFY(!EditReport("Fehlt"));
     QCOMPARE(m_f->script->texts().last(), QString("Report nicht gefunden!\nFehlt"));
+}
+
+// The file's bytes as the editor shows them, and the text saved unchanged gives the same bytes
+// (a UTF-8 byte-order mark aside, which is dropped).
+void TstTemplateEditor::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+    const QString utf8 = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report name=\"Größe\"/>\n");
+    QTest::newRow("UTF-8") << utf8.toUtf8() << utf8 << utf8.toUtf8();
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + utf8.toUtf8() << utf8 << utf8.toUtf8();
+    const QString none = QString::fromUtf8("<report name=\"Größe\"/>");
+    QTest::newRow("no declaration") << none.toUtf8() << none << none.toUtf8();
+    QString latin1 = utf8;
+    latin1.replace("UTF-8", "ISO-8859-1");
+    QTest::newRow("ISO-8859-1") << latin1.toLatin1() << latin1 << latin1.toLatin1();
+    QString lower = latin1;
+    lower.replace("ISO-8859-1", "latin1").replace('"', '\'');
+    QTest::newRow("latin1, single quotes") << lower.toLatin1() << lower << lower.toLatin1();
+    QString wide = utf8;
+    wide.replace("UTF-8", "UTF-16");
+    QByteArray utf16("\xFF\xFE");
+    for (QChar c : wide)
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    QTest::newRow("UTF-16 with a byte-order mark") << utf16 << wide << utf16;
+    // Western bytes that claim to be UTF-8 are shown as what they are and saved as UTF-8.
+    QTest::newRow("Western bytes declared UTF-8") << utf8.toLatin1() << utf8 << utf8.toUtf8();
+}
+
+void TstTemplateEditor::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    QCOMPARE(templateTextOf(bytes), text);
+    const TemplateBytes written = templateBytesOf(text);
+    QVERIFY(written.fault.isEmpty());
+    QCOMPARE(written.bytes, saved);
+}
+
+// A template in ISO-8859-1 shows its umlauts, is saved in ISO-8859-1 and prints them; a
+// character that encoding cannot hold is shown where it stands and refused, and the file stays.
+void TstTemplateEditor::templateInLatin1()
+{
+    QDir().mkpath(m_f->runner->ReportPath);
+    const QString original = QString::fromUtf8(TFPr::resourceTemplate("Auftrag1.fr3"))
+                                 .replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"")
+                                 .replace("Seite: [Page#]", "Stück [Page#]");
+    const QString file = "Documents/Kolvane/report/Auftrag1.fr3";
+    m_f->box->writeFile(file, original.toLatin1());
+    TemplateEditor *editor = edit("Auftrag1");
+    QVERIFY(editor);
+    QVERIFY(editor->eText->toPlainText().contains(QString::fromUtf8("Stück [Page#]")));
+    QVERIFY(editor->checkText());
+    QString edited = editor->eText->toPlainText().replace(QString::fromUtf8("Stück [Page#]"), QString::fromUtf8("Blatt [Page#] Maß"));
+    typeText(*editor, edited);
+    QVERIFY(editor->btSaveClick());
+    QCOMPARE(m_f->box->readFile(file), edited.toLatin1());
+    QVERIFY(m_f->rep->Pr("v"));
+    QVERIFY(pagesContain(*m_f->runner->window()->pages(), QString::fromUtf8("Blatt 1 Maß")));
+
+    typeText(*editor, QString(edited).replace(QString::fromUtf8("Maß"), QString::fromUtf8("in €")));
+    QVERIFY(!editor->checkText());
+    const int line = int(edited.left(edited.indexOf(QString::fromUtf8("Maß"))).count('\n')) + 1;
+    QCOMPARE(editor->errorLine(), line);
+    m_f->script->ok();
+    QVERIFY(!editor->btSaveClick());
+    const QString message = m_f->script->texts().last();
+    QVERIFY2(message.startsWith(QString::fromUtf8("Das Zeichen „€“ (Zeile %1, Spalte ").arg(line)) &&
+                 message.contains("ISO-8859-1") && message.contains("&#8364;"),
+             qPrintable(message));
+    QCOMPARE(m_f->box->readFile(file), edited.toLatin1());
+    QVERIFY(editor->isModified());
+    QCOMPARE(editor->eText->cursorLine(), line);
 }
 
 QTEST_MAIN(TstTemplateEditor)
