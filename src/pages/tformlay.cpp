@@ -144,6 +144,8 @@ QWidget *TFormLay::buildRepInt()
     // Only the user's choice changes the font: showing the current one must not.
     connect(edFont, &QComboBox::textActivated, this,
             [this](const QString &family) { RunGuarded([this, family] { edFontChange(family); }); });
+    // A name typed and left without Enter counts as chosen too.
+    connect(edFont->lineEdit(), &QLineEdit::editingFinished, this, [this] { RunGuarded([this] { takeTypedFont(); }); });
     fontLayout->addWidget(lFont);
     fontLayout->addWidget(edFont);
     grid->addWidget(gFont, 1, 1);

@@ -83,6 +83,8 @@ private:
     void showChosenPanel();
     void loadParams();
     void showFont(const QString &family);
+    // A font name typed into the box but not confirmed with Enter becomes the font.
+    void takeTypedFont();
     void selectColumn(const QString &name);
     // The file eReport names, resolved in the report folder.
     QString reportFileName() const;

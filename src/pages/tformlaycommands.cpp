@@ -70,7 +70,8 @@ void TFormLay::init()
 
 void TFormLay::form_exit()
 {
-    RunGuarded([] {
+    RunGuarded([this] {
+        takeTypedFont();
         DBM->SaveParam();
         dbAct(&DBM->aFirma, "post", 2);
     });
@@ -114,6 +115,13 @@ void TFormLay::edFontChange(const QString &family)
     showFont(DBM->VarForm.Font);
 }
 
+void TFormLay::takeTypedFont()
+{
+    const QString typed = edFont->currentText().trimmed();
+    if (!typed.isEmpty() && typed != DBM->VarForm.Font)
+        edFontChange(typed);
+}
+
 void TFormLay::selectColumn(const QString &name)
 {
     db::Dataset &l = DBM->VarForm.aLayout;
@@ -152,6 +160,7 @@ void TFormLay::btDefaultClick()
 
 void TFormLay::btPreviewClick()
 {
+    takeTypedFont();
     DBM->SaveParam();
     if (onPreview)
         onPreview();

@@ -57,6 +57,8 @@ private slots:
     void reportFile();
     void editAndRestoreReport();
     void previewSavesFirst();
+    void typedFontWithoutEnter_data();
+    void typedFontWithoutEnter();
     void letterhead();
 
 private:
@@ -373,6 +375,33 @@ void TstTFormLay::previewSavesFirst()
     QTest::keyClicks(m_page->eSpText, "Anz.");
     QTest::mouseClick(m_page->btPreview, Qt::LeftButton);
     QVERIFY2(seen.contains("\r\n1;Menge;Anz.;15;0;1;0\r\n"), qPrintable(seen));
+}
+
+// A font name typed into the box and left without Enter is stored too: on the preview and on
+// leaving the page.
+void TstTFormLay::typedFontWithoutEnter_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("preview") << true;
+    QTest::newRow("leaving the page") << false;
+}
+
+void TstTFormLay::typedFontWithoutEnter()
+{
+    QFETCH(bool, preview);
+    QString seen;
+    m_page->onPreview = [this, &seen] { seen = fileParam(); };
+    QLineEdit *typed = m_page->edFont->lineEdit();
+    typed->selectAll();
+    QTest::keyClicks(typed, "Kolvane Serif");
+    if (preview) {
+        QTest::mouseClick(m_page->btPreview, Qt::LeftButton);
+    } else {
+        m_page->form_exit();
+        seen = fileParam();
+    }
+    QVERIFY2(seen.contains("\r\nFont=Kolvane Serif\r\n"), qPrintable(seen));
+    QCOMPARE(m_page->lFont->text(), QString("Kolvane Serif"));
 }
 
 void TstTFormLay::letterhead()
