@@ -10,6 +10,7 @@
 #include "paths.h"
 #include "settingsfile.h"
 #include "taboutbox.h"
+#include "templateeditor.h"
 #include "dialogdriver.h"
 #include "elidedlabel.h"
 #include "tdateidlg.h"
@@ -30,6 +31,7 @@
 #include "updatecheck.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -264,6 +266,11 @@ void TAuftragMain::showEvent(QShowEvent *event)
 
 void TAuftragMain::closeEvent(QCloseEvent *event)
 {
+    // An edited template is asked about first; cancelling there keeps the program open.
+    if (!CloseTemplateEditors()) {
+        event->ignore();
+        return;
+    }
     // FormClose: the field buttons' registrations go, the database is closed.
     leaveCurrentPage();
     RunGuarded([] {

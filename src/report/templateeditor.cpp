@@ -230,6 +230,14 @@ void TemplateEditor::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+bool CloseTemplateEditors()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<TemplateEditor *>(w); editor && editor->isVisible() && !editor->close())
+            return false;
+    return true;
+}
+
 TemplateEditor *EditReport(const QString &fileName, QWidget *parent)
 {
     TemplateEditor *editor = nullptr;

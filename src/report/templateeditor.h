@@ -76,3 +76,8 @@ private:
 // when there is no such template or its file cannot be read. The preview runs the invoice
 // print (the data module's current invoice) with the edited text.
 TemplateEditor *EditReport(const QString &fileName, QWidget *parent = nullptr);
+
+// Closes every open template editor, each asking about its unsaved changes as its own closing
+// does; false when one stays open (the user cancelled, or its save failed). The program asks
+// this before it ends, so a closing program does not drop an edited template.
+bool CloseTemplateEditors();

@@ -9,6 +9,8 @@
 #include "programfixture.h"
 #include "radiogroup.h"
 #include "startup.h"
+#include "linenumberedit.h"
+#include "templateeditor.h"
 #include "tauftragmain.h"
 #include "tformlay.h"
 #include "tfprwindow.h"
@@ -32,6 +34,7 @@ private slots:
     void previewShowsTheChangedColumns();
     void restoreTemplate();
     void valuesStoredWhenTheFileIsClosed();
+    void closingAsksAboutAnEditedTemplate();
 
 private:
     void clickColumn(const QString &name);
@@ -190,6 +193,31 @@ void TstLayoutPage::valuesStoredWhenTheFileIsClosed()
     p.start("sqlite3", {file, "select Param from Firma"});
     QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
     QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains("AdrPosX=101"), "the changed position is not stored");
+}
+
+// The template opened from the layout page and changed: closing the program asks about it;
+// "Abbrechen" keeps the program and the editor open, "Ja" saves the template and closes.
+void TstLayoutPage::closingAsksAboutAnEditedTemplate()
+{
+    m_f->openWithInvoice();
+    AuftragMain->showPage("tabLay");
+    QTest::mouseClick(FormLay->btRepExt, Qt::LeftButton);
+    FormLay->eReport->setText("Auftrag1.fr3");
+    QTest::mouseClick(FormLay->btUpdateReport, Qt::LeftButton); // "Bearbeiten"
+    TemplateEditor *editor = AuftragMain->findChild<TemplateEditor *>();
+    QVERIFY(editor && editor->isVisible());
+    const QString edited = editor->eText->toPlainText().replace("Seite:", "Blatt:");
+    editor->eText->selectAll();
+    editor->eText->insertPlainText(edited); // as typed: the text is changed
+    m_f->script->cancel();
+    QVERIFY(!AuftragMain->close());
+    QVERIFY2(m_f->script->texts().last().startsWith(QString::fromUtf8("Änderungen speichern?")), qPrintable(m_f->script->texts().last()));
+    QVERIFY(editor->isVisible());
+    QVERIFY(DBM->Connected());
+    m_f->script->yes();
+    QVERIFY(AuftragMain->close());
+    QVERIFY(!DBM->Connected());
+    QVERIFY(m_f->box->readFile((FPr->ReportPath + "Auftrag1.fr3").mid(m_f->box->root().size() + 1)).contains("Blatt:"));
 }
 
 QTEST_MAIN(TstLayoutPage)
