@@ -21,12 +21,31 @@ namespace {
     throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(QDir::toNativeSeparators(name), reason));
 }
 
-// A new file beside the target, named "<target>.<six letters>"; opened only if it did not exist.
+QString systemError()
+{
+    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString("Die Datei wurde nicht ganz geschrieben.");
+}
+
+// A link is written through, as the user sees the file it points to (also when that is missing).
+QString resolvedTarget(const QString &name)
+{
+    const QFileInfo info(name);
+    if (!info.isSymLink())
+        return name;
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
+// A new file beside the target, named "<target>.<six letters>" (the target's name shortened
+// when that would be too long for the file system); opened only if it did not exist.
 bool openTemporary(QFile &file, const QString &target)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const QFileInfo info(target);
+    QString base = info.fileName();
+    while (QFile::encodeName(base).size() > 248)
+        base.chop(1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = target + '.';
+        QString name = info.dir().filePath(base) + '.';
         for (int i = 0; i < 6; ++i)
             name += QChar(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
         file.setFileName(name);
@@ -48,39 +67,48 @@ ExportFileSet::~ExportFileSet()
 
 void ExportFileSet::add(const QString &name, const QByteArray &bytes)
 {
-    const QFileInfo existing(name);
+    const QString target = resolvedTarget(name);
+    const QFileInfo existing(target);
     if (existing.isDir())
         failed(name, "Unter diesem Namen steht ein Ordner.");
     if (existing.exists() && !existing.isWritable())
         failed(name, "Die Datei ist schreibgeschützt.");
     QFile file;
-    if (!openTemporary(file, name))
+    if (!openTemporary(file, target))
         failed(name, file.errorString());
-    m_pending.append({file.fileName(), name});
-    if (existing.exists())
-        file.setPermissions(existing.permissions());
+    m_pending.append({file.fileName(), target, name, existing.exists() ? existing.permissions() : QFile::Permissions()});
     // Unbuffered, so a write the disk refuses is seen here. Its way to the disk starts now, and
     // commit() waits for it, so the pages of a long export reach the disk while the next ones
     // are drawn.
+    errno = 0;
     if (file.write(bytes) != bytes.size())
-        failed(name, file.errorString());
+        failed(name, file.error() != QFile::NoError ? file.errorString() : systemError());
     ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Network and user-space file systems may report a full disk only when the file is closed.
     file.close();
+    if (file.error() != QFile::NoError)
+        failed(name, file.errorString());
 }
 
 void ExportFileSet::commit()
 {
     // Every file on the disk before the first is renamed, so a crash cannot leave an empty file
-    // in place of an old one.
+    // in place of an old one. A replaced file's permissions are given to its successor only now,
+    // so a file the user may not read is still ours to sync.
     for (const Pending &p : std::as_const(m_pending)) {
         QFile file(p.temporary);
+        errno = 0;
         if (!file.open(QIODevice::ReadOnly) || ::fdatasync(file.handle()) != 0)
-            failed(p.target, file.error() != QFile::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(errno)));
+            failed(p.shownName, file.error() != QFile::NoError ? file.errorString() : systemError());
+        if (p.permissions && !file.setPermissions(p.permissions))
+            failed(p.shownName, file.errorString());
     }
+    // Renaming beside the file does not fail in practice; should it (a folder put in a target's
+    // place meanwhile), the files renamed before stay new and the user is told.
     while (!m_pending.isEmpty()) {
         const Pending p = m_pending.first();
         if (std::rename(QFile::encodeName(p.temporary).constData(), QFile::encodeName(p.target).constData()) != 0)
-            failed(p.target, QString::fromLocal8Bit(std::strerror(errno)));
+            failed(p.shownName, systemError());
         m_pending.removeFirst();
     }
 }

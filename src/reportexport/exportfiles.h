@@ -1,8 +1,9 @@
 #pragma once
 // Writing an export: every file is written under a temporary name and renamed into place only
-// when all of an export's files were written, so a failure leaves the files as they were.
+// when all of an export's files were written, so a failed write leaves the files as they were.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -15,8 +16,9 @@ struct ExportFile {
 
 // The files of one export, added one by one. Each is written under a temporary name beside
 // its target and closed at once, so an export of many pages holds neither their bytes nor
-// their handles. commit() renames them all into place; a set destroyed uncommitted removes
-// its temporaries. Both raise IoError with a German message naming the file.
+// their handles. commit() renames them all into place once all are on the disk; a set
+// destroyed uncommitted removes its temporaries. A link is written through to its file. Both
+// raise IoError with a German message naming the file.
 class ExportFileSet {
 public:
     ExportFileSet() = default;
@@ -30,7 +32,9 @@ public:
 private:
     struct Pending {
         QString temporary;
-        QString target;
+        QString target;    // a link resolved
+        QString shownName; // as the caller named it
+        QFile::Permissions permissions; // of the file replaced; none for a new file
     };
     QList<Pending> m_pending;
 };

@@ -38,15 +38,42 @@ public:
     {
         PreparedPage copy = page;
         for (PageItem &item : copy.items)
-            if (auto *pic = std::get_if<PictureItem>(&item))
+            if (auto *pic = std::get_if<PictureItem>(&item); pic && !pic->image.isNull())
                 pic->image = standInFor(*pic);
         return copy;
     }
 
+    // One pass over the drawing, however many pictures it has.
     void putPictures(QByteArray &svg) const
     {
-        for (const Picture &p : m_pictures)
-            svg.replace("base64," + pngOf(p.standIn).toBase64() + '"', "base64," + pngBytes(p.item).toBase64() + '"');
+        if (m_pictures.isEmpty())
+            return;
+        QHash<QByteArray, qsizetype> byData;
+        for (qsizetype i = 0; i < m_pictures.size(); ++i)
+            byData.insert(pngOf(m_pictures.at(i).standIn).toBase64(), i);
+        QList<QByteArray> real(m_pictures.size());
+        static const QByteArray marker = "base64,";
+        QByteArray out;
+        out.reserve(svg.size());
+        qsizetype from = 0;
+        for (qsizetype at = svg.indexOf(marker); at >= 0; at = svg.indexOf(marker, from)) {
+            const qsizetype data = at + marker.size(), end = svg.indexOf('"', data);
+            if (end < 0)
+                break;
+            out.append(svg.constData() + from, data - from);
+            const auto found = byData.constFind(QByteArray::fromRawData(svg.constData() + data, end - data));
+            if (found == byData.constEnd()) {
+                out.append(svg.constData() + data, end - data);
+            } else {
+                QByteArray &png = real[*found];
+                if (png.isEmpty())
+                    png = pngBytes(m_pictures.at(*found).item).toBase64();
+                out.append(png);
+            }
+            from = end;
+        }
+        out.append(svg.constData() + from, svg.size() - from);
+        svg = out;
     }
 
 private:
