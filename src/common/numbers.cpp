@@ -132,9 +132,13 @@ double ParseFloat(const QString &text)
 double ParseFloatLocal(const QString &text)
 {
     QString s = text;
+    const QChar dec = userFormats().decimalSeparator;
+    // Both a point and a decimal comma: whichever comes last marks the decimals, the other
+    // groups thousands. Read by the rule below alone, "1.234,5" gave 1.234 and "1,234.5" too.
+    if (dec != '.' && s.contains('.') && s.contains(dec))
+        s.remove(s.lastIndexOf(dec) > s.lastIndexOf('.') ? QChar('.') : dec);
     if (!s.contains('.'))
         s.replace(',', '.');
-    const QChar dec = userFormats().decimalSeparator;
     if (dec != '.')
         s.replace(dec, '.');
     s.remove(',').remove('\'');

@@ -82,6 +82,9 @@ void TstFieldValues::setValue_data()
     QTest::newRow("quoted name") << "Name" << "\"Meier\"" << QVariant("Meier");
     QTest::newRow("yes") << "Bezahlt" << "ja" << QVariant(true);
     QTest::newRow("amount") << "Preis" << "1'234,50" << QVariant(1234.5);
+    QTest::newRow("amount, thousands points") << "Preis" << "1.234,50" << QVariant(1234.5);
+    QTest::newRow("amount, thousands commas") << "Preis" << "1,234.50" << QVariant(1234.5);
+    QTest::newRow("amount, decimal point") << "Preis" << "1234.5" << QVariant(1234.5);
     QTest::newRow("empty clears") << "Name" << "" << QVariant();
     QTest::newRow("memo pipes") << "Notiz" << "Zeile1|Zeile2" << QVariant("Zeile1\r\nZeile2");
     QTest::newRow("memo comma kept") << "Notiz" << "a,b" << QVariant("a,b");
