@@ -90,6 +90,9 @@ void CreateWindows()
     FormLay = new TFormLay();
     FormLay->onPreview = [] { fRep->Pr("v"); };
     FormLay->onRestoreReport = [] {
+        // An editor of the file would keep the old text and write it back with its next save.
+        if (!CloseTemplateEditors(FPr->fileInReportFolder("Auftrag1.fr3")))
+            return 0;
         QStringList failures;
         const int written = FPr->SaveAllRep({}, 1, "Auftrag1.fr3", &failures);
         FPr->forgetLoaded(); // the next run reads the file again

@@ -12,6 +12,7 @@
 #include "texts.h"
 #include "userformats.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -65,31 +66,52 @@ bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &print
 {
     const PreparedReport pages = prepareReport(report, data);
     printer.setCopyCount(1);
-    return printPages(pages, printer, report.name);
+    return printPages(pages, printer, report.name, allPageNumbers(int(pages.pages.size())));
 }
 
-bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, int from, int to)
+QList<int> allPageNumbers(int count)
 {
-    from = std::max(from, 1);
-    to = to < 1 ? int(pages.pages.size()) : std::min(to, int(pages.pages.size()));
+    QList<int> numbers;
+    for (int n = 1; n <= count; ++n)
+        numbers << n;
+    return numbers;
+}
+
+bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, const QList<int> &numbers)
+{
+    QList<int> chosen;
+    for (int n = 1; n <= int(pages.pages.size()); ++n)
+        if (numbers.contains(n))
+            chosen << n;
+    if (chosen.isEmpty()) {
+        // Starting the printer would still give a blank sheet.
+        ShowError(QString("Im gewählten Bereich liegt keine Seite; der Bericht hat %1 Seiten.").arg(pages.pages.size()));
+        return false;
+    }
     printer.setDocName(docName);
     printer.setFullPage(true);
-    if (from <= to)
-        setPaper(printer, pages.pages.at(from - 1));
+    setPaper(printer, pages.pages.at(chosen.first() - 1));
+    // A printer that writes a file is named by the file.
+    const QString device = printer.outputFileName().isEmpty() ? printer.printerName()
+                                                              : QDir::toNativeSeparators(printer.outputFileName());
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ShowError(QString("Der Drucker %1 kann nicht drucken.").arg(printer.printerName()));
+        ShowError(QString("Der Drucker %1 kann nicht drucken.").arg(device));
         return false;
     }
     const double dotsPerMm = printer.resolution() / 25.4;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) {
-            setPaper(printer, pages.pages.at(i - 1));
+    for (int n : std::as_const(chosen)) {
+        if (n != chosen.first()) {
+            setPaper(printer, pages.pages.at(n - 1));
             printer.newPage();
         }
-        paintPage(painter, pages.pages.at(i - 1), dotsPerMm);
+        paintPage(painter, pages.pages.at(n - 1), dotsPerMm);
     }
-    return painter.end();
+    if (!painter.end()) {
+        ShowError(QString("Der Druck an %1 ist nicht gelungen.").arg(device));
+        return false;
+    }
+    return true;
 }
 
 bool exportReport(const ReportTemplate &report, ReportData &data, const QString &appTitle, const QString &file)
@@ -121,10 +143,13 @@ bool exportPages(const PreparedReport &pages, const ReportTemplate &report, cons
         if (target.isEmpty())
             return false;
         // A name without extension takes the one of the format chosen (PDF when none is told).
-        if (QFileInfo(target).suffix().isEmpty())
+        // The save dialog asked about replacing the name it gave; the name with the extension
+        // added is asked about here.
+        if (QFileInfo(target).suffix().isEmpty()) {
             target += "." + filterExtension(filter, qMax(choice.filterIndex, 1));
-        if (QFileInfo::exists(target) && !Confirm(Tr("q_overwrite_file", "Datei überschreiben?")))
-            return false;
+            if (QFileInfo::exists(target) && !Confirm(Tr("q_overwrite_file", "Datei überschreiben?")))
+                return false;
+        }
     }
     const QString ext = QFileInfo(target).suffix().toLower();
     if (!isExportFormat(ext)) {

@@ -17,8 +17,12 @@ namespace report {
 // Prepares the report and prints one copy on printer, without a dialog, on the template's
 // paper. False (with a message) when the printer cannot print.
 bool printReport(const ReportTemplate &report, ReportData &data, QPrinter &printer);
-// Prints prepared pages from to to (from 1; to 0: the last) on the printer as it is set up.
-bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, int from = 1, int to = 0);
+// Prints the prepared pages of the given numbers (from 1; numbers beyond the last left out)
+// on the printer as it is set up. False, with a message, when none is left or the printer
+// fails.
+bool printPages(const PreparedReport &pages, QPrinter &printer, const QString &docName, const QList<int> &numbers);
+// The numbers of all pages, 1 to count.
+QList<int> allPageNumbers(int count);
 // Prepares the report and writes it in the format its extension names: to file when given, otherwise to the file the user
 // chooses in the save dialog, whose folder is then opened. False when the user cancels or the
 // file cannot be written (the error is shown; the previous file stays as it was).

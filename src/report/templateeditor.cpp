@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace report;
@@ -121,12 +122,19 @@ bool TemplateEditor::isModified() const
     return eText->document()->isModified();
 }
 
+QString TemplateEditor::editedText() const
+{
+    // toPlainText() would turn non-breaking spaces into plain ones, changing the template
+    // where the user did not touch it; the raw text keeps them and marks lines by U+2029.
+    return eText->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
+}
+
 bool TemplateEditor::checkText()
 {
     m_check->stop();
     m_errorLine = m_errorColumn = 0;
     m_errorText.clear();
-    const TemplateBytes bytes = templateBytesOf(eText->toPlainText());
+    const TemplateBytes bytes = templateBytesOf(editedText());
     if (!bytes.fault.isEmpty()) {
         m_errorLine = bytes.line;
         m_errorColumn = bytes.column;
@@ -165,7 +173,7 @@ bool TemplateEditor::btPreviewClick()
         MsgBox(m_errorText, "e");
         return false;
     }
-    return m_preview && m_preview(templateBytesOf(eText->toPlainText()).bytes);
+    return m_preview && m_preview(templateBytesOf(editedText()).bytes);
 }
 
 bool TemplateEditor::confirmSavingFaultyText()
@@ -183,7 +191,7 @@ bool TemplateEditor::btSaveClick()
 {
     if (m_readOnly)
         return false;
-    const TemplateBytes bytes = templateBytesOf(eText->toPlainText());
+    const TemplateBytes bytes = templateBytesOf(editedText());
     if (!checkText()) {
         jumpToError();
         // A character the file's encoding cannot hold cannot be saved at all.
@@ -230,11 +238,13 @@ void TemplateEditor::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-bool CloseTemplateEditors()
+bool CloseTemplateEditors(const QString &fileName)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *editor = qobject_cast<TemplateEditor *>(w); editor && editor->isVisible() && !editor->close())
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *editor = qobject_cast<TemplateEditor *>(w);
+        if (editor && editor->isVisible() && (fileName.isEmpty() || editor->fileName() == fileName) && !editor->close())
             return false;
+    }
     return true;
 }
 
@@ -259,8 +269,12 @@ TemplateEditor *EditReport(const QString &fileName, QWidget *parent)
         const QString name = QFileInfo(file).fileName();
         // A missing file of a delivered template the runner writes out (the default invoice)
         // is written to its place first, as the start of the program does, and edited there.
-        if (!QFileInfo::exists(file) && runner.SaveAllRep(QFileInfo(file).absolutePath(), 0, name) > 0)
+        QStringList failures;
+        if (!QFileInfo::exists(file) && runner.SaveAllRep(QFileInfo(file).absolutePath(), 0, name, &failures) > 0)
             runner.forgetLoaded();
+        if (!failures.isEmpty())
+            MsgBox("Die Vorlage konnte nicht in den Report-Ordner geschrieben werden; sie wird nur zum Ansehen "
+                   "geöffnet.\n" + failures.join('\n'), "e");
         QByteArray text;
         bool readOnly = false;
         if (QFileInfo(file).isFile()) {

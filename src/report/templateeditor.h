@@ -58,6 +58,8 @@ private:
     // Asks "Änderungen speichern?" when the text changed; true when the window may close.
     bool mayClose();
     bool confirmSavingFaultyText();
+    // The text as typed, every character kept.
+    QString editedText() const;
     void showPosition();
 
     TFPr &m_runner;
@@ -77,7 +79,8 @@ private:
 // print (the data module's current invoice) with the edited text.
 TemplateEditor *EditReport(const QString &fileName, QWidget *parent = nullptr);
 
-// Closes every open template editor, each asking about its unsaved changes as its own closing
-// does; false when one stays open (the user cancelled, or its save failed). The program asks
-// this before it ends, so a closing program does not drop an edited template.
-bool CloseTemplateEditors();
+// Closes every open template editor (of the file only, when one is given), each asking about
+// its unsaved changes as its own closing does; false when one stays open (the user cancelled,
+// or its save failed). The program asks this before it ends, and before a template's file is
+// replaced, so an editor neither drops its changes nor later writes them over the new file.
+bool CloseTemplateEditors(const QString &fileName = {});

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -323,14 +324,16 @@ void TFPrWindow::btPrintClick()
     QPrinter &printer = m_runner.printer();
     if (!runPrinterDialog(PrinterDialog::Print, printer, this, Blatt->pageCount(), PageNr()))
         return;
-    int from = 1, to = Blatt->pageCount();
+    // The pages chosen; a list such as "1,3" as the dialog's page ranges give it.
+    QList<int> numbers = allPageNumbers(Blatt->pageCount());
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = printer.fromPage();
-        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
+        const QPageRanges ranges = printer.pageRanges();
+        const int last = printer.toPage() > 0 ? printer.toPage() : Blatt->pageCount();
+        numbers.removeIf([&](int n) { return ranges.isEmpty() ? n < printer.fromPage() || n > last : !ranges.contains(n); });
     } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = PageNr();
+        numbers = {PageNr()};
     }
-    printPages(*pages(), printer, m_runner.Report.name, from, to);
+    printPages(*pages(), printer, m_runner.Report.name, numbers);
     printer.setPrintRange(QPrinter::AllPages); // the next print of a whole report prints it all
 }
 

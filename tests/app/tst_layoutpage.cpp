@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTest>
@@ -35,6 +36,7 @@ private slots:
     void restoreTemplate();
     void valuesStoredWhenTheFileIsClosed();
     void closingAsksAboutAnEditedTemplate();
+    void restoreClosesTheTemplatesEditor();
 
 private:
     void clickColumn(const QString &name);
@@ -218,6 +220,37 @@ void TstLayoutPage::closingAsksAboutAnEditedTemplate()
     QVERIFY(AuftragMain->close());
     QVERIFY(!DBM->Connected());
     QVERIFY(m_f->box->readFile((FPr->ReportPath + "Auftrag1.fr3").mid(m_f->box->root().size() + 1)).contains("Blatt:"));
+}
+
+// "Wiederherstellen" while the template is open and changed in its editor: the editor asks
+// about its changes and closes first, so it cannot later write the old text over the restored
+// file; "Abbrechen" there leaves everything as it was.
+void TstLayoutPage::restoreClosesTheTemplatesEditor()
+{
+    m_f->openWithInvoice();
+    AuftragMain->showPage("tabLay");
+    QTest::mouseClick(FormLay->btRepExt, Qt::LeftButton);
+    FormLay->eReport->setText("Auftrag1.fr3");
+    QTest::mouseClick(FormLay->btUpdateReport, Qt::LeftButton); // "Bearbeiten"
+    QPointer<TemplateEditor> editor = AuftragMain->findChild<TemplateEditor *>();
+    QVERIFY(editor);
+    const QString file = (FPr->ReportPath + "Auftrag1.fr3").mid(m_f->box->root().size() + 1);
+    m_f->box->writeFile(file, m_f->box->readFile(file).replace("Seite:", "Blatt:")); // changed outside
+    editor->eText->selectAll();
+    editor->eText->insertPlainText(editor->eText->toPlainText().replace("Seite:", "Folio:"));
+    m_f->script->cancel();
+    QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(m_f->box->readFile(file).contains("Blatt:"));
+    m_f->script->no().yes(); // the editor's changes dropped, the template restored
+    QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
+    const QStringList asked = m_f->script->texts().mid(m_f->script->texts().size() - 2);
+    QVERIFY2(asked.at(0).startsWith(QString::fromUtf8("Änderungen speichern?")) &&
+                 asked.at(1).startsWith(QString::fromUtf8("Report überschreiben?")),
+             qPrintable(asked.join(" | ")));
+    QTest::qWait(0);
+    QVERIFY(!editor || !editor->isVisible());
+    QCOMPARE(m_f->box->readFile(file), TFPr::resourceTemplate("Auftrag1.fr3"));
 }
 
 QTEST_MAIN(TstLayoutPage)

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QPageRanges>
 #include <QTest>
 #include <QToolButton>
 
@@ -51,6 +52,7 @@ private slots:
     void thumbnails();
     void printsThroughThePrintDialog_data();
     void printsThroughThePrintDialog();
+    void printRangeWithoutPages();
     void printDialogCancelled();
     void savesThePreviewedPages();
     void modalRun();
@@ -376,11 +378,14 @@ void TstPreview::printsThroughThePrintDialog_data()
     QTest::addColumn<int>("range"); // QPrinter::PrintRange
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("list"); // pages chosen one by one, as "1,3"
     QTest::addColumn<int>("pages"); // -1: all of them
-    QTest::newRow("all") << int(QPrinter::AllPages) << 0 << 0 << -1;
-    QTest::newRow("two and three") << int(QPrinter::PageRange) << 2 << 3 << 2;
-    QTest::newRow("current page") << int(QPrinter::CurrentPage) << 0 << 0 << 1;
-    QTest::newRow("beyond the last") << int(QPrinter::PageRange) << 2 << 99 << -2;
+    QTest::addColumn<int>("first"); // the first page printed
+    QTest::newRow("all") << int(QPrinter::AllPages) << 0 << 0 << QList<int>() << -1 << 1;
+    QTest::newRow("two and three") << int(QPrinter::PageRange) << 2 << 3 << QList<int>() << 2 << 2;
+    QTest::newRow("current page") << int(QPrinter::CurrentPage) << 0 << 0 << QList<int>() << 1 << 2;
+    QTest::newRow("beyond the last") << int(QPrinter::PageRange) << 2 << 99 << QList<int>() << -2 << 2;
+    QTest::newRow("one and three") << int(QPrinter::PageRange) << 0 << 0 << QList<int>{1, 3} << 2 << 1;
 }
 
 void TstPreview::printsThroughThePrintDialog()
@@ -388,7 +393,9 @@ void TstPreview::printsThroughThePrintDialog()
     QFETCH(int, range);
     QFETCH(int, from);
     QFETCH(int, to);
+    QFETCH(QList<int>, list);
     QFETCH(int, pages);
+    QFETCH(int, first);
     if (!missingPdfTool().isEmpty())
         QSKIP(qPrintable(missingPdfTool() + " is not installed"));
     const QString printed = printToFile();
@@ -398,6 +405,12 @@ void TstPreview::printsThroughThePrintDialog()
         p.setPrintRange(QPrinter::PrintRange(range));
         if (from > 0)
             p.setFromTo(from, to);
+        if (!list.isEmpty()) {
+            QPageRanges chosen;
+            for (int n : list)
+                chosen.addPage(n);
+            p.setPageRanges(chosen);
+        }
         return true;
     });
     TFPrWindow *w = open(130);
@@ -408,9 +421,29 @@ void TstPreview::printsThroughThePrintDialog()
     QCOMPARE(dialogs, QList<TFPrWindow::PrinterDialog>({TFPrWindow::PrinterDialog::Print}));
     QCOMPARE(pdfPageCount(printed), pages == -1 ? n : pages == -2 ? n - 1 : pages);
     const QString firstPage = pdfText(printed).section('\f', 0, 0);
-    QVERIFY2(firstPage.contains(range == int(QPrinter::AllPages) ? "Seite: 1" : "Seite: 2"), qPrintable(firstPage));
+    QVERIFY2(firstPage.contains(QString("Seite: %1").arg(first)), qPrintable(firstPage));
+    if (!list.isEmpty())
+        QVERIFY(pdfText(printed).section('\f', 1, 1).contains(QString("Seite: %1").arg(list.last())));
     QCOMPARE(w->lPage->text(), QString("2 / %1").arg(n));
     QCOMPARE(m_f->runner->printer().printRange(), QPrinter::AllPages); // a later print prints it all
+}
+
+// A range with none of the report's pages prints nothing, not a blank sheet, and says so.
+void TstPreview::printRangeWithoutPages()
+{
+    const QString printed = printToFile();
+    TFPrWindow::setPrinterDialogHandler([&](TFPrWindow::PrinterDialog, QPrinter &p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(5, 6);
+        return true;
+    });
+    TFPrWindow *w = open(3);
+    QVERIFY(w);
+    m_f->script->ok();
+    w->btPrint->click();
+    QCOMPARE(m_f->script->texts().last(),
+             QString::fromUtf8("Im gewählten Bereich liegt keine Seite; der Bericht hat %1 Seiten.").arg(w->Blatt->pageCount()));
+    QVERIFY(!QFile::exists(printed));
 }
 
 void TstPreview::printDialogCancelled()
@@ -459,8 +492,9 @@ void TstPreview::savesThePreviewedPages()
     QCOMPARE(pdfPageCount(file), w->Blatt->pageCount());
     QVERIFY(pdfText(file).contains("Nr. 2017/"));
     QCOMPARE(opened, QStringList({m_f->box->root()}));
-    // An existing file is overwritten only when the user says so.
-    m_f->script->chooseFile(file).no();
+    // An existing file is overwritten only when the user says so (a name with its extension
+    // is asked about by the save dialog itself; one without it, here).
+    m_f->script->chooseFile(m_f->box->path("Rechnung")).no();
     w->btSave->click();
     QCOMPARE(m_f->script->texts().last(), QString("Datei überschreiben?"));
     QCOMPARE(opened.size(), 1);

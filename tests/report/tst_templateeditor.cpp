@@ -8,6 +8,7 @@
 #include "preparedpage.h"
 #include "templateeditor.h"
 #include "templatetext.h"
+#include "templatexml.h"
 #include "tfprwindow.h"
 
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <optional>
@@ -111,6 +114,8 @@ private slots:
     void closeWithUnsavedChanges();
     void previewEditButtonOpensTheEditor();
     void builtInTemplates();
+    void defaultTemplateNotWritable();
+    void untouchedCharactersKept();
     void encodings_data();
     void encodings();
     void templateInLatin1();
@@ -448,6 +453,40 @@ void TstTemplateEditor::builtInTemplates()
     QCOMPARE(m_f->script->texts().last(), QString("Report nicht gefunden!\nFehlt"));
 }
 
+// The default invoice cannot be written out (a full disk): the user is told, and the built-in
+// copy opens to be looked at.
+void TstTemplateEditor::defaultTemplateNotWritable()
+{
+    QDir().mkpath(m_f->runner->ReportPath);
+    m_f->script->ok();
+    TemplateEditor *editor = nullptr;
+    {
+        BlockedFolder blocked(m_f->runner->ReportPath, false);
+        editor = edit("Auftrag1");
+    }
+    QVERIFY(editor);
+    QVERIFY(editor->isReadOnly());
+    const QString message = m_f->script->texts().last();
+    QVERIFY2(message.startsWith("Die Vorlage konnte nicht in den Report-Ordner geschrieben werden; sie wird nur zum "
+                                "Ansehen geöffnet.\n"),
+             qPrintable(message));
+    QVERIFY(!QFile::exists(m_f->runner->ReportPath + "Auftrag1.fr3"));
+}
+
+// Characters the user did not touch are saved as they were: a non-breaking space stays one.
+void TstTemplateEditor::untouchedCharactersKept()
+{
+    writeLayout("Seite:\xC2\xA0");
+    TemplateEditor *editor = edit("Auftrag1");
+    QVERIFY(editor);
+    editor->eText->moveCursor(QTextCursor::End);
+    editor->eText->insertPlainText("<!-- Faktura -->\n");
+    QVERIFY(editor->btSaveClick());
+    const QByteArray saved = m_f->box->readFile("Documents/Kolvane/report/Auftrag1.fr3");
+    QVERIFY(saved.contains("Seite:\xC2\xA0 [Page#]"));
+    QVERIFY(saved.endsWith("<!-- Faktura -->\n"));
+}
+
 // The file's bytes as the editor shows them, and the text saved unchanged gives the same bytes
 // (a UTF-8 byte-order mark aside, which is dropped).
 void TstTemplateEditor::encodings_data()
@@ -472,6 +511,14 @@ void TstTemplateEditor::encodings_data()
     for (QChar c : wide)
         utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
     QTest::newRow("UTF-16 with a byte-order mark") << utf16 << wide << utf16;
+    // Code pages the loader reads too, with the euro sign where each has it.
+    const QString euro = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"%1\"?>\n<report name=\"Größe €\"/>\n");
+    QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<report name=\"Gr\xF6\xDF" "e \x80\"/>\n")
+                                  << euro.arg("windows-1252")
+                                  << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<report name=\"Gr\xF6\xDF" "e \x80\"/>\n");
+    QTest::newRow("ISO-8859-15") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<report name=\"Gr\xF6\xDF" "e \xA4\"/>\n")
+                                 << euro.arg("ISO-8859-15")
+                                 << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<report name=\"Gr\xF6\xDF" "e \xA4\"/>\n");
     // Western bytes that claim to be UTF-8 are shown as what they are and saved as UTF-8.
     QTest::newRow("Western bytes declared UTF-8") << utf8.toLatin1() << utf8 << utf8.toUtf8();
 }
@@ -485,6 +532,12 @@ void TstTemplateEditor::encodings()
     const TemplateBytes written = templateBytesOf(text);
     QVERIFY(written.fault.isEmpty());
     QCOMPARE(written.bytes, saved);
+    // The template loader reads the saved bytes as the editor showed them.
+    if (text.contains("<report")) {
+        const ReportTemplate loaded = loadTemplate(written.bytes);
+        static const QRegularExpression name(R"(<report name=["']([^"']*))");
+        QCOMPARE(loaded.name, name.match(text).captured(1));
+    }
 }
 
 // A template in ISO-8859-1 shows its umlauts, is saved in ISO-8859-1 and prints them; a

@@ -343,8 +343,9 @@ void TstTfRep::exportAsksBeforeOverwriting()
     QVERIFY(!m_f->rep->Pr("e"));
     QCOMPARE(m_f->script->texts().last(), QString::fromUtf8("Datei überschreiben?"));
     QCOMPARE(m_f->box->readFile("Rechnung.pdf"), QByteArray("alt"));
+    // A name chosen with its extension was asked about by the save dialog itself.
     setShellOpenHandler([](const QString &) { return true; });
-    m_f->script->chooseFile(file).yes();
+    m_f->script->chooseFile(file);
     QVERIFY(m_f->rep->Pr("e"));
     QVERIFY(m_f->box->readFile("Rechnung.pdf").startsWith("%PDF-1.7"));
     setShellOpenHandler({});
