@@ -288,7 +288,7 @@ void TstTfPr::exportThatCannotBeWritten()
     // A folder stands where the file should go (a test run as root may write anywhere).
     m_f->box->writeFile("Rechnung.pdf/inhalt", "alt");
     const QString target = m_f->box->path("Rechnung.pdf");
-    m_f->script->chooseFile(target).yes().ok();
+    m_f->script->chooseFile(target).ok(); // the save dialog asked about the existing name
     QVERIFY(!m_f->rep->Pr("e"));
     const QString error = m_f->script->texts().last();
     QVERIFY2(error.contains("nicht geschrieben werden") && error.contains(QDir::toNativeSeparators(target)), qPrintable(error));
