@@ -41,6 +41,7 @@ private slots:
 private:
     void clickColumn(const QString &name);
     QString printPdf(const QString &name);
+    TemplateEditor *editTemplate(const QString &from, const QString &to);
     std::unique_ptr<ProgramFixture> m_f;
 };
 
@@ -197,20 +198,30 @@ void TstLayoutPage::valuesStoredWhenTheFileIsClosed()
     QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains("AdrPosX=101"), "the changed position is not stored");
 }
 
-// The template opened from the layout page and changed: closing the program asks about it;
-// "Abbrechen" keeps the program and the editor open, "Ja" saves the template and closes.
-void TstLayoutPage::closingAsksAboutAnEditedTemplate()
+// Opens the invoice template from the layout page's "Bearbeiten" and changes its text as
+// typing would; null when no editor came up.
+TemplateEditor *TstLayoutPage::editTemplate(const QString &from, const QString &to)
 {
     m_f->openWithInvoice();
     AuftragMain->showPage("tabLay");
     QTest::mouseClick(FormLay->btRepExt, Qt::LeftButton);
     FormLay->eReport->setText("Auftrag1.fr3");
-    QTest::mouseClick(FormLay->btUpdateReport, Qt::LeftButton); // "Bearbeiten"
-    TemplateEditor *editor = AuftragMain->findChild<TemplateEditor *>();
+    QTest::mouseClick(FormLay->btUpdateReport, Qt::LeftButton);
+    auto *editor = AuftragMain->findChild<TemplateEditor *>();
+    if (editor) {
+        const QString edited = editor->eText->toPlainText().replace(from, to);
+        editor->eText->selectAll();
+        editor->eText->insertPlainText(edited);
+    }
+    return editor;
+}
+
+// The template opened from the layout page and changed: closing the program asks about it;
+// "Abbrechen" keeps the program and the editor open, "Ja" saves the template and closes.
+void TstLayoutPage::closingAsksAboutAnEditedTemplate()
+{
+    TemplateEditor *editor = editTemplate("Seite:", "Blatt:");
     QVERIFY(editor && editor->isVisible());
-    const QString edited = editor->eText->toPlainText().replace("Seite:", "Blatt:");
-    editor->eText->selectAll();
-    editor->eText->insertPlainText(edited); // as typed: the text is changed
     m_f->script->cancel();
     QVERIFY(!AuftragMain->close());
     QVERIFY2(m_f->script->texts().last().startsWith(QString::fromUtf8("Änderungen speichern?")), qPrintable(m_f->script->texts().last()));
@@ -227,17 +238,10 @@ void TstLayoutPage::closingAsksAboutAnEditedTemplate()
 // file; "Abbrechen" there leaves everything as it was.
 void TstLayoutPage::restoreClosesTheTemplatesEditor()
 {
-    m_f->openWithInvoice();
-    AuftragMain->showPage("tabLay");
-    QTest::mouseClick(FormLay->btRepExt, Qt::LeftButton);
-    FormLay->eReport->setText("Auftrag1.fr3");
-    QTest::mouseClick(FormLay->btUpdateReport, Qt::LeftButton); // "Bearbeiten"
-    QPointer<TemplateEditor> editor = AuftragMain->findChild<TemplateEditor *>();
+    QPointer<TemplateEditor> editor = editTemplate("Seite:", "Folio:");
     QVERIFY(editor);
     const QString file = (FPr->ReportPath + "Auftrag1.fr3").mid(m_f->box->root().size() + 1);
     m_f->box->writeFile(file, m_f->box->readFile(file).replace("Seite:", "Blatt:")); // changed outside
-    editor->eText->selectAll();
-    editor->eText->insertPlainText(editor->eText->toPlainText().replace("Seite:", "Folio:"));
     m_f->script->cancel();
     QTest::mouseClick(FormLay->btUndoReport, Qt::LeftButton);
     QVERIFY(editor && editor->isVisible());
