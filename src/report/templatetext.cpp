@@ -59,7 +59,7 @@ void findUnwritable(const QString &text, const QString &declared, TemplateBytes 
                            .arg(QString::fromUcs4(&code, 1))
                            .arg(result.line)
                            .arg(result.column)
-                           .arg(declared)
+                           .arg(QString::fromLatin1(converterName(declared)))
                            .arg(quint32(code));
         result.bytes.clear();
         return;
