@@ -470,10 +470,13 @@ void TAuftragMain::tabExit(QWidget *tab)
         page->form_exit();
 }
 
-void TAuftragMain::leaveCurrentPage()
+bool TAuftragMain::leaveCurrentPage()
 {
-    if (m_currentTab && DBM && DBM->Connected())
+    if (!DBM || !DBM->Connected())
+        return true;
+    if (m_currentTab)
         RunGuarded([this] { tabExit(m_currentTab); });
+    return !DBM->HasUnsavedEdits();
 }
 
 QAction *TAuftragMain::action(const QString &name) const

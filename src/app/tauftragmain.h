@@ -43,8 +43,9 @@ public:
     void tabEnter(QWidget *tab);
     void tabExit(QWidget *tab);
     // What the page shown holds is stored as on leaving it, before the database is closed
-    // (closing the program or the file, backup, restore, reorganisation).
-    void leaveCurrentPage();
+    // (closing the program or the file, backup, restore, reorganisation). False when a record
+    // still holds values that could not be written: closing now would drop them.
+    bool leaveCurrentPage();
 
 protected:
     void showEvent(QShowEvent *event) override;

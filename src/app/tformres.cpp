@@ -27,6 +27,28 @@ QString native(const QString &fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
+// The page shown is left before the database is closed; false, after telling the user, when
+// typed values could not be written, which closing the file would drop.
+bool pageLeft(const QString &what)
+{
+    if (!AuftragMain || AuftragMain->leaveCurrentPage())
+        return true;
+    Msg(QString("%1 wird nicht ausgeführt: eine Eingabe ist noch nicht gespeichert. Speichern oder verwerfen Sie "
+                "sie zuerst.").arg(what),
+        "e");
+    return false;
+}
+
+// The name the replaced database is kept under: "<file>.bak", or the first free "<file>.bak<n>",
+// so that neither an earlier copy nor the file being restored is deleted.
+QString keptBeside(const QString &fileName)
+{
+    QString kept = fileName + ".bak";
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = fileName + ".bak" + QString::number(n);
+    return kept;
+}
+
 void copyDatabaseFile(const QString &source, const QString &target)
 {
     if (!CopyFileLZ(source, target))
@@ -51,8 +73,8 @@ void TFormRes::DBBackup()
     QString source = DBM->FileName(), target;
     if (!DateiDlg->exec("DB Backup", source, target, ">"))
         return;
-    if (AuftragMain)
-        AuftragMain->leaveCurrentPage();
+    if (!pageLeft("Die Sicherung"))
+        return;
     DBM->CloseDB();
     RunGuarded([&] {
         copyDatabaseFile(source, target);
@@ -80,14 +102,14 @@ void TFormRes::DbRestore()
             "e");
         return;
     }
-    const QString kept = target + ".bak";
+    const QString kept = keptBeside(target);
     if (QFileInfo::exists(target)
         && !Confirm(QString("Die aktuelle Datenbank\n%1\nwird ersetzt durch\n%2\n\nDie bisherige Datei bleibt als "
                             "\"%3\" daneben erhalten.\n\nDatenbank zurückladen?")
                         .arg(native(target), native(source), QFileInfo(kept).fileName())))
         return;
-    if (AuftragMain)
-        AuftragMain->leaveCurrentPage();
+    if (!pageLeft("Das Zurückladen"))
+        return;
     DBM->CloseDB();
     if (!replaceDatabase(incoming, target, kept)) {
         reopen();
@@ -139,14 +161,24 @@ void TFormRes::DbReorg()
     if (!DBM->Connected())
         return;
     const QString file = DBM->FileName();
-    if (AuftragMain)
-        AuftragMain->leaveCurrentPage();
+    if (!pageLeft("Die Reorganisation"))
+        return;
     DBM->CloseDB();
     const bool done = RunGuarded([&] {
         const RepairReport report = ReorganiseFile(file);
         Msg(report.text("Datenbank reorganisiert"), report.complete() ? "i" : "w");
     });
-    if (done)
+    // A sound file that could not be compacted (another program writing, a full disk) is as it
+    // was: it is opened again. A damaged one that could not be rebuilt stays closed.
+    bool sound = done;
+    if (!done) {
+        try {
+            CheckDatabaseFile(file);
+            sound = true;
+        } catch (const Error &) {
+        }
+    }
+    if (sound)
         reopen();
     else if (AuftragMain)
         AuftragMain->ShowPanel();

@@ -256,6 +256,16 @@ void TDBM::LoadParam()
     VarForm.LoadParam(aFirma.active() ? aFirma.fieldByName("Param")->asString() : QString());
 }
 
+bool TDBM::HasUnsavedEdits()
+{
+    QList<db::Dataset *> datasets = cachedDatasets();
+    datasets << &aFirma << &aIni;
+    for (const db::Dataset *ds : std::as_const(datasets))
+        if (ds->active() && ds->state() != db::DatasetState::Browse && ds->modified())
+            return true;
+    return false;
+}
+
 bool TDBM::ParamBeingEdited() const
 {
     return VarForm.aLayout.state() != db::DatasetState::Browse;

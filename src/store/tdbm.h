@@ -76,6 +76,9 @@ public:
     // was left): the pages then keep the parameters as the user left them rather than read
     // them again over it.
     bool ParamBeingEdited() const;
+    // Whether a record holds typed values not yet written (a post that was refused): closing
+    // the file now would drop them.
+    bool HasUnsavedEdits();
     void SaveParam();
 
     // Single values of the fixed statements; 0 without a connection.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QProcess>
 #include <QTest>
@@ -36,6 +37,9 @@ private slots:
     void restoreRefused_data();
     void restoreRefused();
     void restoreThatCannotOpenIsPutBack();
+    void restoresKeepEveryEarlierFile();
+    void unsavedInputStopsTheStep();
+    void reorganiseLockedFileReopens();
     void copyFailures_data();
     void copyFailures();
     void reorganise();
@@ -301,6 +305,91 @@ void TstMaintenance::restoreThatCannotOpenIsPutBack()
     QCOMPARE(DBM->aAuftrag.recordCount(), 1);
     QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
     QCOMPARE(besides(), QStringList());
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+// Each restore keeps the database it replaces under a name of its own: an earlier copy and the
+// file being restored are never deleted.
+void TstMaintenance::restoresKeepEveryEarlierFile()
+{
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QString file = DBM->FileName();
+    const QString backup = m_box->path("sicherung.auf");
+    QVERIFY(QFile::copy(file, backup));
+    const QByteArray first = bytes(file);
+    addInvoice("Zweite");
+    const QByteArray second = bytes(file);
+    answers.yes().ok();
+    restoreFrom(answers, backup);
+    QCOMPARE(bytes(file + ".bak"), second);
+    addInvoice("Dritte");
+    const QByteArray third = bytes(file);
+    answers.yes().ok();
+    restoreFrom(answers, backup);
+    QVERIFY2(answers.asked().at(answers.asked().size() - 2).text.contains("\"auftrag.auf.bak2\" daneben erhalten"),
+             qPrintable(answers.asked().at(answers.asked().size() - 2).text));
+    QCOMPARE(bytes(file + ".bak"), second);
+    QCOMPARE(bytes(file + ".bak2"), third);
+    // The kept copy itself restored: it stays where it is.
+    answers.yes().ok();
+    restoreFrom(answers, file + ".bak");
+    QCOMPARE(answers.texts().last(), QString("Datenbank zurückgeladen"));
+    QCOMPARE(bytes(file + ".bak"), second);
+    QCOMPARE(bytes(file + ".bak3"), first);
+    QCOMPARE(besides(), QStringList({"auftrag.auf.bak", "auftrag.auf.bak2", "auftrag.auf.bak3"}));
+    QCOMPARE(DBM->aAuftrag.recordCount(), 2);
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+// A record whose typed values cannot be written (another program holds the file) stops the
+// backup: closing the file would drop them, and they are still there afterwards.
+void TstMaintenance::unsavedInputStopsTheStep()
+{
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    DBM->aAdresse.append();
+    DBM->aAdresse.fieldByName("Name")->setValue("Getippt");
+    const QString backup = m_box->path("sicherung.auf");
+    answers.chooseFile(backup).ok();
+    DialogScript script;
+    script.inspect([](QDialog &) {
+        DateiDlg->btZielClick();
+        DateiDlg->btOkClick();
+    });
+    FormRes->DBBackup();
+    QVERIFY2(answers.texts().last().startsWith(QString::fromUtf8("Die Sicherung wird nicht ausgeführt: eine Eingabe ist noch "
+                                                                  "nicht gespeichert.")),
+             qPrintable(answers.texts().last()));
+    QVERIFY(!QFileInfo::exists(backup));
+    QVERIFY(DBM->Connected());
+    QCOMPARE(DBM->aAdresse.fieldByName("Name")->asString(), QString("Getippt"));
+    DBM->aAdresse.cancel();
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+// Another connection holds the write lock: the compaction fails, the user is told, and the
+// database, as it was, is open again.
+void TstMaintenance::reorganiseLockedFileReopens()
+{
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const int timeout = db::SqlConnection::busyTimeoutMs();
+    db::SqlConnection::setBusyTimeoutMs(200);
+    const auto restoreTimeout = qScopeGuard([timeout] { db::SqlConnection::setBusyTimeoutMs(timeout); });
+    const QByteArray before = bytes(DBM->FileName());
+    {
+        db::SqlConnection other("Andere");
+        other.open(DBM->FileName());
+        other.exec("begin immediate");
+        answers.ok();
+        FormRes->DbReorg();
+        other.exec("rollback");
+    }
+    QVERIFY2(answers.texts().last().contains("locked"), qPrintable(answers.texts().last()));
+    QVERIFY(DBM->Connected());
+    QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
+    QCOMPARE(bytes(DBM->FileName()), before);
     QCOMPARE(answers.unexpected(), 0);
 }
 
