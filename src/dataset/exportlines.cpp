@@ -235,9 +235,19 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
             QString line = lines[i];
             bool open = false;
             QStringList values = SplitDelimited(line, d, &open);
+            const qsizetype first = i;
             while (open && i + 1 < lines.size()) { // a quoted value with line breaks in it
                 line += "\r\n" + lines[++i];
                 values = SplitDelimited(line, d, &open);
+            }
+            if (open) {
+                // A quote never closed would swallow every line after it: the line is taken as
+                // it stands, and the lines after it stay records of their own.
+                i = first;
+                line = lines[i];
+                values = line.split(d);
+                dbErrorLog().append(QString("Zeile %1: ein Anführungszeichen wird nicht geschlossen; die Zeile ist so "
+                                            "übernommen, wie sie steht.").arg(lineNo));
             }
             if (line.trimmed().isEmpty())
                 continue;
@@ -249,10 +259,18 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
                 if (targets[c].isEmpty() || values[c].isEmpty())
                     continue;
                 const QString value = MarksToLineBreaks(values[c]);
-                if (!fitsField(dataset, targets[c], value) || !dbSetValue(dataset, targets[c], keepOwnQuotes(value)))
+                if (!fitsField(dataset, targets[c], value) || !dbSetValue(dataset, targets[c], keepOwnQuotes(value))) {
                     dbErrorLog().append(QString("Zeile %1, Feld %2: der Wert \"%3\" passt nicht.")
                                             .arg(lineNo)
                                             .arg(targets[c], values[c]));
+                } else if (const db::Field *f = dataset->findField(targets[c]);
+                           f->kind() == db::FieldKind::String && f->size() > 0 && value.size() > f->size()) {
+                    dbErrorLog().append(QString("Zeile %1, Feld %2: der Wert \"%3\" ist länger als %4 Zeichen und "
+                                                "wurde gekürzt.")
+                                            .arg(lineNo)
+                                            .arg(targets[c], values[c])
+                                            .arg(f->size()));
+                }
             }
             if (!postEach) {
                 leftOpen = true;

@@ -31,6 +31,7 @@ private slots:
     void importWithoutPostEachLeavesOneOpen();
     void importNothingToPair();
     void importStopsAtPendingRecordRefused();
+    void importTellsWhatItChanged();
 };
 
 void TstExportLines::exportAllWithTitles()
@@ -139,6 +140,27 @@ void TstExportLines::importStopsAtPendingRecordRefused()
     QCOMPARE(target->fieldByName("Ort")->asString(), QString("Olten"));
     QCOMPARE(target->recordCount(), 3);
     QCOMPARE(target->changeCount(), 0);
+}
+
+// What the import cannot take as it stands is logged: a value longer than its field is cut, and
+// a quote that is never closed leaves its line as it stands instead of swallowing the rest.
+void TstExportLines::importTellsWhatItChanged()
+{
+    auto target = makeTable({});
+    dbErrorLog().clear();
+    const QString longName = "Schreinerei und Zimmerei Abderhalden-Mueller GmbH";
+    const QStringList lines{"Name;Ort", longName + ";Bern", "\"Huber AG;Thun", "Arni;Biel", "Zaugg;Genf"};
+    QCOMPARE(dbImportLines(lines, target.get(), {}, true), 4);
+    QStringList names;
+    for (target->first(); !target->eof(); target->next())
+        names << target->fieldByName("Name")->asString() + "/" + target->fieldByName("Ort")->asString();
+    QCOMPARE(names, QStringList({longName.left(30) + "/Bern", "\"Huber AG/Thun", "Arni/Biel", "Zaugg/Genf"}));
+    QCOMPARE(dbErrorLog().size(), 2);
+    QVERIFY2(dbErrorLog().at(0).startsWith(QString::fromUtf8("Zeile 2, Feld Name: der Wert \"") + longName +
+                                           QString::fromUtf8("\" ist länger als 30 Zeichen und wurde gekürzt.")),
+             qPrintable(dbErrorLog().join('\n')));
+    QCOMPARE(dbErrorLog().at(1), QString::fromUtf8("Zeile 3: ein Anführungszeichen wird nicht geschlossen; die Zeile ist so "
+                                                   "übernommen, wie sie steht."));
 }
 
 QTEST_GUILESS_MAIN(TstExportLines)
