@@ -59,6 +59,8 @@ private:
     void openWithInvoice(ScriptedPrompter &answers);
     // Runs the restore with the source chosen in the file pair dialog.
     void restoreFrom(ScriptedPrompter &answers, const QString &source);
+    // Runs the backup with the target chosen in the file pair dialog.
+    void backupTo(ScriptedPrompter &answers, const QString &target);
     QStringList besides() const; // the files beside the database
     static QByteArray bytes(const QString &fileName);
     std::unique_ptr<Sandbox> m_box;
@@ -102,6 +104,17 @@ void TstMaintenance::restoreFrom(ScriptedPrompter &answers, const QString &sourc
         DateiDlg->btOkClick();
     });
     FormRes->DbRestore();
+}
+
+void TstMaintenance::backupTo(ScriptedPrompter &answers, const QString &target)
+{
+    answers.chooseFile(target);
+    DialogScript script;
+    script.inspect([](QDialog &) {
+        DateiDlg->btZielClick();
+        DateiDlg->btOkClick();
+    });
+    FormRes->DBBackup();
 }
 
 QStringList TstMaintenance::besides() const
@@ -196,13 +209,8 @@ void TstMaintenance::backupAndRestore()
     addInvoice("Vor dem Backup");
     const QString backup = m_box->path("sicherung.auf");
 
-    answers.chooseFile(backup).ok();
-    DialogScript script;
-    script.inspect([](QDialog &) {
-        DateiDlg->btZielClick();
-        DateiDlg->btOkClick();
-    });
-    FormRes->DBBackup();
+    answers.ok();
+    backupTo(answers, backup);
     QVERIFY(QFileInfo::exists(backup));
     QCOMPARE(answers.texts().last(), QString("Datenbank kopiert"));
     QVERIFY(DBM->Connected()); // reopened
@@ -351,13 +359,8 @@ void TstMaintenance::unsavedInputStopsTheStep()
     DBM->aAdresse.append();
     DBM->aAdresse.fieldByName("Name")->setValue("Getippt");
     const QString backup = m_box->path("sicherung.auf");
-    answers.chooseFile(backup).ok();
-    DialogScript script;
-    script.inspect([](QDialog &) {
-        DateiDlg->btZielClick();
-        DateiDlg->btOkClick();
-    });
-    FormRes->DBBackup();
+    answers.ok();
+    backupTo(answers, backup);
     QVERIFY2(answers.texts().last().startsWith(QString::fromUtf8("Die Sicherung wird nicht ausgeführt: eine Eingabe ist noch "
                                                                   "nicht gespeichert.")),
              qPrintable(answers.texts().last()));
