@@ -1,10 +1,8 @@
 #include "vcard.h"
+#include "vcardproperty.h"
 
 #include "codepages.h"
-#include "dates.h"
 
-#include <QDate>
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -75,13 +73,25 @@ QString itemValue(const VCardItems &items, const QString &name)
     return {};
 }
 
+// The name as a person reads it ("Dr. Hans Meier"), else the company: every card needs one.
+QString formattedName(const VCardItems &items)
+{
+    QStringList words;
+    for (const char *item : {"AddrTitle", "Firstname", "Name"})
+        if (const QString w = itemValue(items, QString::fromLatin1(item)).trimmed(); !w.isEmpty())
+            words.append(w);
+    return words.isEmpty() ? itemValue(items, "Company").trimmed() : words.join(' ');
+}
+
+// A birthday without a year ("--02-03") is written "--0203", never with a year made up.
+QString birthdayValue(const QString &v)
+{
+    return v.startsWith("--") ? "--" + v.mid(2).remove('-') : v;
+}
+
 // ---- reading -------------------------------------------------------------------------------
 
-struct Property {
-    QString name;         // upper case, without its group
-    QStringList params;   // upper case, as written ("TYPE=HOME,WORK", "QUOTED-PRINTABLE")
-    QString value;        // raw, after unfolding
-};
+using Property = VCardProperty;
 
 bool declaresQuotedPrintable(const QStringList &params)
 {
@@ -89,24 +99,6 @@ bool declaresQuotedPrintable(const QStringList &params)
         if (p == "QUOTED-PRINTABLE" || p == "ENCODING=QUOTED-PRINTABLE")
             return true;
     return false;
-}
-
-QString paramValue(const QStringList &params, const QString &name)
-{
-    for (const QString &p : params)
-        if (p.startsWith(name + '='))
-            return p.mid(name.size() + 1).remove('"');
-    return {};
-}
-
-// The words of the parameters: "TYPE=\"work,voice\"" gives WORK and VOICE.
-QStringList paramWords(const QStringList &params)
-{
-    static const QRegularExpression separators("[=,\"]");
-    QStringList words;
-    for (const QString &p : params)
-        words += p.split(separators, Qt::SkipEmptyParts);
-    return words;
 }
 
 // Splits a property line at its first ":" outside a quoted parameter value.
@@ -139,8 +131,10 @@ bool splitProperty(const QString &line, Property &prop)
     }
     parts.append(part);
     QString name = parts.takeFirst().trimmed().toUpper();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
-        name = name.mid(dot + 1); // "item1.EMAIL"
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) { // "item1.EMAIL"
+        prop.group = name.left(dot);
+        name = name.mid(dot + 1);
+    }
     prop.name = name;
     for (const QString &p : parts)
         if (!p.trimmed().isEmpty())
@@ -214,101 +208,6 @@ QByteArray quotedPrintableBytes(const QString &value)
     return out;
 }
 
-// Components split at ";" that is not escaped, then unescaped.
-QStringList components(const QString &value)
-{
-    QStringList parts;
-    QString part;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == '\\' && i + 1 < value.size()) {
-            const QChar n = value[++i];
-            part += (n == 'n' || n == 'N') ? QChar('\n') : n;
-        } else if (c == ';') {
-            parts.append(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.append(part);
-    return parts;
-}
-
-QString unescaped(const QString &value)
-{
-    // A text value is one component: an unescaped ";" stays part of it.
-    return components(value).join(';');
-}
-
-// "1970-01-31", "19700131" (a time after "T" ignored), "--01-31" or "--0131" for a birthday
-// without a year (kept in 1904, a leap year, so the 29th of February survives); else the
-// user's date format and the other forms of ParseDate. Empty when unreadable.
-QString birthday(const QString &value)
-{
-    const QString v = value.trimmed().section('T', 0, 0);
-    static const QRegularExpression full("^(\\d{4})-?(\\d{2})-?(\\d{2})$");
-    static const QRegularExpression noYear("^--(\\d{2})-?(\\d{2})$");
-    QDate date;
-    if (const auto m = full.match(v); m.hasMatch())
-        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    else if (const auto n = noYear.match(v); n.hasMatch())
-        date = QDate(1904, n.captured(1).toInt(), n.captured(2).toInt());
-    else
-        date = ParseDate(v);
-    return date.isValid() ? date.toString("yyyy-MM-dd") : QString();
-}
-
-QString telephoneItem(const QStringList &params)
-{
-    const QStringList words = paramWords(params);
-    for (const auto &[word, item] : {std::pair{"HOME", "TelHome"}, std::pair{"WORK", "TelWork"},
-                                     std::pair{"CELL", "Mobile"}, std::pair{"FAX", "Fax"}})
-        if (words.contains(QLatin1String(word)))
-            return QString::fromLatin1(item);
-    return {};
-}
-
-void take(VCardItems &items, const QString &item, const QString &value)
-{
-    if (!value.trimmed().isEmpty())
-        items.append({item, value});
-}
-
-void readProperty(const Property &prop, VCardItems &items)
-{
-    QString value = prop.value;
-    if (declaresQuotedPrintable(prop.params))
-        value = decodeBytes(quotedPrintableBytes(value), paramValue(prop.params, "CHARSET"));
-    const QStringList c = components(value);
-    const auto at = [&c](int i) { return i < c.size() ? c[i] : QString(); };
-    if (prop.name == "ORG") {
-        take(items, "Company", at(0));
-    } else if (prop.name == "N") {
-        take(items, "Name", at(0));
-        take(items, "Firstname", at(1));
-        take(items, "AddrTitle", at(3));
-    } else if (prop.name == "ADR") {
-        const char *names[] = {"Street", "City", "State", "Zip", "Country"};
-        for (int i = 0; i < 5; ++i)
-            take(items, names[i], at(i + 2));
-    } else if (prop.name == "TEL") {
-        const QString item = telephoneItem(prop.params);
-        QString number = unescaped(value);
-        if (number.startsWith("tel:", Qt::CaseInsensitive))
-            number = number.mid(4); // a version 4.0 URI
-        if (!item.isEmpty())
-            take(items, item, number);
-    } else if (prop.name == "EMAIL") {
-        take(items, "EMail", unescaped(value));
-    } else if (prop.name == "URL") {
-        take(items, "Url", unescaped(value));
-    } else if (prop.name == "NOTE") {
-        take(items, "Note", unescaped(value));
-    } else if (prop.name == "BDAY") {
-        take(items, "Bday", birthday(unescaped(value)));
-    }
-}
 } // namespace
 
 QStringList VCardLines(const VCardItems &items)
@@ -317,8 +216,16 @@ QStringList VCardLines(const VCardItems &items)
     QStringList lines{"BEGIN:VCARD", "VERSION:2.1"};
     if (!v("Company").isEmpty())
         addLine(lines, "ORG", escaped(v("Company")));
-    addLine(lines, "N", joined({v("Name"), v("Firstname")}));
-    addLine(lines, "ADR", joined({{}, {}, v("Street"), v("City"), {}, v("Zip"), v("Country")}));
+    QStringList n{v("Name"), v("Firstname")};
+    if (!v("AddrTitle").isEmpty())
+        n += QStringList{{}, v("AddrTitle")};
+    addLine(lines, "N", joined(n));
+    addLine(lines, "FN", escaped(formattedName(items)));
+    // The additional line is a post box when it says so, else the extended address.
+    static const QRegularExpression postBox("postfach|p\\.?\\s*o\\.?\\s*box", QRegularExpression::CaseInsensitiveOption);
+    const bool box = postBox.match(v("AddrExtra")).hasMatch();
+    addLine(lines, "ADR", joined({box ? v("AddrExtra") : QString(), box ? QString() : v("AddrExtra"), v("Street"),
+                                  v("City"), {}, v("Zip"), v("Country")}));
     const struct {
         const char *property, *item;
     } singles[] = {{"TEL;HOME", "TelHome"}, {"TEL;WORK", "TelWork"}, {"TEL;FAX", "Fax"},
@@ -326,7 +233,8 @@ QStringList VCardLines(const VCardItems &items)
                    {"BDAY", "Bday"},         {"NOTE", "Note"}};
     for (const auto &s : singles)
         if (!v(s.item).isEmpty())
-            addLine(lines, QString::fromLatin1(s.property), escaped(v(s.item)));
+            addLine(lines, QString::fromLatin1(s.property),
+                    s.item == QLatin1String("Bday") ? birthdayValue(v(s.item)) : escaped(v(s.item)));
     lines.append("END:VCARD");
     return lines;
 }
@@ -338,7 +246,21 @@ QByteArray VCardFileBytes(const QStringList &lines)
 
 QString VCardTextOfBytes(const QByteArray &bytes)
 {
-    return decodeBytes(bytes, {});
+    // Files joined from several sources mix UTF-8 and Windows-1252 cards: each card is
+    // decoded on its own, from its BEGIN line (with the byte order mark of a joined file) to
+    // the next.
+    const QByteArray upper = bytes.toUpper();
+    const QByteArray bom = "\xef\xbb\xbf";
+    QString text;
+    qsizetype start = 0;
+    for (qsizetype at = upper.indexOf("BEGIN:VCARD", 1); at > 0; at = upper.indexOf("BEGIN:VCARD", at + 1)) {
+        const qsizetype line = at >= 3 && bytes.mid(at - 3, 3) == bom ? at - 3 : at;
+        if (line <= start || (bytes[line - 1] != '\n' && bytes[line - 1] != '\r'))
+            continue;
+        text += decodeBytes(bytes.mid(start, line - start), {});
+        start = line;
+    }
+    return text + decodeBytes(bytes.mid(start), {});
 }
 
 bool HoldsVCard(const QString &text)
@@ -349,6 +271,7 @@ bool HoldsVCard(const QString &text)
 QList<VCardRead> ReadVCards(const QString &text)
 {
     QList<VCardRead> cards;
+    QList<QList<VCardProperty>> properties; // of each card
     bool open = false;
     for (const QString &line : logicalLines(text)) {
         Property prop;
@@ -356,14 +279,19 @@ QList<VCardRead> ReadVCards(const QString &text)
             continue;
         if (prop.name == "BEGIN" && prop.value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
             cards.append(VCardRead{});
+            properties.append(QList<VCardProperty>());
             open = true;
         } else if (prop.name == "END" && prop.value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
             if (open)
                 cards.last().ended = true;
             open = false;
         } else if (open) {
-            readProperty(prop, cards.last().items);
+            if (declaresQuotedPrintable(prop.params))
+                prop.value = decodeBytes(quotedPrintableBytes(prop.value), VCardParamValue(prop.params, "CHARSET"));
+            properties.last().append(prop);
         }
     }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        cards[i].items = VCardItemsOf(properties[i]);
     return cards;
 }

@@ -25,8 +25,9 @@ private:
 
 // The item's value in the current record ("Bday" as yyyy-MM-dd); empty without a field.
 QString VCardGetVal(const db::Dataset *ds, const VCardMap &map, const QString &item);
-// Writes the value into the item's field of the record being edited: "Bday" read as a date
-// (unreadable: empty), line breaks as CR LF; nothing for an empty value or an unmapped item.
+// Writes the value into the item's field of the record being edited: "Bday" into a date field
+// read as a date (unreadable: empty), line breaks as CR LF; nothing for an empty value or an
+// unmapped item.
 // A field named in the map but missing raises the dataset's error.
 void VCardSetVal(db::Dataset *ds, const VCardMap &map, const QString &item, const QString &value);
 
@@ -37,4 +38,6 @@ QStringList VCardsOfRecords(db::Dataset *ds, const VCardMap &map, bool all, int 
 // Appends a record for each card of the text and posts it; a card that lacks END is posted
 // as well, unless nothing was read into it. count grows with every record posted, so after a
 // failure (the record is cancelled and the error raised) it tells what reached the table.
-void ImportVCards(db::Dataset *ds, const VCardMap &map, const QString &text, int &count);
+// log gets a line for every value of a posted record that its field cut to its size and
+// every birthday a date field could not hold (card number and name, field, value).
+void ImportVCards(db::Dataset *ds, const VCardMap &map, const QString &text, int &count, QStringList &log);

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -65,6 +67,24 @@ TdbVcf::TdbVcf(QWidget *parent) : QDialog(parent)
     btPast = addButton("Past (insert)", "btPast", [this] { btPastClick(); });
     btImp = addButton("VCard import", "btImp", [this] { btImpClick(); });
     btClose = addButton("Close", "btClose", [this] { accept(); });
+    // What an import cut or could not store stays readable (and can be copied) here.
+    lLog = new QLabel("Beim letzten Einlesen gekürzt oder nicht übernommen:", this);
+    lLog->setObjectName("lLog");
+    lbLog = new QPlainTextEdit(this);
+    lbLog->setObjectName("lbLog");
+    lbLog->setReadOnly(true);
+    lbLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lbLog->setMinimumSize(560, 160);
+    layout->addWidget(lLog);
+    layout->addWidget(lbLog);
+    showLog();
+}
+
+void TdbVcf::showLog()
+{
+    lbLog->setPlainText(Log.join('\n'));
+    lLog->setVisible(!Log.isEmpty());
+    lbLog->setVisible(!Log.isEmpty());
 }
 
 QPushButton *TdbVcf::addButton(const QString &caption, const QString &name, const std::function<void()> &work)
@@ -153,6 +173,8 @@ void TdbVcf::btImpClick()
 void TdbVcf::readCards(const QString &text)
 {
     ct = 0;
+    Log.clear();
+    showLog();
     VCard = text.split('\n');
     if (!HoldsVCard(text)) {
         ShowError("VCards empty");
@@ -160,7 +182,8 @@ void TdbVcf::readCards(const QString &text)
     }
     // A card whose record cannot be written stops the reading; what was written before it is
     // told as well.
-    const bool done = RunGuarded([this, &text] { ImportVCards(m_ds, m_map, text, ct); });
+    const bool done = RunGuarded([this, &text] { ImportVCards(m_ds, m_map, text, ct, Log); });
+    showLog();
     if (ct > 0)
         Msg(QString::number(ct) + " VCards imported", "i");
     else if (done)

@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QMimeData;
+class QPlainTextEdit;
 class QPushButton;
 
 class TdbVcf : public QDialog {
@@ -31,14 +33,18 @@ public:
 
     QStringList VCard; // the text last written or read
     int ct = 0;        // cards written or read by the last action
+    QStringList Log;   // what the last reading cut or could not store, shown in the window
 
     QPushButton *btShow, *btCopy, *btCopyx, *btExp, *btExpx, *btPast, *btImp, *btClose;
+    QLabel *lLog;
+    QPlainTextEdit *lbLog;
 
 private:
     void mkVCard(const QString &fileName, bool all);
     // Reads the text's cards into new records and tells how many.
     void readCards(const QString &text);
     QPushButton *addButton(const QString &caption, const QString &name, const std::function<void()> &work);
+    void showLog();
 
     db::Dataset *m_ds = nullptr;
     VCardMap m_map;

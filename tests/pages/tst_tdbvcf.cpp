@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +31,9 @@ private slots:
     void exportThenImportKeepsValues();
     void realCardsImport_data();
     void realCardsImport();
+    void cardFolderStoresTable_data();
+    void cardFolderStoresTable();
+    void birthdayWithoutYearInTextField();
     void pasteReadsVCardFormats_data();
     void pasteReadsVCardFormats();
     void pasteWithoutCardIsEmpty();
@@ -124,7 +129,7 @@ void TstTdbVcf::showAndCopyAllCount()
     DBM->aAdresse.locate("Name", {"Zwei"});
     dbVcf->btShowClick();
     QCOMPARE(prompts.asked()[0].text,
-             QString("BEGIN:VCARD\nVERSION:2.1\nN:Zwei;\nADR:;;;;;;\nTEL;WORK:0711 1\nEND:VCARD"));
+             QString("BEGIN:VCARD\nVERSION:2.1\nN:Zwei;\nFN:Zwei\nADR:;;;;;;\nTEL;WORK:0711 1\nEND:VCARD"));
     dbVcf->btCopyClick(true);
     QCOMPARE(prompts.texts().last(), QString("3 VCards copied"));
     QCOMPARE(QApplication::clipboard()->text().count("BEGIN:VCARD"), 3);
@@ -134,6 +139,9 @@ void TstTdbVcf::showAndCopyAllCount()
 void TstTdbVcf::exportThenImportKeepsValues()
 {
     addAddress({{"Firma", "A; B, C"},
+                {"Anrede", "Dr."},
+                {"Zusatz", "Postfach 10 20"},
+                {"Notizen", "Erste Zeile\r\nZweite; Zeile"},
                 {"Name", "Grüßer"},
                 {"Vorname", "Jörg"},
                 {"Strasse", "Königstraße 7"},
@@ -158,7 +166,10 @@ void TstTdbVcf::exportThenImportKeepsValues()
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    QVERIFY(bytes.contains("N;CHARSET=UTF-8:Gr\xc3\xbc\xc3\x9f" "er;J\xc3\xb6rg\r\n"));
+    QVERIFY(bytes.contains("N;CHARSET=UTF-8:Gr\xc3\xbc\xc3\x9f" "er;J\xc3\xb6rg;;Dr.\r\n"));
+    QVERIFY(bytes.contains("FN;CHARSET=UTF-8:Dr. J\xc3\xb6rg Gr\xc3\xbc\xc3\x9f" "er\r\n"));
+    QVERIFY(bytes.contains("ADR;CHARSET=UTF-8:Postfach 10 20;;K\xc3\xb6nigstra\xc3\x9f" "e 7;Stuttgart;;70173;D\r\n"));
+    QVERIFY(bytes.contains("NOTE:Erste Zeile\\nZweite\\; Zeile\r\n"));
 
     // The exported address is read back as a second one with the same values.
     prompts.chooseFile(file).yes().ok();
@@ -166,10 +177,12 @@ void TstTdbVcf::exportThenImportKeepsValues()
     QCOMPARE(prompts.texts().last(), QString("1 VCards imported"));
     QCOMPARE(prompts.texts()[1], QString("VCards import?"));
     QCOMPARE(m_fx->fileValue("SELECT count(*) FROM Adresse WHERE Name = 'Grüßer'").toInt(), 2);
-    const QString columns = "Firma,Vorname,Strasse,PLZ,Ort,Land,TelefonP,TelefonG,Mobile,Fax,EMail,URL,Geburtsdat";
+    const QString columns =
+        "Firma,Anrede,Vorname,Zusatz,Strasse,PLZ,Ort,Land,TelefonP,TelefonG,Mobile,Fax,EMail,URL,Geburtsdat,Notizen";
     QCOMPARE(m_fx->fileValue("SELECT count(*) FROM (SELECT DISTINCT " + columns + " FROM Adresse)").toInt(), 1);
     QCOMPARE(addressValue("Firma", "Grüßer").toString(), QString("A; B, C"));
     QCOMPARE(addressValue("Geburtsdat", "Grüßer").toString(), QString("1965-07-03 00:00:00"));
+    QCOMPARE(addressValue("Notizen", "Grüßer").toString(), QString("Erste Zeile\r\nZweite; Zeile"));
     QCOMPARE(prompts.unexpected(), 0);
 }
 
@@ -180,17 +193,19 @@ void TstTdbVcf::realCardsImport_data()
     QTest::addColumn<QStringList>("values"); // Firma|Vorname|Strasse|PLZ|Ort|Land|TelefonP|TelefonG|Mobile|Fax|EMail|URL|Geburtsdat
     QTest::newRow("3.0") << "apple30.vcf" << "Müller"
                          << QStringList{"Bäckerei Müller GmbH", "Jürgen", "Hauptstraße 5", "50667", "Köln",
-                                        "Deutschland", "+49 221 112233", "+49 221 998878", "+49 171 1234567", "",
+                                        "Deutschland", "+49 221 112233", "+49 221 998877", "+49 171 1234567",
+                                        "+49 221 998878",
                                         "juergen@baeckerei-mueller.de", "https://www.baeckerei-mueller.de/?a=1&b=2",
                                         "1970-01-31 00:00:00"};
     QTest::newRow("4.0") << "rfc6350_40.vcf" << "Schäfer"
                          << QStringList{"Schäfer & Söhne", "Anna", "Gartenweg 12", "80331", "München", "Deutschland",
                                         "+49-89-123456", "", "+49-160-555000", "", "anna@schaefer-soehne.de",
-                                        "https://schaefer-soehne.de/kontakt?x=1=2", "1904-04-15 00:00:00"};
+                                        "https://schaefer-soehne.de/kontakt?x=1=2", ""};
     QTest::newRow("2.1 quoted-printable") << "outlook21qp.vcf" << "Grüßer"
                                           << QStringList{"Straßenbau Grüßer & Partner KG", "Jörg", "Königstraße 7",
                                                          "70173", "Stuttgart", "Deutschland", "0711 112233",
-                                                         "0711 445567", "0172 9988776", "", "joerg@gruesser-bau.de",
+                                                         "0711 445566", "0172 9988776", "0711 445567",
+                                                         "joerg@gruesser-bau.de",
                                                          "http://gruesser-bau.de/?id=42", "1965-07-03 00:00:00"};
 }
 
@@ -211,7 +226,108 @@ void TstTdbVcf::realCardsImport()
                                  "TelefonG", "Mobile", "Fax",   "EMail", "URL", "Geburtsdat"};
     for (int i = 0; i < columns.size(); ++i)
         QCOMPARE(addressValue(columns[i], name).toString(), values[i]);
-    // Two telephones of the same kind: the later one is kept (the work fax here).
+    // A work fax goes to the fax, never over the work telephone.
+}
+
+void TstTdbVcf::cardFolderStoresTable_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("logLines");
+    QTest::addColumn<QStringList>("logged"); // lines the log holds
+    const QString cut = "%1, Feld %2: der Wert \"%3\" ist länger als %4 Zeichen und wurde gekürzt.";
+    const QString noYear =
+        "%1, Feld Geburtsdat: der Geburtstag \"%2\" hat kein Jahr und wurde nicht übernommen; er steht in den Notizen.";
+    QTest::newRow("outlook 2.1, cp1252") << "outlook21_cp1252.vcf" << 2 << 0 << QStringList();
+    QTest::newRow("outlook 2.1, quoted-printable") << "outlook21qp.vcf" << 1 << 0 << QStringList();
+    QTest::newRow("apple 3.0") << "apple30.vcf" << 1 << 0 << QStringList();
+    QTest::newRow("apple 3.0, groups") << "apple30_groups.vcf" << 1 << 1
+                                       << QStringList{noYear.arg("Karte 1 (Lindqvist, Sofia)", "03.02.")};
+    QTest::newRow("google 3.0, labels")
+        << "google30_labels.vcf" << 2 << 3
+        << QStringList{cut.arg("Karte 1 (Bennett, Oliver)", "PLZ", "SW1A 2AA").arg(5),
+                       cut.arg("Karte 1 (Bennett, Oliver)", "Land", "Vereinigtes Königreich").arg(20),
+                       cut.arg("Karte 2 (Schwarzenberg-Hohenlohe, Maximiliane)", "EMail",
+                               "maximiliane.schwarzenberg-hohenlohe@landgasthof-sonnenhof.de")
+                           .arg(50)};
+    QTest::newRow("4.0") << "rfc6350_40.vcf" << 1 << 1 << QStringList{noYear.arg("Karte 1 (Schäfer, Anna)", "15.04.")};
+    QTest::newRow("rfc 6350 examples")
+        << "rfc6350_examples.vcf" << 3 << 2
+        << QStringList{noYear.arg("Karte 1 (Perreault, Simon)", "03.02."),
+                       cut.arg("Karte 1 (Perreault, Simon)", "PLZ", "G1V 2M2").arg(5)};
+    QTest::newRow("phone, FN only") << "phone_fn_only.vcf" << 3 << 0 << QStringList();
+    QTest::newRow("utf-8 and latin-1") << "mixed_utf8_latin1.vcf" << 2 << 0 << QStringList();
+    QTest::newRow("200 generated") << "generated200.vcf" << 200 << 20
+                                   << QStringList{noYear.arg("Karte 70 (Köhler, Anna)", "15.11."),
+                                                  noYear.arg("Karte 200 (Abel, Anna)", "05.09.")};
+}
+
+void TstTdbVcf::cardFolderStoresTable()
+{
+    QFETCH(QString, file);
+    QFETCH(int, cards);
+    QFETCH(int, logLines);
+    QFETCH(QStringList, logged);
+    ScriptedPrompter prompts;
+    prompts.chooseFile(QString(VCARD_DATA) + '/' + file).yes().ok();
+    dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+    dbVcf->btImpClick();
+    QCOMPARE(prompts.texts().last(), QString::number(cards) + " VCards imported");
+    QCOMPARE(addressCount(), cards);
+    QCOMPARE(dbVcf->Log.size(), logLines);
+    for (const QString &line : logged)
+        QVERIFY2(dbVcf->Log.contains(line), qPrintable(line + "\n---\n" + dbVcf->Log.join('\n')));
+    // The window shows the log.
+    auto *log = dbVcf->findChild<QPlainTextEdit *>("lbLog");
+    QCOMPARE(log->isVisibleTo(dbVcf), logLines > 0);
+    QCOMPARE(log->toPlainText(), dbVcf->Log.join('\n'));
+
+    // Every card of the table for this file, field by field.
+    QFile table(QString(VCARD_DATA) + "/expected.tsv");
+    QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList header;
+    int compared = 0;
+    for (const QString &line : QString::fromUtf8(table.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('#'))
+            continue;
+        const QStringList cells = line.split('\t');
+        if (header.isEmpty()) {
+            header = cells;
+            continue;
+        }
+        if (cells[0] != file)
+            continue;
+        QCOMPARE(cells.size(), header.size());
+        const int card = cells[1].toInt();
+        for (qsizetype c = 2; c < header.size(); ++c) {
+            const QVariant stored = m_fx->fileValue(
+                "SELECT [" + header[c] + "] FROM Adresse ORDER BY Adrnr LIMIT 1 OFFSET " + QString::number(card - 1));
+            QString expected = cells[c];
+            expected.replace("\\n", "\r\n");
+            const QString got = header[c] == "Geburtsdat" ? stored.toString().left(10) : stored.toString();
+            QVERIFY2(got == expected, qPrintable(QString("%1 card %2, %3: \"%4\", expected \"%5\"")
+                                                     .arg(file).arg(card).arg(header[c], got, expected)));
+        }
+        ++compared;
+    }
+    QVERIFY2(compared > 0, "the table names no card of this file");
+    QCOMPARE(prompts.unexpected(), 0);
+}
+
+void TstTdbVcf::birthdayWithoutYearInTextField()
+{
+    // A text field takes a birthday without a year as it is, and gives it back without one.
+    const QString map = "Name=Name,Bday=Bemerkung";
+    QApplication::clipboard()->setText("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Ohnejahr\r\nBDAY:--0203\r\nEND:VCARD\r\n");
+    ScriptedPrompter prompts;
+    prompts.yes().ok().ok();
+    dbVcf->prepare(&DBM->aAdresse, map, true);
+    dbVcf->btPastClick();
+    QCOMPARE(addressValue("Bemerkung", "Ohnejahr").toString(), QString("--02-03"));
+    QVERIFY(dbVcf->Log.isEmpty());
+    QVERIFY(DBM->aAdresse.locate("Name", {"Ohnejahr"}));
+    dbVcf->btCopyClick(false);
+    QVERIFY(QApplication::clipboard()->text().contains("\r\nBDAY:--0203\r\n"));
 }
 
 void TstTdbVcf::pasteReadsVCardFormats_data()
@@ -255,7 +371,7 @@ void TstTdbVcf::pasteWithoutCardIsEmpty()
 void TstTdbVcf::cardWithoutEndIsPosted()
 {
     QApplication::clipboard()->setText("BEGIN:VCARD\r\nN:Ohne;Ende\r\nBEGIN:VCARD\r\nN:Mit;Ende\r\nEND:VCARD\r\n"
-                                       "BEGIN:VCARD\r\nFN:Nichts Bekanntes\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Letzte\r\n");
+                                       "BEGIN:VCARD\r\nTITLE:Nichts Bekanntes\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Letzte\r\n");
     ScriptedPrompter prompts;
     prompts.yes().ok();
     dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
@@ -277,6 +393,10 @@ void TstTdbVcf::unreadableBirthdayStaysEmpty()
     dbVcf->btPastClick();
     QVERIFY(addressValue("Geburtsdat", "Ohne").isNull());
     QCOMPARE(addressValue("Geburtsdat", "Mit").toString(), QString("1970-01-31 00:00:00"));
+    // Not stored, but not lost without a word either.
+    QCOMPARE(addressValue("Notizen", "Ohne").toString(), QString("Geburtstag: 31.02."));
+    QCOMPARE(dbVcf->Log, QStringList({"Karte 1 (Ohne), Feld Geburtsdat: der Geburtstag \"31.02.\" ist kein Datum und "
+                                      "wurde nicht übernommen; er steht in den Notizen."}));
 }
 
 void TstTdbVcf::invoiceMapFillsOnlyAddress()
@@ -305,8 +425,8 @@ void TstTdbVcf::invoiceMapFillsOnlyAddress()
     QVERIFY(inv->locate("Name", {"Meier"}));
     dbVcf->btCopyClick(false);
     QCOMPARE(QApplication::clipboard()->text(),
-             QString("BEGIN:VCARD\r\nVERSION:2.1\r\nORG:Meier AG\r\nN:Meier;Hans\r\nADR:;;Weg 1;Ulm;;89073;D\r\n"
-                     "END:VCARD\r\n"));
+             QString("BEGIN:VCARD\r\nVERSION:2.1\r\nORG:Meier AG\r\nN:Meier;Hans\r\nFN:Hans Meier\r\n"
+                     "ADR:;;Weg 1;Ulm;;89073;D\r\nEND:VCARD\r\n"));
 }
 
 void TstTdbVcf::lockedFileImportsNothingHalf()
