@@ -30,6 +30,12 @@ QString itemText(const QString &item, const QVariant &value)
     return value.toString();
 }
 
+// A value as a field stores it: line breaks as CR LF.
+QString storedText(QString value)
+{
+    return value.replace("\r\n", "\n").replace('\r', '\n').replace('\n', "\r\n");
+}
+
 // "--02-03" as a German reader writes it: "03.02."
 QString shownBirthday(const QString &value)
 {
@@ -78,7 +84,7 @@ void tellCut(const db::Dataset *ds, const VCardMap &map, const QString &item, co
     if (name.isEmpty())
         return;
     const db::Field *f = ds->fieldByName(name);
-    if (f->kind() == db::FieldKind::String && f->size() > 0 && value.size() > f->size())
+    if (f->kind() == db::FieldKind::String && f->size() > 0 && storedText(value).size() > f->size())
         log.append(QString("%1, Feld %2: der Wert \"%3\" ist länger als %4 Zeichen und wurde gekürzt.")
                        .arg(who, f->name(), value)
                        .arg(f->size()));
@@ -145,9 +151,7 @@ void VCardSetVal(db::Dataset *ds, const VCardMap &map, const QString &item, cons
             field->clear();
         return;
     }
-    QString text = value;
-    text.replace("\r\n", "\n").replace('\r', '\n').replace('\n', "\r\n");
-    field->setValue(text);
+    field->setValue(storedText(value));
 }
 
 QStringList VCardsOfRecords(db::Dataset *ds, const VCardMap &map, bool all, int &count)

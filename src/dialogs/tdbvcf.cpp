@@ -57,8 +57,11 @@ TdbVcf::TdbVcf(QWidget *parent) : QDialog(parent)
     setObjectName("TdbVcf");
     setWindowTitle("VCard");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QHBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_buttons = new QVBoxLayout;
+    m_buttons->setAlignment(Qt::AlignTop);
+    layout->addLayout(m_buttons);
     btShow = addButton("Show", "btShow", [this] { btShowClick(); });
     btCopy = addButton("Copy", "btCopy", [this] { btCopyClick(false); });
     btCopyx = addButton("Copy (all)", "btCopyx", [this] { btCopyClick(true); });
@@ -73,10 +76,11 @@ TdbVcf::TdbVcf(QWidget *parent) : QDialog(parent)
     lbLog = new QPlainTextEdit(this);
     lbLog->setObjectName("lbLog");
     lbLog->setReadOnly(true);
-    lbLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lbLog->setMinimumSize(560, 160);
-    layout->addWidget(lLog);
-    layout->addWidget(lbLog);
+    lbLog->setFixedSize(520, 240);
+    auto *logColumn = new QVBoxLayout;
+    logColumn->addWidget(lLog);
+    logColumn->addWidget(lbLog);
+    layout->addLayout(logColumn);
     showLog();
 }
 
@@ -93,7 +97,7 @@ QPushButton *TdbVcf::addButton(const QString &caption, const QString &name, cons
     b->setObjectName(name);
     b->setMinimumWidth(180);
     b->setAutoDefault(false);
-    layout()->addWidget(b);
+    m_buttons->addWidget(b);
     connect(b, &QPushButton::clicked, this, [work] { RunGuarded(work); });
     return b;
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class TdbVcf : public QDialog {
     Q_OBJECT
@@ -46,6 +47,7 @@ private:
     QPushButton *addButton(const QString &caption, const QString &name, const std::function<void()> &work);
     void showLog();
 
+    QVBoxLayout *m_buttons;
     db::Dataset *m_ds = nullptr;
     VCardMap m_map;
 };

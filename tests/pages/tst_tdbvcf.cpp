@@ -34,6 +34,7 @@ private slots:
     void cardFolderStoresTable_data();
     void cardFolderStoresTable();
     void birthdayWithoutYearInTextField();
+    void windowShowsLog();
     void pasteReadsVCardFormats_data();
     void pasteReadsVCardFormats();
     void pasteWithoutCardIsEmpty();
@@ -474,6 +475,32 @@ void TstTdbVcf::cancelledDialogsDoNothing()
     dbVcf->btPastClick();
     QCOMPARE(prompts.texts(), QStringList({"VCards insert?"}));
     QCOMPARE(addressCount(), 1);
+}
+
+void TstTdbVcf::windowShowsLog()
+{
+    QApplication::clipboard()->setText("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Bennett;Oliver;;;\r\n"
+                                       "ADR;TYPE=WORK:;;10 Downing Street;London;;SW1A 2AA;UK\r\nEND:VCARD\r\n");
+    {
+        ScriptedPrompter prompts;
+        prompts.yes().ok();
+        dbVcf->prepare(&DBM->aAdresse, AddressVCardMap(), true);
+        dbVcf->btPastClick();
+        QCOMPARE(prompts.texts().last(), QString("1 VCards imported"));
+    }
+    QString shown;
+    DialogScript script;
+    script.inspect([&shown](QDialog &d) {
+        const auto *log = d.findChild<QPlainTextEdit *>("lbLog");
+        if (log && log->isVisible())
+            shown = log->toPlainText();
+        findButton(d, "Close")->click();
+    });
+    m_page->btVCard->Click();
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(shown, QString("Karte 1 (Bennett, Oliver), Feld PLZ: der Wert \"SW1A 2AA\" ist länger als 5 Zeichen und "
+                            "wurde gekürzt."));
+    QCOMPARE(script.seen()[0].labels, QStringList({"Beim letzten Einlesen gekürzt oder nicht übernommen:"}));
 }
 
 QTEST_MAIN(TstTdbVcf)
