@@ -275,14 +275,6 @@ void TstTdbVcf::cardFolderStoresTable()
     dbVcf->btImpClick();
     QCOMPARE(prompts.texts().last(), QString::number(cards) + " VCards imported");
     QCOMPARE(addressCount(), cards);
-    QCOMPARE(dbVcf->Log.size(), logLines);
-    for (const QString &line : logged)
-        QVERIFY2(dbVcf->Log.contains(line), qPrintable(line + "\n---\n" + dbVcf->Log.join('\n')));
-    // The window shows the log.
-    auto *log = dbVcf->findChild<QPlainTextEdit *>("lbLog");
-    QCOMPARE(log->isVisibleTo(dbVcf), logLines > 0);
-    QCOMPARE(log->toPlainText(), dbVcf->Log.join('\n'));
-
     // Every card of the table for this file, field by field.
     QFile table(QString(VCARD_DATA) + "/expected.tsv");
     QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -313,6 +305,16 @@ void TstTdbVcf::cardFolderStoresTable()
     }
     QVERIFY2(compared > 0, "the table names no card of this file");
     QCOMPARE(prompts.unexpected(), 0);
+
+    QCOMPARE(dbVcf->Log.size(), logLines);
+    for (const QString &line : logged)
+        QVERIFY2(dbVcf->Log.contains(line), qPrintable(line + "\n---\n" + dbVcf->Log.join('\n')));
+    // The window shows the log.
+    auto *log = dbVcf->findChild<QPlainTextEdit *>("lbLog");
+    QVERIFY(log);
+    QCOMPARE(log->isVisibleTo(dbVcf), logLines > 0);
+    QCOMPARE(log->toPlainText(), dbVcf->Log.join('\n'));
+
 }
 
 void TstTdbVcf::birthdayWithoutYearInTextField()
