@@ -1,6 +1,7 @@
 #include "folders.h"
 
 #include "numbers.h"
+#include "numericlocale.h"
 #include "settingsfile.h"
 #include "userformats.h"
 #include "version.h"
@@ -171,6 +172,7 @@ void ResolveFolders(bool createFolders)
 
 void StartupInit(bool createFolders)
 {
+    UseCNumericLocale();
     loadUserFormatsFromSystem();
     DisplayTitle();
     ResolveFolders(createFolders);

@@ -4,9 +4,12 @@
 #include "exportlines.h"
 #include "fieldlists.h"
 #include "fieldvalues.h"
+#include "numericlocale.h"
+#include "xlsxcheck.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -24,13 +27,15 @@ struct Column {
     lxw_format *format = nullptr;
 };
 
-// The workbook and its formats; the workbook is always closed (freed), once.
+// The workbook and its formats; the workbook is always closed (freed), once. Its scratch files
+// go into tmpdir.
 class Workbook {
 public:
-    explicit Workbook(const QByteArray &path)
+    Workbook(const QByteArray &path, const QByteArray &tmpdir)
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
+        options.tmpdir = const_cast<char *>(tmpdir.constData());
         m_book = workbook_new_opt(path.constData(), &options);
         if (!m_book)
             return;
@@ -71,7 +76,17 @@ public:
         m_book = nullptr;
         return e;
     }
+    // Every cell written goes through here, so the workbook can be checked for all of them.
+    void count(lxw_error e)
+    {
+        if (e == LXW_NO_ERROR)
+            ++cells;
+        else if (firstError == LXW_NO_ERROR)
+            firstError = e;
+    }
 
+    long long cells = 0;
+    lxw_error firstError = LXW_NO_ERROR;
     lxw_format *title = nullptr, *titleRight = nullptr, *text = nullptr, *amount = nullptr, *date = nullptr,
                *dateTime = nullptr, *time = nullptr;
 
@@ -94,6 +109,17 @@ lxw_format *floatFormat(Workbook &book, int precision)
     return f;
 }
 
+// A folder beside the target for the workbook and libxlsxwriter's scratch files: the system's
+// temporary folder may be small, and the finished workbook is renamed within one file system.
+QTemporaryDir scratchFolder(const QString &fileName)
+{
+    const QFileInfo target(fileName);
+    QTemporaryDir dir(target.absolutePath() + "/." + target.fileName() + "-XXXXXX");
+    if (!dir.isValid())
+        throw IoError(QString("Die Datei %1 kann nicht angelegt werden: %2").arg(fileName, dir.errorString()));
+    return dir;
+}
+
 } // namespace
 
 XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const QString &fieldList,
@@ -102,8 +128,10 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
     XlsxExportResult result;
     if (!dataset || !dataset->active() || fileName.isEmpty())
         return result;
-    const QString part = fileName + ".part";
-    Workbook book(QFile::encodeName(part));
+    const CNumericScope cNumbers; // libxlsxwriter writes numbers with the C library's printf
+    const QTemporaryDir scratch = scratchFolder(fileName);
+    const QString part = scratch.filePath("workbook.xlsx");
+    Workbook book(QFile::encodeName(part), QFile::encodeName(scratch.path()));
     if (!book.ok())
         throw IoError(QString("Die Datei %1 kann nicht angelegt werden.").arg(fileName));
     lxw_worksheet *sheet = book.sheet();
@@ -130,8 +158,8 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
         worksheet_set_column(sheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
         const bool right = k == FieldKind::Float || k == FieldKind::Currency || isDateKind(k);
         const QString title = c.title == c.field ? f->displayLabel() : c.title;
-        worksheet_write_string(sheet, 0, lxw_col_t(col), title.toUtf8().constData(),
-                               right ? book.titleRight : book.title);
+        book.count(worksheet_write_string(sheet, 0, lxw_col_t(col), title.toUtf8().constData(),
+                                          right ? book.titleRight : book.title));
     }
     int row = 0;
     result.records = dbWalkRecords(dataset, 0, [&] {
@@ -143,19 +171,19 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
                 continue;
             const FieldKind k = c.f->kind();
             if (isNumberKind(k)) {
-                worksheet_write_number(sheet, lxw_row_t(row), col, c.f->asFloat(), c.format);
+                book.count(worksheet_write_number(sheet, lxw_row_t(row), col, c.f->asFloat(), c.format));
             } else if (isDateKind(k)) {
                 lxw_datetime dt = lxwDate(c.f->asDateTime());
                 if (k == FieldKind::Time)
                     dt.year = 1899, dt.month = 12, dt.day = 31;
-                worksheet_write_datetime(sheet, lxw_row_t(row), col, &dt, c.format);
+                book.count(worksheet_write_datetime(sheet, lxw_row_t(row), col, &dt, c.format));
             } else {
                 QString t = dbFieldText(c.f).replace("\r\n", "\n"); // a cell's line break
                 if (t.size() > kMaxCellText) {
                     t.truncate(kMaxCellText);
                     ++result.textsCut;
                 }
-                worksheet_write_string(sheet, lxw_row_t(row), col, t.toUtf8().constData(), c.format);
+                book.count(worksheet_write_string(sheet, lxw_row_t(row), col, t.toUtf8().constData(), c.format));
             }
         }
         if (row % 100 == 0 && progress && !progress(row)) {
@@ -164,16 +192,18 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
         }
         return true;
     });
+    if (result.cancelled)
+        return result; // the scratch folder goes with the unfinished workbook
     const lxw_error e = book.close();
-    if (result.cancelled || e != LXW_NO_ERROR) {
-        QFile::remove(part);
-        if (result.cancelled)
-            return result;
-        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, lxw_strerror(e)));
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(part);
+    const lxw_error first = e != LXW_NO_ERROR ? e : book.firstError;
+    if (first != LXW_NO_ERROR)
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, lxw_strerror(first)));
+    const QString fault = CheckWorkbook(part, book.cells);
+    if (!fault.isEmpty())
+        throw IoError(QString("Die Datei %1 wurde nicht geschrieben: %2 (ist der Speicherplatz erschöpft?). "
+                              "Eine vorhandene Datei bleibt, wie sie war.")
+                          .arg(fileName, fault));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0)
         throw IoError(QString("Die Datei %1 kann nicht geschrieben werden.").arg(fileName));
-    }
     return result;
 }

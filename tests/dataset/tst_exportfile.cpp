@@ -9,11 +9,17 @@
 #include "sandbox.h"
 #include "testtables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace db;
 
@@ -83,6 +89,7 @@ private slots:
     void xlsReadByXlrdAndLibreOffice();
     void xlsxReadByOpenpyxlAndLibreOffice();
     void xlsxUnwritableFileLeavesNothing();
+    void xlsxScratchSpaceRunningOutKeepsTheOldFile();
     void importLibreOfficeCsv();
     void importLogsValuesAFieldCannotTake();
     void loadLinesEncoding_data();
@@ -365,6 +372,50 @@ void TstExportFile::xlsxUnwritableFileLeavesNothing()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("alt")); // a cancelled export leaves the old file
     QVERIFY_THROWS_EXCEPTION(IoError, dbExportFile(many.get(), t.path("fehlt/k.csv"), "Name", 0));
+}
+
+void TstExportFile::xlsxScratchSpaceRunningOutKeepsTheOldFile()
+{
+    // 20 000 addresses: the sheet's scratch file grows past 2 MB, the finished workbook does not.
+    SqliteTable t(R"(
+CREATE TABLE Adresse (Nr INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(40), Vorname VARCHAR(40),
+  Strasse VARCHAR(40), PLZ VARCHAR(10), Ort VARCHAR(40), Umsatz CURRENCY);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
+INSERT INTO Adresse (Name, Vorname, Strasse, PLZ, Ort, Umsatz)
+  SELECT 'Name' || i, 'Vorname' || i, 'Hauptstrasse ' || i, printf('%05d', i), 'Ort' || (i % 97), i * 1.25 FROM n;
+)",
+                  "Adresse");
+    const QString file = t.path("adressen.xlsx");
+    QCOMPARE(dbExportXlsx(&t.dataset(), file, "*").records, 20000);
+    QFile good(file);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray before = good.readAll();
+    good.close();
+    QVERIFY(before.size() < 1500 * 1024);
+    // The same export again in a child process whose files may not grow past 2 MB: a write beyond
+    // that fails (EFBIG) as it would in a full folder.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2 * 1024 * 1024, 2 * 1024 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 0;
+        try {
+            dbExportXlsx(&t.dataset(), file, "*");
+        } catch (const IoError &e) {
+            code = e.message().contains("adressen.xlsx wurde nicht geschrieben") ? 3 : 4;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 3); // refused with the reason, not reported as written
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QVERIFY(good.readAll() == before); // the good file stays
+    QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("adressen"),
+             QStringList{"adressen.xlsx"}); // and nothing is left beside it
 }
 
 void TstExportFile::importLibreOfficeCsv()
