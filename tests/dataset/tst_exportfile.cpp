@@ -6,13 +6,12 @@
 #include "exportlines.h"
 #include "exportxls.h"
 #include "exportxlsx.h"
+#include "outsidereaders.h"
 #include "sandbox.h"
 #include "testtables.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -38,34 +37,6 @@ CREATE TABLE Kunde (Nr INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(60) NOT N
   Betrag CURRENCY, Preis FLOAT, Menge INTEGER, Datum DATE, Notiz MEMO, Bild BLOB);
 )";
 const QString kAll = "Nr,Name,Ort,Betrag,Preis,Menge,Datum,Notiz,Bild";
-
-// Runs a program of another project; its standard output, or a failed test.
-QByteArray run(const QString &program, const QStringList &args, bool *ok)
-{
-    QProcess p;
-    p.start(program, args);
-    *ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!*ok)
-        qWarning().noquote() << program << args.join(' ') << p.readAllStandardError();
-    return p.readAllStandardOutput();
-}
-
-QByteArray python(const QString &script, const QStringList &args, bool *ok)
-{
-    return run("/usr/bin/python3", QStringList{"-c", script} + args, ok);
-}
-
-// LibreOffice's view of a spreadsheet file: its CSV (UTF-8, ";", every text quoted).
-QString libreOfficeCsv(const QString &file, const QString &outDir, bool *ok)
-{
-    static QTemporaryDir profile; // one for the whole run: LibreOffice's first start in it is slow
-    run("soffice", {"-env:UserInstallation=file://" + profile.path(), "--headless", "--convert-to",
-                    "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true", "--outdir", outDir, file},
-        ok);
-    QFile f(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
-    *ok = *ok && f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
 
 quint16 u16(const QByteArray &b, qsizetype at)
 {
