@@ -62,7 +62,7 @@ void TstExportLocale::spreadsheetNumbersInCForm_data()
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
 n = lambda v: int(v) if v == int(v) else v
-print(repr([[n(c.value) for c in row][2:5] for row in ws.iter_rows(min_row=2)]))
+print(repr([[n(c.value) for c in row[2:5]] for row in ws.iter_rows(min_row=2)]))
 )";
     QTest::newRow("xls by xlrd") << "k.xls" << R"(
 import sys, xlrd
