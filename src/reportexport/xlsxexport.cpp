@@ -2,6 +2,7 @@
 
 #include "cellgrid.h"
 #include "errors.h"
+#include "numericlocale.h"
 
 #include <QFile>
 #include <QHash>
@@ -180,6 +181,7 @@ void fill(lxw_workbook *book, lxw_worksheet *sheet, const CellGrid &grid, QList<
 QByteArray xlsxExport(const PreparedReport &report, const QString &creator)
 {
     const CellGrid grid = cellGrid(report);
+    const CNumericScope cNumbers; // libxlsxwriter writes numbers with the C library's printf
     QTemporaryDir folder;
     if (!folder.isValid())
         throw IoError(QString("Für die Excel-Datei kann kein Ordner angelegt werden: %1").arg(folder.errorString()));

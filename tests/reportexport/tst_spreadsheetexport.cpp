@@ -13,6 +13,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 // Both readers give the same summary of a workbook's one sheet: its texts, numbers with their
@@ -58,6 +61,20 @@ print(json.dumps({'texts': texts, 'numbers': numbers, 'fills': fills, 'ruled': r
                   'pictures': pictures}))
 )";
 
+// The process locale of a German desktop (as Qt sets it from the environment) for one test.
+class GermanProcessLocale {
+public:
+    GermanProcessLocale() : m_old(std::setlocale(LC_ALL, nullptr)) { m_ok = std::setlocale(LC_ALL, "de_DE.UTF-8"); }
+    ~GermanProcessLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
+    GermanProcessLocale(const GermanProcessLocale &) = delete;
+    GermanProcessLocale &operator=(const GermanProcessLocale &) = delete;
+    bool ok() const { return m_ok && *std::localeconv()->decimal_point == ','; }
+
+private:
+    std::string m_old;
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TstSpreadsheetExport : public QObject {
@@ -76,6 +93,8 @@ private slots:
     void failureLeavesTheFileAsItWas_data() { textsNumbersAndPicture_data(); }
     void failureLeavesTheFileAsItWas();
     void coloursBeyondThePalette();
+    void numbersUnderGermanLocale_data() { textsNumbersAndPicture_data(); }
+    void numbersUnderGermanLocale();
 
 private:
     QJsonObject readBack(bool manyPages);
@@ -243,6 +262,20 @@ for r in range(ws.nrows):
     QCOMPARE(shown.value("Farbe 57"), hex(colours.at(20)));
     QCOMPARE(shown.value("Farbe 58"), hex(colours.at(37)));
     QCOMPARE(shown.value("Farbe 59"), hex(colours.at(55)));
+}
+
+void TstSpreadsheetExport::numbersUnderGermanLocale()
+{
+    const GermanProcessLocale german;
+    QVERIFY2(german.ok(), "de_DE.UTF-8 is missing: scripts/setup.sh generates it");
+    const QJsonObject book = readBack(false);
+    QVERIFY(!book.isEmpty());
+    QHash<double, QString> numbers;
+    for (const QJsonValue &n : book["numbers"].toArray())
+        numbers.insert(n.toArray()[0].toDouble(), n.toArray()[1].toString());
+    QCOMPARE(numbers.value(40.5), QString("#,##0.00"));
+    QCOMPARE(numbers.value(1120.62), QString("#,##0.00"));
+    QCOMPARE(*std::localeconv()->decimal_point, ','); // the process's locale is left as it was
 }
 
 QTEST_MAIN(TstSpreadsheetExport)
