@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <clocale>
+#include <cstdio>
+
 class TstFolders : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +23,7 @@ private slots:
     void expandFolder();
     void shortPath_data();
     void shortPath();
+    void startupTakesTheCNumberForm();
 };
 
 void TstFolders::standardFolders()
@@ -138,6 +142,20 @@ void TstFolders::shortPath()
     const QString s = ShortPath(path, width);
     QCOMPARE(s, expected);
     QVERIFY(s.size() <= std::max(width, int(path.size())));
+}
+
+void TstFolders::startupTakesTheCNumberForm()
+{
+    // A German desktop's locale, as Qt's application object takes it from the environment.
+    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "de_DE.UTF-8 is missing: scripts/setup.sh generates it");
+    Sandbox box;
+    StartupInit(false);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", 0.09);
+    const double read = std::strtod("12.5", nullptr);
+    std::setlocale(LC_ALL, "C");
+    QCOMPARE(QByteArray(text), QByteArray("0.09"));
+    QCOMPARE(read, 12.5);
 }
 
 QTEST_GUILESS_MAIN(TstFolders)
