@@ -1,5 +1,8 @@
 #include "codepages.h"
 
+#include <algorithm>
+#include <iterator>
+
 // Upper halves (bytes 0x80 to 0xFF) of the two code pages, as Unicode code units. Bytes a code
 // page leaves undefined keep their Latin-1 meaning, so every byte survives a round trip.
 namespace {
@@ -81,6 +84,16 @@ QString FromWestern(const QByteArray &bytes)
 QByteArray ToWestern(const QString &text)
 {
     return encode(text, kWestern);
+}
+
+bool FitsWestern(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && std::find(std::begin(kWestern), std::end(kWestern), u) == std::end(kWestern))
+            return false;
+    }
+    return true;
 }
 
 QString FromOem(const QByteArray &bytes)

@@ -7,5 +7,7 @@
 
 QString FromWestern(const QByteArray &bytes);
 QByteArray ToWestern(const QString &text);
+// Whether every character of the text has a byte in the Western code page.
+bool FitsWestern(const QString &text);
 QString FromOem(const QByteArray &bytes);
 QByteArray ToOem(const QString &text);

@@ -207,7 +207,7 @@ int dbXmlTable(Dataset *dataset, QStringList &lines, const QString &fieldList, i
 }
 
 int dbExportFile(Dataset *dataset, const QString &fileName, const QString &fieldList, int count,
-                 const QString &delimiter)
+                 const QString &delimiter, TextEncoding encoding)
 {
     if (fileName.isEmpty() || !dataset || !dataset->active())
         return 0;
@@ -218,8 +218,11 @@ int dbExportFile(Dataset *dataset, const QString &fileName, const QString &field
     if (form == "xlsx")
         return dbExportXlsx(dataset, path, fieldList).records;
     // HTML carries only ASCII (references for the rest); XML declares and is ISO-8859-1;
-    // delimited text is in the Western code page.
-    LineFile file(path, form == "xml" ? LineFile::Latin1 : LineFile::Western);
+    // delimited text is in the Western code page or, when asked, UTF-8.
+    const LineFile::Encoding bytes = form == "xml"                                            ? LineFile::Latin1
+                                     : form == "txt" && encoding == TextEncoding::Utf8WithBom ? LineFile::Utf8WithBom
+                                                                                              : LineFile::Western;
+    LineFile file(path, bytes);
     const LineSink out = [&](const QString &line) { file.write(line); };
     int n = 0;
     if (form == "htm") {

@@ -13,8 +13,11 @@
 // else delimited text with a header, the delimiter given or ";" for ".csv" and the tab
 // otherwise. A relative name lands in the document folder. The file is replaced only when
 // all of it was written; IoError says why not. Answers the number of records written.
+// Delimited text is in the Western code page unless UTF-8 (with a byte-order mark) is asked for;
+// dbCodePageMisses tells what the code page cannot hold.
+enum class TextEncoding { Western, Utf8WithBom };
 int dbExportFile(db::Dataset *dataset, const QString &fileName, const QString &fieldList, int count,
-                 const QString &delimiter = {});
+                 const QString &delimiter = {}, TextEncoding encoding = TextEncoding::Western);
 
 // The table lines of the HTML page and of the XML file, appended to lines; the answer is the
 // number of records. Values and titles are escaped, so any text is safe in them.

@@ -28,8 +28,19 @@ void commitFile(QSaveFile &file, QByteArray &buffer)
 }
 } // namespace
 
-QByteArray LineFile::encode(const QString &line)
+LineFile::LineFile(const QString &fileName, Encoding encoding) : m_file(fileName), m_encoding(encoding)
 {
+    if (m_encoding == Utf8WithBom)
+        m_file.write("\xEF\xBB\xBF");
+}
+
+QByteArray LineFile::encode(const QString &line) const
+{
+    switch (m_encoding) {
+    case Latin1: return line.toLatin1();
+    case Utf8WithBom: return line.toUtf8();
+    case Western: break;
+    }
     return ToWestern(line);
 }
 

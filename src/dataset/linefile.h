@@ -24,13 +24,14 @@ private:
 
 class LineFile {
 public:
-    enum Encoding { Western, Latin1 };
-    LineFile(const QString &fileName, Encoding encoding) : m_file(fileName), m_encoding(encoding) {}
-    void write(const QString &line) { m_file.write((m_encoding == Latin1 ? line.toLatin1() : encode(line)) + "\r\n"); }
+    // Utf8WithBom begins the file with the byte-order mark, so readers take it as UTF-8.
+    enum Encoding { Western, Latin1, Utf8WithBom };
+    LineFile(const QString &fileName, Encoding encoding);
+    void write(const QString &line) { m_file.write(encode(line) + "\r\n"); }
     void commit() { m_file.commit(); }
 
 private:
-    static QByteArray encode(const QString &line);
+    QByteArray encode(const QString &line) const;
     ByteFile m_file;
     Encoding m_encoding;
 };

@@ -3,6 +3,7 @@
 // the way out when no program opens it.
 #include "tdbtool.h"
 
+#include "codepagecheck.h"
 #include "errors.h"
 #include "exportfile.h"
 #include "exportxls.h"
@@ -27,7 +28,7 @@ namespace {
 const QString kExportFilter = QStringLiteral(
     "Textdatei (txt)|*.txt|Datei (csv)|*.csv|Excel (xls)|*.xls|Excel-Arbeitsmappe (xlsx)|*.xlsx|"
     "HTML (htm)|*.htm|XML (xml)|*.xml");
-const QString kXlsFilter = QStringLiteral("Exceldatei (xls)|*.xls");
+const QString kExcelFilter = QStringLiteral("Exceldatei (xls)|*.xls|Excel-Arbeitsmappe (xlsx)|*.xlsx");
 
 // Whether the desktop names a program for workbooks. Opening through the desktop reports only
 // whether its opener started, not whether anything could show the file.
@@ -94,6 +95,60 @@ std::pair<int, QString> writeXls(db::Dataset *dataset, const QString &file, cons
                          .arg(report.recordsLeft)
                          .arg(kXlsMaxRow));
     return {n, notes.join('\n')};
+}
+
+// Writes the file in the form its extension names; the count and a note for the message.
+std::pair<int, QString> writeTable(db::Dataset *dataset, const QString &file, const QString &fields,
+                                   TextEncoding encoding)
+{
+    const QString form = dbExportForm(file);
+    if (form == "xls")
+        return writeXls(dataset, file, fields);
+    if (form == "xlsx") {
+        const XlsxExportResult r = dbExportXlsx(dataset, ExpandFilePath(file), fields);
+        return {r.records, r.textsCut > 0 ? QString("%1 Texte auf %2 Zeichen gekürzt.").arg(r.textsCut).arg(kXlsMaxText) : QString()};
+    }
+    return {dbExportFile(dataset, file, fields, 0, {}, encoding), {}};
+}
+
+// What the file is written as when the Western code page cannot hold everything.
+struct WriteChoice {
+    QString file; // empty: the user cancelled
+    TextEncoding encoding = TextEncoding::Western;
+};
+
+// Values the file's code page cannot hold are named to the user, who chooses a form that holds
+// them (UTF-8 for delimited text, the workbook for the spreadsheet stream) or the code page with
+// "?" in their place.
+WriteChoice chooseEncoding(db::Dataset *dataset, const QString &file, const QString &fields)
+{
+    const QList<CodePageMiss> misses = dbCodePageMisses(dataset, file, fields, 0);
+    if (misses.isEmpty())
+        return {file};
+    const bool xls = dbExportForm(file) == "xls";
+    const QString workbook = file.left(file.size() - QFileInfo(file).suffix().size()) + "xlsx";
+    QString text = QString("%1 Werte enthalten Zeichen, die der Windows-Zeichensatz (1252) nicht kennt; "
+                           "in %2 stünde dort „?“:\n\n%3\n\n")
+                       .arg(misses.size())
+                       .arg(QFileInfo(file).fileName(), CodePageMissLines(misses, 12));
+    text += xls ? QString("Stattdessen die Excel-Arbeitsmappe %1 schreiben, die alle Zeichen hält? "
+                          "„Nein“ schreibt %2 mit „?“.")
+                      .arg(QFileInfo(workbook).fileName(), QFileInfo(file).fileName())
+                : QString("Die Datei in UTF-8 (mit Byte-Order-Mark) schreiben, das alle Zeichen hält? "
+                          "„Nein“ schreibt sie im Windows-Zeichensatz mit „?“.");
+    switch (ShowDlg(text, DlgType::Confirmation, mbYes | mbNo | mbCancel)) {
+    case mrYes:
+        if (!xls)
+            return {file, TextEncoding::Utf8WithBom};
+        if (QFileInfo::exists(ExpandFilePath(workbook)) &&
+            !Confirm(QFileInfo(workbook).fileName() + ": " + Tr("q_overwrite_file", "Datei überschreiben?")))
+            return {};
+        return {workbook};
+    case mrNo:
+        return {file};
+    default:
+        return {};
+    }
 }
 
 // The fields of the list the grids show.
@@ -186,19 +241,19 @@ int TdbTool::DBExport(db::Dataset *dataset, const QString &ExportFelder)
     const QString file = getSvFile({}, "txt", kExportFilter);
     if (file.isEmpty())
         return 0;
+    const WriteChoice choice = chooseEncoding(dataset, file, fields);
+    if (choice.file.isEmpty())
+        return 0;
     int n = 0;
     QString note;
     try {
         const WaitCursor wait;
-        if (dbExportForm(file) == "xls")
-            std::tie(n, note) = writeXls(dataset, file, fields);
-        else
-            n = dbExportFile(dataset, file, fields, 0);
+        std::tie(n, note) = writeTable(dataset, choice.file, fields, choice.encoding);
     } catch (const IoError &e) {
         MsgBox(e.message(), "e");
         return 0;
     }
-    MsgBox(QString::number(n) + " exportiert -> " + file + (note.isEmpty() ? QString() : "\n" + note), "i");
+    MsgBox(QString::number(n) + " exportiert -> " + choice.file + (note.isEmpty() ? QString() : "\n" + note), "i");
     return n;
 }
 
@@ -243,12 +298,17 @@ void TdbTool::ExportToExcel(db::Dataset *dataset, const QString &Felder)
         if (written)
             QFile::remove(file);
     }
-    const QString file = getSvFile({}, "xls", kXlsFilter);
+    // The file's content follows its extension, whichever entry of the filter was chosen.
+    const QString file = getSvFile({}, "xls", kExcelFilter);
     if (file.isEmpty())
         return;
+    const WriteChoice choice = chooseEncoding(dataset, file, fields);
+    if (choice.file.isEmpty())
+        return;
     try {
-        const QString note = writeXls(dataset, file, fields).second;
-        MsgBox("\"" + file + "\" " + Tr("i_save", "gesichert") + (note.isEmpty() ? QString() : "\n" + note), "i");
+        const WaitCursor wait;
+        const QString note = writeTable(dataset, choice.file, fields, choice.encoding).second;
+        MsgBox("\"" + choice.file + "\" " + Tr("i_save", "gesichert") + (note.isEmpty() ? QString() : "\n" + note), "i");
     } catch (const IoError &e) {
         MsgBox(e.message(), "e");
     }

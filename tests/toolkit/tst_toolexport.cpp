@@ -87,6 +87,10 @@ private slots:
     void excelOpensWorkbook();
     void excelFallsBackToSpreadsheetStream();
     void excelCancelLeavesNoFile();
+    void excelFileFollowsItsExtension_data();
+    void excelFileFollowsItsExtension();
+    void codePageMissesNamedAndUtf8Offered_data();
+    void codePageMissesNamedAndUtf8Offered();
     void navigatorItemsExport();
 
 private:
@@ -340,7 +344,7 @@ void TstToolExport::excelFallsBackToSpreadsheetStream()
     m_tool->ExportToExcel(ds.get(), "Name,Betrag");
     QCOMPARE(p.filesAsked().size(), 1);
     QCOMPARE(p.filesAsked().first().defaultExtension, QString("xls"));
-    QCOMPARE(p.filesAsked().first().filter, QString("Exceldatei (xls)|*.xls"));
+    QCOMPARE(p.filesAsked().first().filter, QString("Exceldatei (xls)|*.xls|Excel-Arbeitsmappe (xlsx)|*.xlsx"));
     QCOMPARE(p.texts(), QStringList{"\"" + target + ".xls\" gesichert"});
     QVERIFY(!tried.isEmpty());
     QVERIFY(!QFileInfo::exists(tried)); // the workbook nobody opened is not left behind
@@ -390,6 +394,114 @@ void TstToolExport::excelCancelLeavesNoFile()
     QCOMPARE(p.asked().size(), 0);
     QCOMPARE(filesBelow(m_tmp), QStringList());
     QCOMPARE(ds->recNo(), 7);
+}
+
+void TstToolExport::excelFileFollowsItsExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("xlsx typed, xls entry") << "Tabelle.xlsx" << 1 << "Tabelle.xlsx" << QByteArray::fromHex("504b0304");
+    QTest::newRow("xlsx entry") << "Tabelle" << 2 << "Tabelle.xlsx" << QByteArray::fromHex("504b0304");
+    QTest::newRow("xls entry") << "Tabelle" << 1 << "Tabelle.xls" << QByteArray::fromHex("09080800");
+    QTest::newRow("xls typed, xlsx entry") << "Tabelle.xls" << 2 << "Tabelle.xls" << QByteArray::fromHex("09080800");
+}
+
+void TstToolExport::excelFileFollowsItsExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, entry);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    auto ds = customers();
+    TdbTool::setSpreadsheetOpener([](const QString &) { return false; });
+    ScriptedPrompter p;
+    p.chooseFile(m_box->path(typed), entry).ok();
+    m_tool->ExportToExcel(ds.get(), "Name,Betrag");
+    QCOMPARE(p.texts(), QStringList{"\"" + m_box->path(written) + "\" gesichert"});
+    QCOMPARE(m_box->readFile(written).left(4), magic);
+    QCOMPARE(QString::fromUtf8(python(R"(
+import sys
+if sys.argv[1].endswith('.xlsx'):
+    import openpyxl
+    rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)
+else:
+    import xlrd
+    s = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252').sheet_by_index(0)
+    rows = [s.row_values(r) for r in range(s.nrows)]
+for r in rows: print([v if v is not None else 0.0 for v in r])
+)", {m_box->path(written)})),
+             QString("['Name', 'Betrag']\n['Müller & Co', 1234.5]\n['<b>Meier</b>; Söhne', 0.0]\n['Huber', 10]\n")
+                 .replace("10]", written.endsWith("x") ? "10]" : "10.0]"));
+    QCOMPARE(p.unexpected(), 0);
+}
+
+void TstToolExport::codePageMissesNamedAndUtf8Offered_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written"); // empty: nothing
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("expected");
+    const QString csv = R"(
+import sys
+b = open(sys.argv[1], 'rb').read()
+print(b[:3] == b'\xef\xbb\xbf', b[3:].decode('utf-8') if b[:3] == b'\xef\xbb\xbf' else b.decode('cp1252'))
+)";
+    const QString lines = "Name;Ort\r\nDvořák;Zürich\r\nŁukasz;Bern\r\nHuber;Thun\r\n\n";
+    QTest::newRow("csv as UTF-8") << "k.csv" << "yes" << "k.csv" << csv << "True " + lines;
+    QTest::newRow("csv in the code page") << "k.csv" << "no" << "k.csv" << csv
+                                          << "False " + QString(lines).replace("ř", "?").replace("Ł", "?");
+    QTest::newRow("csv cancelled") << "k.csv" << "cancel" << "" << "" << "";
+    const QString book = R"(
+import sys
+if sys.argv[1].endswith('.xlsx'):
+    import openpyxl
+    rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)
+else:
+    import xlrd
+    s = xlrd.open_workbook(sys.argv[1], encoding_override='cp1252').sheet_by_index(0)
+    rows = [s.row_values(r) for r in range(s.nrows)]
+print([r[0] for r in rows])
+)";
+    QTest::newRow("xls as workbook") << "k.xls" << "yes" << "k.xlsx" << book << "['Name', 'Dvořák', 'Łukasz', 'Huber']\n";
+    QTest::newRow("xls in the code page") << "k.xls" << "no" << "k.xls" << book << "['Name', 'Dvo?ák', '?ukasz', 'Huber']\n";
+}
+
+void TstToolExport::codePageMissesNamedAndUtf8Offered()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, reader);
+    QFETCH(QString, expected);
+    auto ds = makeTable({{1, "Dvořák", "Zürich"}, {2, "Łukasz", "Bern"}, {3, "Huber", "Thun"}}, "aKunde");
+    ScriptedPrompter p;
+    DialogScript script;
+    acceptChoice(script);
+    p.chooseFile(m_box->path(file), 1);
+    if (answer == "yes")
+        p.yes().ok();
+    else if (answer == "no")
+        p.no().ok();
+    else
+        p.cancel();
+    QCOMPARE(m_tool->DBExport(ds.get(), "Name,Ort"), written.isEmpty() ? 0 : 3);
+    const QString question = p.texts().value(0);
+    QVERIFY2(question.startsWith("2 Werte enthalten Zeichen, die der Windows-Zeichensatz (1252) nicht kennt"),
+             qPrintable(question));
+    QVERIFY2(question.contains("Datensatz 1, Feld Name: Dvořák\nDatensatz 2, Feld Name: Łukasz\n"), qPrintable(question));
+    QCOMPARE(p.asked().value(0).buttons, mbYes | mbNo | mbCancel);
+    QCOMPARE(p.unexpected(), 0);
+    if (written.isEmpty()) {
+        QCOMPARE(p.texts().size(), 1);
+        QCOMPARE(filesBelow(m_box->root()).filter("k."), QStringList());
+        return;
+    }
+    QCOMPARE(p.texts().value(1), "3 exportiert -> " + m_box->path(written));
+    QCOMPARE(filesBelow(m_box->root()).filter("k."), QStringList{written});
+    QCOMPARE(QString::fromUtf8(python(reader, {m_box->path(written)})), expected);
 }
 
 void TstToolExport::navigatorItemsExport()
