@@ -3,6 +3,7 @@
 #include "cellgrid.h"
 #include "errors.h"
 #include "numericlocale.h"
+#include "xlsxcheck.h"
 
 #include <QFile>
 #include <QHash>
@@ -210,6 +211,9 @@ QByteArray xlsxExport(const PreparedReport &report, const QString &creator)
         throw;
     }
     check(workbook_close(book), "Schließen");
+    // A failed write into the scratch files goes unseen by the library: read the workbook back.
+    if (const QString fault = CheckWorkbook(QString::fromLocal8Bit(path)); !fault.isEmpty())
+        throw IoError(QString("Die Excel-Datei konnte nicht erstellt werden: %1 (ist der Speicherplatz erschöpft?).").arg(fault));
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(QString("Die Excel-Datei kann nicht gelesen werden: %1").arg(file.errorString()));

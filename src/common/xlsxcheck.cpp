@@ -36,8 +36,8 @@ bool readEntry(zip_t *zip, zip_uint64_t index, Each each)
     }
 }
 
-// The sheet's cells, read as the XML arrives; -1 when it is not complete, well-formed XML.
-class CellCounter {
+// An XML part read as it arrives: its cells, and whether it was complete, well-formed XML.
+class XmlPart {
 public:
     void add(QByteArrayView data)
     {
@@ -47,18 +47,18 @@ public:
                 ++m_cells;
         }
     }
-    long long cells()
-    {
-        return m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError
-                       ? -1
-               : m_reader.tokenType() == QXmlStreamReader::EndDocument ? m_cells
-                                                                         : -1;
-    }
+    bool complete() const { return m_reader.tokenType() == QXmlStreamReader::EndDocument; }
+    long long cells() const { return m_cells; }
 
 private:
     QXmlStreamReader m_reader;
     long long m_cells = 0;
 };
+
+bool isXmlPart(const QByteArray &name)
+{
+    return name.endsWith(".xml") || name.endsWith(".rels");
+}
 
 } // namespace
 
@@ -72,16 +72,18 @@ QString CheckWorkbook(const QString &path, long long cells)
     if (sheet < 0)
         return "der Arbeitsmappe fehlt ihre Tabelle";
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip.get(), 0); ++i) {
-        if (i != sheet && !readEntry(zip.get(), zip_uint64_t(i), [](QByteArrayView) {}))
-            return "ein Teil der Arbeitsmappe ist beschädigt";
+        const QByteArray name = zip_get_name(zip.get(), zip_uint64_t(i), 0);
+        XmlPart part;
+        const bool xml = isXmlPart(name);
+        if (!readEntry(zip.get(), zip_uint64_t(i), [&](QByteArrayView data) {
+                if (xml)
+                    part.add(data);
+            }))
+            return QString("der Teil %1 der Arbeitsmappe ist beschädigt").arg(QString::fromUtf8(name));
+        if (xml && !part.complete())
+            return QString("der Teil %1 der Arbeitsmappe ist unvollständig").arg(QString::fromUtf8(name));
+        if (i == sheet && cells >= 0 && part.cells() != cells)
+            return QString("die Tabelle der Arbeitsmappe hält %1 statt %2 Zellen").arg(part.cells()).arg(cells);
     }
-    CellCounter counter;
-    if (!readEntry(zip.get(), zip_uint64_t(sheet), [&](QByteArrayView data) { counter.add(data); }))
-        return "die Tabelle der Arbeitsmappe ist beschädigt";
-    const long long found = counter.cells();
-    if (found < 0)
-        return "die Tabelle der Arbeitsmappe ist unvollständig";
-    if (found != cells)
-        return QString("die Tabelle der Arbeitsmappe hält %1 statt %2 Zellen").arg(found).arg(cells);
     return {};
 }
