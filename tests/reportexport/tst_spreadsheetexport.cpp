@@ -14,6 +14,10 @@
 #include <QTest>
 
 #include <clocale>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -95,6 +99,7 @@ private slots:
     void coloursBeyondThePalette();
     void numbersUnderGermanLocale_data() { textsNumbersAndPicture_data(); }
     void numbersUnderGermanLocale();
+    void scratchSpaceRunningOutKeepsTheFile();
 
 private:
     QJsonObject readBack(bool manyPages);
@@ -276,6 +281,34 @@ void TstSpreadsheetExport::numbersUnderGermanLocale()
     QCOMPARE(numbers.value(40.5), QString("#,##0.00"));
     QCOMPARE(numbers.value(1120.62), QString("#,##0.00"));
     QCOMPARE(*std::localeconv()->decimal_point, ','); // the process's locale is left as it was
+}
+
+void TstSpreadsheetExport::scratchSpaceRunningOutKeepsTheFile()
+{
+    // The long invoice: its sheet's XML (36 KB) is written to a scratch file first, the workbook
+    // itself is 13 KB.
+    addInvoice(*m_f, true);
+    const QString file = m_f->box->path("Rechnung.xlsx");
+    QVERIFY(exportTo(*m_f, file));
+    const QByteArray before = m_f->box->readFile("Rechnung.xlsx");
+    QVERIFY(before.size() < 20 * 1024);
+    // Again in a child process whose files may not grow past 20 KB: the scratch write fails
+    // (EFBIG) as in a full temporary folder.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20 * 1024, 20 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = exportTo(*m_f, file);
+        const bool told = m_f->script->texts().join('\n').contains("unvollständig");
+        _exit(written ? 0 : told ? 3 : 4);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 3); // refused and told why, not written
+    QVERIFY(m_f->box->readFile("Rechnung.xlsx") == before);
 }
 
 QTEST_MAIN(TstSpreadsheetExport)
