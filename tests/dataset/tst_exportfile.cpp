@@ -6,6 +6,7 @@
 #include "exportlines.h"
 #include "exportxls.h"
 #include "exportxlsx.h"
+#include "nofilegrowth.h"
 #include "outsidereaders.h"
 #include "sandbox.h"
 #include "testtables.h"
@@ -14,11 +15,6 @@
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
-
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace db;
 
@@ -363,26 +359,18 @@ INSERT INTO Adresse (Name, Vorname, Strasse, PLZ, Ort, Umsatz)
     const QByteArray before = good.readAll();
     good.close();
     QVERIFY(before.size() < 1500 * 1024);
-    // The same export again in a child process whose files may not grow past 2 MB: a write beyond
-    // that fails (EFBIG) as it would in a full folder.
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{2 * 1024 * 1024, 2 * 1024 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        int code = 0;
+    {
+        // The same export again while no file may grow past 2 MB: a scratch write beyond that fails
+        // (EFBIG) as it would in a full folder.
+        NoFileGrowth full(2 * 1024 * 1024);
+        QVERIFY(full.active());
         try {
             dbExportXlsx(&t.dataset(), file, "*");
+            QFAIL("the export was reported as written");
         } catch (const IoError &e) {
-            code = e.message().contains("adressen.xlsx wurde nicht geschrieben") ? 3 : 4;
+            QVERIFY2(e.message().contains("adressen.xlsx wurde nicht geschrieben"), qPrintable(e.message()));
         }
-        _exit(code);
     }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 3); // refused with the reason, not reported as written
     QVERIFY(good.open(QIODevice::ReadOnly));
     QVERIFY(good.readAll() == before); // the good file stays
     QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("adressen"),

@@ -4,6 +4,7 @@
 // page, the logo as a PNG picture in the workbook; LibreOffice shows the same words and amounts
 // as the invoice's PDF; a file that cannot be written leaves what was there.
 #include "exporthelpers.h"
+#include "nofilegrowth.h"
 #include "xlsexport.h"
 
 #include <QDir>
@@ -14,10 +15,6 @@
 #include <QTest>
 
 #include <clocale>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 
 namespace {
@@ -292,22 +289,15 @@ void TstSpreadsheetExport::scratchSpaceRunningOutKeepsTheFile()
     QVERIFY(exportTo(*m_f, file));
     const QByteArray before = m_f->box->readFile("Rechnung.xlsx");
     QVERIFY(before.size() < 20 * 1024);
-    // Again in a child process whose files may not grow past 20 KB: the scratch write fails
-    // (EFBIG) as in a full temporary folder.
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{20 * 1024, 20 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const bool written = exportTo(*m_f, file);
-        const bool told = m_f->script->texts().join('\n').contains("unvollständig");
-        _exit(written ? 0 : told ? 3 : 4);
+    {
+        // Again while no file may grow past 20 KB: the scratch write fails (EFBIG) as in a full
+        // temporary folder.
+        NoFileGrowth full(20 * 1024);
+        QVERIFY(full.active());
+        m_f->script->ok();
+        QVERIFY(!exportTo(*m_f, file)); // refused, not written
     }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 3); // refused and told why, not written
+    QVERIFY2(m_f->script->texts().last().contains("unvollständig"), qPrintable(m_f->script->texts().last()));
     QVERIFY(m_f->box->readFile("Rechnung.xlsx") == before);
 }
 

@@ -2,13 +2,13 @@
 
 #include <csignal>
 
-NoFileGrowth::NoFileGrowth()
+NoFileGrowth::NoFileGrowth(rlim_t size)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
         return;
     rlimit none = m_saved;
-    none.rlim_cur = 0;
+    none.rlim_cur = size;
     m_active = setrlimit(RLIMIT_FSIZE, &none) == 0;
 }
 
