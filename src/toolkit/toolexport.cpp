@@ -128,7 +128,7 @@ WriteChoice chooseEncoding(db::Dataset *dataset, const QString &file, const QStr
     const bool xls = dbExportForm(file) == "xls";
     const QString workbook = file.left(file.size() - QFileInfo(file).suffix().size()) + "xlsx";
     QString text = QString("%1 Werte enthalten Zeichen, die der Windows-Zeichensatz (1252) nicht kennt; "
-                           "in %2 stünde dort „?“:\n\n%3\n\n")
+                           "in %2 stünde an ihrer Stelle „?“:\n\n%3\n\n")
                        .arg(misses.size())
                        .arg(QFileInfo(file).fileName(), CodePageMissLines(misses, 12));
     text += xls ? QString("Stattdessen die Excel-Arbeitsmappe %1 schreiben, die alle Zeichen hält? "

@@ -2,17 +2,21 @@
 // field choice and a file, the workbook for the spreadsheet program and its way out to the
 // spreadsheet stream. Files are read back by programs of other projects.
 #include "dialogscript.h"
+#include "platformtexts.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "tdbnavi.h"
 #include "tdbtool.h"
 #include "testtables.h"
+#include "widgetprompter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
@@ -91,6 +95,7 @@ private slots:
     void excelFileFollowsItsExtension();
     void codePageMissesNamedAndUtf8Offered_data();
     void codePageMissesNamedAndUtf8Offered();
+    void spreadsheetFallbackInRealDialogs();
     void navigatorItemsExport();
 
 private:
@@ -502,6 +507,38 @@ void TstToolExport::codePageMissesNamedAndUtf8Offered()
     QCOMPARE(p.texts().value(1), "3 exportiert -> " + m_box->path(written));
     QCOMPARE(filesBelow(m_box->root()).filter("k."), QStringList{written});
     QCOMPARE(QString::fromUtf8(python(reader, {m_box->path(written)})), expected);
+}
+
+// As the user sees it (KOLVANE_SHOTS=<folder> keeps the pictures): the save dialog offers both
+// forms; ".xls" typed for names the stream cannot hold leads to the question, "Ja" to the workbook.
+void TstToolExport::spreadsheetFallbackInRealDialogs()
+{
+    auto ds = makeTable({{1, "Dvořák", "Zürich"}, {2, "Łukasz", "Bern"}, {3, "Huber", "Thun"}}, "aKunde");
+    TdbTool::setSpreadsheetOpener([](const QString &) { return false; });
+    QVERIFY(InstallGermanPlatformTexts()); // as the program does at start
+    const auto previous = setPrompter(std::make_shared<WidgetPrompter>());
+    DialogScript script;
+    QStringList filters;
+    script.inspect([&](QDialog &d) {
+        auto *dialog = qobject_cast<QFileDialog *>(&d);
+        QVERIFY(dialog);
+        filters = dialog->nameFilters();
+        dialog->setDirectory(m_box->root());
+        d.findChild<QLineEdit *>("fileNameEdit")->setText("Tabelle.xls"); // typed by the user
+        d.accept();
+    });
+    script.press("Ja").press("OK");
+    m_tool->ExportToExcel(ds.get(), "Name,Ort");
+    setPrompter(previous);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(filters, QStringList({"Exceldatei (*.xls)", "Excel-Arbeitsmappe (*.xlsx)"}));
+    QCOMPARE(script.seen().size(), 3);
+    const QString question = script.seen()[1].labels.join('\n');
+    QVERIFY2(question.contains("Datensatz 1, Feld Name: Dvořák") && question.contains("Tabelle.xlsx"), qPrintable(question));
+    QCOMPARE(script.seen()[1].buttons, QStringList({"Ja", "Nein", "Abbrechen"}));
+    QVERIFY2(script.seen()[2].labels.join(' ').contains(m_box->path("Tabelle.xlsx") + "\" gesichert"),
+             qPrintable(script.seen()[2].labels.join(' ')));
+    QCOMPARE(filesBelow(m_box->root()).filter("Tabelle"), QStringList{"Tabelle.xlsx"});
 }
 
 void TstToolExport::navigatorItemsExport()
