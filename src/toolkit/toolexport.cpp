@@ -288,8 +288,10 @@ void TdbTool::ExportToExcel(db::Dataset *dataset, const QString &Felder)
                 return !progress.wasCanceled();
             });
             written = !result.cancelled;
-        } catch (const IoError &) {
-            // Like a workbook no program opens: the user chooses a file of the stream instead.
+        } catch (const IoError &e) {
+            // Told, then as for a workbook no program opens: the user chooses a file instead.
+            progress.hide();
+            MsgBox(e.message(), "w");
         }
         if (result.cancelled)
             return;

@@ -2,6 +2,7 @@
 // field choice and a file, the workbook for the spreadsheet program and its way out to the
 // spreadsheet stream. Files are read back by programs of other projects.
 #include "dialogscript.h"
+#include "nofilegrowth.h"
 #include "platformtexts.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
@@ -96,6 +97,7 @@ private slots:
     void codePageMissesNamedAndUtf8Offered_data();
     void codePageMissesNamedAndUtf8Offered();
     void spreadsheetFallbackInRealDialogs();
+    void excelWorkbookNotWrittenIsTold();
     void navigatorItemsExport();
 
 private:
@@ -539,6 +541,28 @@ void TstToolExport::spreadsheetFallbackInRealDialogs()
     QVERIFY2(script.seen()[2].labels.join(' ').contains(m_box->path("Tabelle.xlsx") + "\" gesichert"),
              qPrintable(script.seen()[2].labels.join(' ')));
     QCOMPARE(filesBelow(m_box->root()).filter("Tabelle"), QStringList{"Tabelle.xlsx"});
+}
+
+void TstToolExport::excelWorkbookNotWrittenIsTold()
+{
+    auto ds = customers();
+    bool opened = false;
+    TdbTool::setSpreadsheetOpener([&](const QString &) { return opened = true; });
+    ScriptedPrompter p;
+    p.ok().chooseFile({});
+    {
+        NoFileGrowth full; // the temporary folder is full
+        QVERIFY(full.active());
+        m_tool->ExportToExcel(ds.get(), "Name,Betrag");
+    }
+    QVERIFY(!opened);
+    QCOMPARE(p.asked().size(), 1);
+    QCOMPARE(p.asked().first().type, DlgType::Warning);
+    QVERIFY2(p.texts().first().contains("Tabelle_") && p.texts().first().contains("nicht geschrieben"),
+             qPrintable(p.texts().first()));
+    QCOMPARE(p.filesAsked().size(), 1); // then a file of the user's choice is offered
+    QCOMPARE(filesBelow(m_tmp), QStringList());
+    QCOMPARE(p.unexpected(), 0);
 }
 
 void TstToolExport::navigatorItemsExport()
