@@ -1,13 +1,16 @@
 #include "tformres.h"
 
+#include "dbbackup.h"
 #include "dbfiles.h"
 #include "dbrepair.h"
 #include "errors.h"
 #include "files.h"
 #include "folders.h"
 #include "globals.h"
+#include "instancelock.h"
 #include "messages.h"
 #include "paths.h"
+#include "privatefiles.h"
 #include "settingsfile.h"
 #include "tauftragmain.h"
 #include "tdateidlg.h"
@@ -73,14 +76,15 @@ void TFormRes::DBBackup()
     QString source = DBM->FileName(), target;
     if (!DateiDlg->exec("DB Backup", source, target, ">"))
         return;
+    // What the user typed goes into the file first, so the copy holds what the pages show. The
+    // database stays open: the engine's online backup reads one consistent state of it while
+    // this or another instance writes.
     if (!pageLeft("Die Sicherung"))
         return;
-    DBM->CloseDB();
     RunGuarded([&] {
-        copyDatabaseFile(source, target);
+        BackupDatabase(source, target);
         Msg("Datenbank kopiert", "i");
     });
-    reopen();
 }
 
 void TFormRes::DbRestore()
@@ -89,10 +93,17 @@ void TFormRes::DbRestore()
     if (!DateiDlg->exec("DB Restore", source, target, "<"))
         return;
     // The chosen file is copied beside the database (a compressed one expanded) and checked
-    // there; the current database is not touched before the copy has proved sound.
-    const QString incoming = target + ".neu";
-    const auto dropIncoming = qScopeGuard([&] { QFile::remove(incoming); });
-    if (!RunGuarded([&] { copyDatabaseFile(source, incoming); }))
+    // there; the current database is not touched before the copy has proved sound. The copy's
+    // name is its own (another instance may be restoring too) and its mode the user's alone.
+    QString incoming;
+    const auto dropIncoming = qScopeGuard([&] {
+        if (!incoming.isEmpty())
+            QFile::remove(incoming);
+    });
+    if (!RunGuarded([&] {
+            incoming = PrivateTemporaryBeside(target);
+            copyDatabaseFile(source, incoming);
+        }))
         return;
     try {
         CheckDatabaseFile(incoming);
@@ -111,7 +122,15 @@ void TFormRes::DbRestore()
     if (!pageLeft("Das Zurückladen"))
         return;
     DBM->CloseDB();
-    if (!replaceDatabase(incoming, target, kept)) {
+    // Nothing is moved while another instance has the file open: it would go on writing into
+    // the file kept aside, and a journal of its moved along could spoil the restored one.
+    InstanceLock alone;
+    if (alone.acquire(target, InstanceLock::Kind::Exclusive) != InstanceLock::Outcome::Taken) {
+        Msg(InstanceLock::inUseMessage() + "\n\nDie Datenbank wurde nicht zurückgeladen.", "e");
+        reopen();
+        return;
+    }
+    if (!replaceDatabase(incoming, target, kept, alone)) {
         reopen();
         return;
     }
@@ -120,7 +139,8 @@ void TFormRes::DbRestore()
         AuftragMain->ShowPanel();
 }
 
-bool TFormRes::replaceDatabase(const QString &incoming, const QString &target, const QString &kept)
+bool TFormRes::replaceDatabase(const QString &incoming, const QString &target, const QString &kept,
+                               InstanceLock &alone)
 {
     const bool hadCurrent = QFileInfo::exists(target);
     if (hadCurrent && !MoveDatabaseFile(target, kept)) {
@@ -131,7 +151,10 @@ bool TFormRes::replaceDatabase(const QString &incoming, const QString &target, c
         return false;
     }
     const auto putBack = [&] {
-        const bool back = hadCurrent ? MoveDatabaseFile(kept, target) : !QFileInfo::exists(target) || QFile::remove(target);
+        // Another instance may have opened the restored file once this one let go of it.
+        const bool mayMove = alone.held() || alone.acquire(target, InstanceLock::Kind::Exclusive) == InstanceLock::Outcome::Taken;
+        const bool back = mayMove && (hadCurrent ? MoveDatabaseFile(kept, target)
+                                                 : !QFileInfo::exists(target) || QFile::remove(target));
         if (!back)
             return QString("Die bisherige Datenbank liegt noch als \"%1\" daneben.").arg(native(kept));
         return hadCurrent ? QString("Die bisherige Datenbank wurde wiederhergestellt.") : QString();
@@ -142,6 +165,12 @@ bool TFormRes::replaceDatabase(const QString &incoming, const QString &target, c
             "e");
         return false;
     }
+    if (!SetPrivateMode(target))
+        Msg(QString("Die zurückgeladene Datenbank \"%1\" konnte nicht auf \"nur für Sie lesbar\" gesetzt werden.")
+                .arg(native(target)),
+            "w");
+    // This instance opens it as the others do, with its shared lock.
+    alone.release();
     QString problem;
     try {
         if (!DBM->SetActive())
@@ -164,6 +193,7 @@ void TFormRes::DbReorg()
     if (!pageLeft("Die Reorganisation"))
         return;
     DBM->CloseDB();
+    // The file is compacted or rebuilt only when no other instance has it open.
     const bool done = RunGuarded([&] {
         const RepairReport report = ReorganiseFile(file);
         Msg(report.text("Datenbank reorganisiert"), report.complete() ? "i" : "w");

@@ -5,6 +5,7 @@
 #include "texts.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 QString standardCaption(DlgType type)
@@ -87,8 +88,31 @@ bool MsgBox(const QVariant &value, const QString &kind)
     return prompter().ask(r).result == mrYes;
 }
 
+namespace {
+ErrorCollector *g_collector = nullptr;
+}
+
+ErrorCollector::ErrorCollector() : m_outer(g_collector)
+{
+    g_collector = this;
+}
+
+ErrorCollector::~ErrorCollector()
+{
+    g_collector = m_outer;
+}
+
+QStringList ErrorCollector::take()
+{
+    return std::exchange(m_errors, {});
+}
+
 void ShowError(const QVariant &value)
 {
+    if (g_collector) {
+        g_collector->m_errors.append(VarToText(value));
+        return;
+    }
     ShowDlg(VarToText(value), DlgType::Error, mbOk);
 }
 

@@ -5,6 +5,7 @@
 #include "prompter.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The standard message dialog; "/n" in the text breaks the line. Returns the modal result.
@@ -14,6 +15,22 @@ bool Msg(const QVariant &value, const QString &kind = "i");
 bool MsgBox(const QVariant &value, const QString &kind = "i");
 void ShowError(const QVariant &value);
 bool Confirm(const QString &text);
+// While one lives, ShowError gathers its texts instead of showing a box each: work over many
+// records tells its refusals once, in one summary. Scopes nest; the innermost gathers.
+class ErrorCollector {
+public:
+    ErrorCollector();
+    ~ErrorCollector();
+    ErrorCollector(const ErrorCollector &) = delete;
+    ErrorCollector &operator=(const ErrorCollector &) = delete;
+    // The texts gathered since the last take, oldest first; the list is emptied.
+    QStringList take();
+
+private:
+    friend void ShowError(const QVariant &value);
+    QStringList m_errors;
+    ErrorCollector *m_outer;
+};
 // Builds a dialog from the attribute string; "ok", the inputs joined with CR LF, or the Escape
 // character when the user did not confirm.
 QString DlgBox(const QString &message, const QString &attributes,

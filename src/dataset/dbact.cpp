@@ -4,6 +4,8 @@
 #include "messages.h"
 #include "texts.h"
 
+#include <optional>
+
 using db::Dataset;
 using db::DatasetState;
 
@@ -242,6 +244,18 @@ QList<Dataset::BookmarkPtr> dbRecordsToVisit(const Dataset &dataset, int count)
     return marks;
 }
 
+namespace {
+// The record as the user finds it again: its key ("Adrnr 12"), else its place in the view.
+QString recordName(const Dataset &dataset)
+{
+    QStringList parts;
+    for (const QString &name : dataset.keyFields())
+        if (const db::Field *f = dataset.findField(name))
+            parts.append(f->displayLabel() + " " + f->asString());
+    return parts.isEmpty() ? QString("Datensatz %1").arg(dataset.recNo()) : parts.join(", ");
+}
+} // namespace
+
 int dbDelAll(Dataset *dataset, bool report)
 {
     if (!dataset || !dataset->canModify())
@@ -249,24 +263,52 @@ int dbDelAll(Dataset *dataset, bool report)
     // A record still being edited is settled first: when it cannot be posted, its reason is
     // told once, instead of every move to the next record failing on it unseen.
     dataset->checkBrowseMode();
+    // The refusals are told in one summary at the end, not in a box per record.
+    std::optional<ErrorCollector> collector;
+    if (report)
+        collector.emplace();
+    QStringList refused;
     // Every record is visited by bookmark: a refused delete that comes back into the view
     // (anywhere in it) neither stops the loop nor hides a record behind it.
-    int count = 0;
-    for (const Dataset::BookmarkPtr &record : dbRecordsToVisit(*dataset, 0)) {
+    const auto records = dbRecordsToVisit(*dataset, 0);
+    int count = 0, gone = 0;
+    QString current; // named before its delete: a refused one may be read back elsewhere
+    const auto refuse = [&](const QString &reason) {
+        const QStringList told = collector ? collector->take() : QStringList();
+        QString why = told.isEmpty() ? reason : told.join(" ");
+        refused.append(current + ": " + why.replace("\n\n", ": ").replace('\n', ' '));
+    };
+    for (const Dataset::BookmarkPtr &record : records) {
         try {
-            if (!dataset->gotoBookmark(record))
+            if (!dataset->gotoBookmark(record)) {
+                ++gone;
                 continue;
+            }
+            current = recordName(*dataset);
             const int before = dataset->recordCount();
             dataset->del();
             if (dataset->recordCount() < before)
                 ++count;
-        } catch (const WriteLockError &) {
-            break; // told once; the other records would wait for the same lock
-        } catch (const Error &) {
-            // refused or taken back: it stays, and the next record is tried
+        } catch (const WriteLockError &e) {
+            refuse(e.message());
+            break; // the other records would wait for the same lock
+        } catch (const Error &e) {
+            refuse(e.message()); // refused or taken back: it stays, and the next record is tried
         }
     }
-    if (report)
+    if (!report)
+        return count;
+    refused += collector->take(); // told without stopping a delete
+    collector.reset();
+    if (refused.isEmpty()) {
         Msg(QString::number(count) + " " + Tr("i_delete", "gelöscht"), "i");
+    } else {
+        const int total = int(records.size()) - gone; // gone meanwhile: nobody's to delete
+        Msg(QString("%1 von %2 Datensätzen nicht gelöscht:\n- %3")
+                .arg(total - count)
+                .arg(total)
+                .arg(refused.join("\n- ")),
+            "w");
+    }
     return count;
 }

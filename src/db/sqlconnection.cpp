@@ -1,7 +1,9 @@
 #include "sqlconnection.h"
 
 #include "dberror.h"
+#include "privatefiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -33,6 +35,10 @@ void SqlConnection::open(const QString &fileName, bool create)
     close();
     if (!create && !QFileInfo(fileName).isFile())
         throw DbError(QString("Die Datenbank \"%1\" wurde nicht gefunden.").arg(fileName));
+    // An empty file is a database the engine starts on; made here, its mode is the user's alone
+    // (the engine would follow the umask), and its journals take that mode from it.
+    if (create && !CreatePrivateFile(fileName))
+        throw DbError(QString("Die Datenbank \"%1\" kann nicht angelegt werden.").arg(QDir::toNativeSeparators(fileName)));
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase("QSQLITE", m_name);
     db.setDatabaseName(fileName);
@@ -165,6 +171,16 @@ SqlConnection::WriteTransaction::WriteTransaction(SqlConnection &connection) : m
         return; // already inside a transaction
     engineExec(connection.handle(), "BEGIN IMMEDIATE");
     m_own = true;
+    // A file renamed or deleted behind this connection's back (another program put a new file
+    // in its place) would take the write unseen: nobody opens the old file again.
+    int moved = 0;
+    if (sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        rollback();
+        throw DbError(QString("Die Datenbank \"%1\" wurde inzwischen von einem anderen Programm ersetzt, verschoben "
+                              "oder gelöscht. Es wird nichts gespeichert. Schliessen Sie die Datenbank und öffnen Sie "
+                              "sie erneut.")
+                          .arg(QDir::toNativeSeparators(connection.fileName())));
+    }
 }
 
 SqlConnection::WriteTransaction::~WriteTransaction()

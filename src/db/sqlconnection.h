@@ -18,7 +18,8 @@ public:
     SqlConnection(const SqlConnection &) = delete;
     SqlConnection &operator=(const SqlConnection &) = delete;
 
-    // Opens the file (creating it when create is set); DbError with a German text otherwise.
+    // Opens the file (creating it when create is set, readable and writable by the user only, as
+    // it holds customers' data); DbError with a German text otherwise.
     void open(const QString &fileName, bool create = false);
     void close();
     bool isOpen() const;
@@ -47,7 +48,8 @@ public:
     // instances never deadlock half way; DbError when the lock cannot be had. It is rolled back
     // when it ends without commit(); commit() raises DbError when the commit fails (and the
     // transaction is then rolled back). Inside another transaction it does nothing: the outer
-    // one commits or rolls back.
+    // one commits or rolls back. A file that was renamed or deleted since the connection opened
+    // it (another program put a new one in its place) refuses the write with DbError.
     class WriteTransaction {
     public:
         explicit WriteTransaction(SqlConnection &connection);

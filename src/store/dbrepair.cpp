@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "dbfiles.h"
+#include "instancelock.h"
 #include "messages.h"
 #include "sqlconnection.h"
 #include "tableprovider.h"
@@ -206,6 +207,8 @@ QString RepairReport::text(const QString &done) const
 
 RepairReport ReorganiseFile(const QString &fileName)
 {
+    // Compacting rewrites the file and a rebuild moves it: neither under another instance.
+    ExclusiveUse alone(fileName);
     {
         db::SqlConnection c("Reorganisation");
         bool sound = false;

@@ -15,7 +15,8 @@ struct RepairReport {
 };
 
 // Throws DbError and leaves the file as it was when it can neither be compacted nor rebuilt
-// (its schema unreadable or not of this program, the fresh file not writable, ...).
+// (its schema unreadable or not of this program, the fresh file not writable, ...), or when
+// another instance has it open (the caller closes its own first).
 RepairReport ReorganiseFile(const QString &fileName);
 
 // For a damaged file that could not be opened: asks "Datenbank reparieren?", rebuilds the file

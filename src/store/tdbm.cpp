@@ -6,6 +6,7 @@
 #include "files.h"
 #include "folders.h"
 #include "invoicemath.h"
+#include "leftovers.h"
 #include "messages.h"
 #include "numbers.h"
 #include "paths.h"
@@ -107,6 +108,13 @@ bool TDBM::SetActive()
         MsgBox("Der Ordner (" + folder + ") kann nicht erstellt werden!", "e");
         return false;
     }
+    // What an interrupted restore or repair left beside the file goes, unless it may be the
+    // only copy of the data: then the user is told, and no new file is made over it.
+    const Leftovers leftovers = SweepLeftovers(m_fileName);
+    if (!leftovers.kept.isEmpty()) {
+        Msg(leftovers.message(m_fileName), "w");
+        return false;
+    }
     if (!QFileInfo(m_fileName).isFile()) {
         if (!Msg("Datenbank neu erstellen\n\n" + QDir::toNativeSeparators(m_fileName), "q"))
             return false;
@@ -114,6 +122,13 @@ bool TDBM::SetActive()
             return false;
     }
     CloseDB();
+    if (m_instanceLock.acquire(m_fileName, InstanceLock::Kind::Shared) == InstanceLock::Outcome::InUse)
+        throw DbError(QString("Die Datenbank \"%1\" wird gerade in einem anderen Programmfenster oder an einem "
+                              "anderen Arbeitsplatz zurückgeladen, reorganisiert oder neu erstellt. Versuchen Sie es "
+                              "gleich noch einmal.")
+                          .arg(QDir::toNativeSeparators(m_fileName)));
+    // Without a lock file (a folder the user may not write) the file is opened all the same:
+    // nothing of this program can replace it there either.
     try {
         ABSDatabase1.open(m_fileName);
         checkFileIsOurs();
@@ -189,7 +204,9 @@ bool TDBM::CreaDB()
     const QString folder = QFileInfo(file).absolutePath();
     if (!ForceFolder(folder, 2))
         return false;
-    // Built beside the target and renamed at the end, so that a failure leaves no half file.
+    // Built beside the target and renamed at the end, so that a failure leaves no half file;
+    // never while another instance has a file of that name open.
+    ExclusiveUse alone(file);
     const QString building = file + ".neu";
     QFile::remove(building);
     try {
@@ -231,6 +248,7 @@ void TDBM::CloseDB()
     ADOAdresse.close();
     m_external.reset();
     ABSDatabase1.close();
+    m_instanceLock.release();
     dbAdresse.setDataset(&aAdresse);
     m_posFilterNr = 0;
     aPos.setFilter("AuftrNr=0");

@@ -6,6 +6,7 @@
 #include "dataset.h"
 #include "datasource.h"
 #include "decimal.h"
+#include "instancelock.h"
 #include "paramtext.h"
 #include "sqlconnection.h"
 
@@ -140,6 +141,7 @@ private:
 
     QString m_defaultFileName;
     QString m_fileName;
+    InstanceLock m_instanceLock; // shared while the file is open: no other instance moves it away
     qlonglong m_posFilterNr = 0;
     qlonglong m_deletingNr = 0;
     std::unique_ptr<db::SqlConnection> m_external;

@@ -2,6 +2,8 @@
 // and writes to it.
 //   dbworker post <file> <count> <price>   appends count positions to the first invoice
 //   dbworker loop <file>                   posts positions until it is killed
+//   dbworker hold <file>                   keeps the file open until a line arrives on stdin
+//   dbworker holdwrite <file>              the same, in the middle of a write transaction
 // Prints "ok" when done; any error goes to the standard error stream with exit code 1.
 
 #include "errors.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 
 namespace {
 // Every box becomes an error: a worker never waits for a person.
@@ -56,6 +59,17 @@ int main(int argc, char **argv)
             const double price = args.value(4).toDouble();
             for (int i = 0; i < count; ++i)
                 addPosition(dbm, price);
+        } else if (args[1] == "hold" || args[1] == "holdwrite") {
+            std::optional<db::SqlConnection::WriteTransaction> writing;
+            if (args[1] == "holdwrite") {
+                writing.emplace(dbm.ABSDatabase1);
+                dbm.ABSDatabase1.exec("update Auftrag set Name = 'halb geschrieben'");
+            }
+            std::printf("open\n");
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return 1;
         } else {
             std::printf("started\n");
             std::fflush(stdout);

@@ -1,8 +1,16 @@
 // Several program instances on one file, and a process killed while writing.
+#include "dbbackup.h"
+#include "errors.h"
+#include "dbrepair.h"
+#include "instancelock.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "sqlconnection.h"
 #include "tdbm.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -18,8 +26,35 @@ private slots:
     void cleanup();
     void twoInstancesPosting();
     void killedWhileWriting();
+    void backupsWhileAnotherPosts();
+    void wholeFileCommandsWaitForOtherInstances_data();
+    void wholeFileCommandsWaitForOtherInstances();
+    void replacedFileRefusesTheWrite();
+    void filesAreTheUsersAlone();
+    void leftoversOfInterruptedCommands();
 
 private:
+    // A second instance that keeps the file open ("hold", or "holdwrite" inside a write) until
+    // release() is called.
+    struct Holder {
+        QProcess process;
+        bool start(const QString &mode, const QString &file)
+        {
+            process.start(KOLVANE_DBWORKER, {mode, file});
+            return process.waitForReadyRead(30000) && process.readAllStandardOutput().contains("open");
+        }
+        bool release()
+        {
+            process.write("\n");
+            process.closeWriteChannel();
+            return process.waitForFinished(30000) && process.exitCode() == 0;
+        }
+    };
+    static QByteArray bytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     std::unique_ptr<Sandbox> m_box;
     QString m_file;
 };
@@ -81,6 +116,149 @@ void TstReliability::killedWhileWriting()
         const double sum = c.queryValue("select sum(Total) from AufPos").toDouble();
         QCOMPARE(c.queryValue("select Total from Auftrag").toDouble(), sum);
     }
+}
+
+void TstReliability::backupsWhileAnotherPosts()
+{
+    // Each copy is one state of the file: whole, and every invoice's total that of its
+    // positions, however the other instance's writes fall.
+    QProcess w;
+    w.start(KOLVANE_DBWORKER, {"loop", m_file});
+    QVERIFY(w.waitForReadyRead(30000));
+    QList<int> positions;
+    for (int i = 0; i < 20; ++i) {
+        const QString copy = QDir(QFileInfo(m_file).absolutePath()).filePath(QString("sicherung%1.auf").arg(i));
+        BackupDatabase(m_file, copy);
+        SqlConnection c("check");
+        c.open(copy);
+        QCOMPARE(c.queryValue("pragma integrity_check").toString(), QString("ok"));
+        QCOMPARE(c.queryValue("select count(*) from Auftrag a where abs(a.Total - (select coalesce(sum(p.Total), 0) "
+                              "from AufPos p where p.AuftrNr = a.AuftrNr)) > 0.00001").toInt(),
+                 0);
+        positions.append(c.queryValue("select count(*) from AufPos").toInt());
+        c.close();
+        QTest::qWait(15);
+    }
+    ::kill(pid_t(w.processId()), SIGKILL);
+    QVERIFY(w.waitForFinished(10000));
+    QVERIFY2(positions.last() > positions.first(), "the other instance went on writing meanwhile");
+    QVERIFY(QDir(QFileInfo(m_file).absolutePath()).entryList({"*.neu-*"}).isEmpty()); // no temporary left
+}
+
+void TstReliability::wholeFileCommandsWaitForOtherInstances_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("idle") << "hold";
+    QTest::newRow("in the middle of a write") << "holdwrite";
+}
+
+void TstReliability::wholeFileCommandsWaitForOtherInstances()
+{
+    QFETCH(QString, mode);
+    Holder other;
+    QVERIFY(other.start(mode, m_file));
+    const QByteArray before = bytes(m_file);
+    try {
+        ReorganiseFile(m_file);
+        QFAIL("reorganised under another instance");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), InstanceLock::inUseMessage());
+    }
+    {
+        TDBM dbm; // a new database over the file is refused as well
+        dbm.setFileName(m_file);
+        QVERIFY_THROWS_EXCEPTION(Error, dbm.CreaDB());
+    }
+    QCOMPARE(bytes(m_file), before);
+    QVERIFY(other.release());
+    ReorganiseFile(m_file); // works once the other one closed
+    SqlConnection c("check");
+    c.open(m_file);
+    QCOMPARE(c.queryValue("select Name from Auftrag").toString(), QString("Kunde")); // the half write is gone
+}
+
+void TstReliability::replacedFileRefusesTheWrite()
+{
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.SetActive());
+    // Another program moves the file aside and puts another database in its place.
+    const QString aside = m_file + ".alt", other = m_file + ".andere";
+    QVERIFY(QFile::copy(m_file, other));
+    QVERIFY(QFile::rename(m_file, aside));
+    QVERIFY(QFile::rename(other, m_file));
+    const QByteArray asideBefore = bytes(aside), newBefore = bytes(m_file);
+    ScriptedPrompter script;
+    script.ok();
+    dbm.aAuftrag.edit();
+    dbm.aAuftrag.fieldByName("Name")->setValue("Neuer Name");
+    QVERIFY_THROWS_EXCEPTION(WriteLockError, dbm.aAuftrag.post());
+    QCOMPARE(script.asked().size(), 1);
+    QVERIFY2(script.texts().first().contains("von einem anderen Programm ersetzt, verschoben oder gelöscht"),
+             qPrintable(script.texts().first()));
+    QCOMPARE(bytes(aside), asideBefore);
+    QCOMPARE(bytes(m_file), newBefore);
+    QCOMPARE(dbm.aAuftrag.fieldByName("Name")->asString(), QString("Neuer Name")); // what was typed stays
+    dbm.aAuftrag.cancel();
+}
+
+void TstReliability::filesAreTheUsersAlone()
+{
+    const mode_t previous = ::umask(022);
+    const auto mode = [](const QString &file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString fresh = QDir(QFileInfo(m_file).absolutePath()).filePath("neu.auf");
+    {
+        TDBM dbm;
+        dbm.setFileName(fresh);
+        ScriptedPrompter script;
+        script.yes();
+        QVERIFY(dbm.SetActive());
+    }
+    const QString copy = QDir(QFileInfo(m_file).absolutePath()).filePath("kopie.auf");
+    BackupDatabase(fresh, copy);
+    ::umask(previous);
+    QCOMPARE(mode(fresh), 0600);
+    QCOMPARE(mode(copy), 0600);
+    QCOMPARE(mode(InstanceLock::lockFileName(fresh)), 0600);
+}
+
+void TstReliability::leftoversOfInterruptedCommands()
+{
+    const QString copy = m_file + ".neu-Ab12cD", built = m_file + ".neu", foreign = m_file + ".neu-sicherung";
+    {
+        // While another instance has the file open, one of them may be making such a file.
+        Holder other;
+        QVERIFY(other.start("hold", m_file));
+        QVERIFY(QFile::copy(m_file, copy));
+        QVERIFY(QFile::copy(m_file, built));
+        QVERIFY(QFile::copy(m_file, foreign));
+        TDBM dbm;
+        dbm.setFileName(m_file);
+        QVERIFY(dbm.SetActive());
+        QVERIFY(QFileInfo::exists(copy) && QFileInfo::exists(built));
+        dbm.CloseDB();
+        QVERIFY(other.release());
+        // Alone, with the database there: they are copies of what is at hand and go.
+        QVERIFY(dbm.SetActive());
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(built));
+        QVERIFY(QFileInfo::exists(foreign)); // not a name of ours
+    }
+    // The database itself missing: a sound leftover may be the only copy; it is named and kept,
+    // and no new file is offered over it.
+    QVERIFY(QFile::rename(m_file, built));
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    ScriptedPrompter script;
+    script.ok();
+    QVERIFY(!dbm.SetActive());
+    QCOMPARE(script.asked().size(), 1);
+    QVERIFY2(script.texts().first().contains(QDir::toNativeSeparators(built)), qPrintable(script.texts().first()));
+    QVERIFY(QFileInfo::exists(built));
+    QVERIFY(!QFileInfo::exists(m_file));
 }
 
 QTEST_GUILESS_MAIN(TstReliability)

@@ -1,0 +1,11 @@
+#pragma once
+// A copy of a database file taken while other instances may be writing to it.
+
+#include <QString>
+
+// Copies the database through the engine's online backup, which reads one consistent state
+// however other connections write meanwhile, into a temporary file beside the target (readable
+// and writable by the user only). The copy must pass the integrity check and hold the program's
+// tables before it replaces the target. Raises IoError or DbError with a German text and leaves
+// the target as it was when any step fails.
+void BackupDatabase(const QString &source, const QString &target);

@@ -1,0 +1,84 @@
+#include "instancelock.h"
+
+#include "dberror.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+// Open-file-description locks belong to the handle, not to the process: two handles of one
+// process exclude each other as two processes do, and closing another handle of the same file
+// does not drop them. They work over network file systems that carry byte-range locks.
+bool lockHandle(int fd, InstanceLock::Kind kind)
+{
+#ifdef F_OFD_SETLK
+    struct flock request {};
+    request.l_type = kind == InstanceLock::Kind::Shared ? F_RDLCK : F_WRLCK;
+    request.l_whence = SEEK_SET;
+    request.l_start = 0;
+    request.l_len = 0; // the whole file, however long
+    return fcntl(fd, F_OFD_SETLK, &request) == 0;
+#else
+    return flock(fd, (kind == InstanceLock::Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+#endif
+}
+} // namespace
+
+InstanceLock::~InstanceLock()
+{
+    release();
+}
+
+QString InstanceLock::lockFileName(const QString &databaseFile)
+{
+    return databaseFile + "-lock";
+}
+
+QString InstanceLock::inUseMessage()
+{
+    return "Die Datenbank ist noch in einem anderen Programmfenster oder an einem anderen Arbeitsplatz geöffnet. "
+           "Schliessen Sie sie dort und versuchen Sie es erneut.";
+}
+
+InstanceLock::Outcome InstanceLock::acquire(const QString &databaseFile, Kind kind)
+{
+    release();
+    // Readable and writable by the user only, as the database beside it. The file is never
+    // removed: a holder of a removed lock file would lock a name nobody else finds.
+    const int fd = ::open(QFile::encodeName(lockFileName(databaseFile)).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return Outcome::Unavailable;
+    if (!lockHandle(fd, kind)) {
+        const int reason = errno;
+        ::close(fd);
+        return reason == EAGAIN || reason == EACCES || reason == EWOULDBLOCK ? Outcome::InUse : Outcome::Unavailable;
+    }
+    m_fd = fd;
+    return Outcome::Taken;
+}
+
+void InstanceLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // the lock goes with the last handle of its description
+    m_fd = -1;
+}
+
+ExclusiveUse::ExclusiveUse(const QString &databaseFile)
+{
+    switch (m_lock.acquire(databaseFile, InstanceLock::Kind::Exclusive)) {
+    case InstanceLock::Outcome::Taken:
+        return;
+    case InstanceLock::Outcome::InUse:
+        throw db::DbError(InstanceLock::inUseMessage());
+    case InstanceLock::Outcome::Unavailable:
+        throw db::DbError(QString("Es lässt sich nicht feststellen, ob die Datenbank noch anderswo geöffnet ist: "
+                                  "die Datei \"%1\" kann nicht angelegt oder gesperrt werden.")
+                              .arg(QDir::toNativeSeparators(InstanceLock::lockFileName(databaseFile))));
+    }
+}
