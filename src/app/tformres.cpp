@@ -131,6 +131,7 @@ void TFormRes::DbRestore()
         return;
     }
     if (!replaceDatabase(incoming, target, kept, alone)) {
+        alone.release();
         reopen();
         return;
     }

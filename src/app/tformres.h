@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class InstanceLock;
+
 class TFormRes : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +26,9 @@ public:
 private:
     void reopen();
     // Puts the chosen file in place of the current database, the current file kept as ".bak"
-    // until the new one has opened; false (with the user told) when it was put back.
-    bool replaceDatabase(const QString &incoming, const QString &target, const QString &kept);
+    // until the new one has opened; false (with the user told) when it was put back. alone is
+    // the exclusive hold on the database, let go of before the restored file is opened.
+    bool replaceDatabase(const QString &incoming, const QString &target, const QString &kept, InstanceLock &alone);
 };
 
 extern TFormRes *FormRes;

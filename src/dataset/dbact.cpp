@@ -245,14 +245,16 @@ QList<Dataset::BookmarkPtr> dbRecordsToVisit(const Dataset &dataset, int count)
 }
 
 namespace {
-// The record as the user finds it again: its key ("Adrnr 12"), else its place in the view.
+// The record as the user finds it again: its key ("Adrnr 12"), else its first field.
 QString recordName(const Dataset &dataset)
 {
     QStringList parts;
     for (const QString &name : dataset.keyFields())
         if (const db::Field *f = dataset.findField(name))
             parts.append(f->displayLabel() + " " + f->asString());
-    return parts.isEmpty() ? QString("Datensatz %1").arg(dataset.recNo()) : parts.join(", ");
+    if (parts.isEmpty() && dataset.fieldCount() > 0)
+        parts.append(dataset.field(0)->displayLabel() + " " + dataset.field(0)->asString());
+    return parts.join(", ");
 }
 } // namespace
 

@@ -82,7 +82,12 @@ void BackupDatabase(const QString &source, const QString &target)
 {
     if (!QFileInfo(source).isFile())
         throw IoError(QString("Die Datenbank \"%1\" wurde nicht gefunden.").arg(native(source)));
-    const QString temporaryName = PrivateTemporaryBeside(target);
+    QString temporaryName;
+    try {
+        temporaryName = PrivateTemporaryBeside(target);
+    } catch (const Error &e) {
+        throw IoError(QString("Fehler beim Öffnen der Zeildatei \"%1\"\n%2").arg(native(target), e.message()));
+    }
     auto dropTemporary = qScopeGuard([&] {
         QFile::remove(temporaryName);
         QFile::remove(temporaryName + "-journal");

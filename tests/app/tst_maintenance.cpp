@@ -4,6 +4,7 @@
 #include "dialogscript.h"
 #include "folders.h"
 #include "globals.h"
+#include "instancelock.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "settingsfile.h"
@@ -38,6 +39,8 @@ private slots:
     void restoreRefused();
     void restoreThatCannotOpenIsPutBack();
     void restoresKeepEveryEarlierFile();
+    void restoreWaitsForOtherInstances_data();
+    void restoreWaitsForOtherInstances();
     void unsavedInputStopsTheStep();
     void reorganiseLockedFileReopens();
     void copyFailures_data();
@@ -119,7 +122,10 @@ void TstMaintenance::backupTo(ScriptedPrompter &answers, const QString &target)
 
 QStringList TstMaintenance::besides() const
 {
-    return QDir(QFileInfo(DBM->FileName()).absolutePath()).entryList({"auftrag.auf?*"}, QDir::Files);
+    // The lock file through which the instances know of each other stays.
+    QStringList files = QDir(QFileInfo(DBM->FileName()).absolutePath()).entryList({"auftrag.auf?*"}, QDir::Files);
+    files.removeAll(QFileInfo(InstanceLock::lockFileName(DBM->FileName())).fileName());
+    return files;
 }
 
 QByteArray TstMaintenance::bytes(const QString &fileName)
@@ -347,6 +353,53 @@ void TstMaintenance::restoresKeepEveryEarlierFile()
     QCOMPARE(bytes(file + ".bak3"), first);
     QCOMPARE(besides(), QStringList({"auftrag.auf.bak", "auftrag.auf.bak2", "auftrag.auf.bak3"}));
     QCOMPARE(DBM->aAuftrag.recordCount(), 2);
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+void TstMaintenance::restoreWaitsForOtherInstances_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("idle") << "hold";
+    QTest::newRow("in the middle of a write") << "holdwrite";
+}
+
+// Another instance has the file open: the restore changes nothing and says why; once that
+// instance closed, the same restore goes through, and the restored file is the user's alone.
+void TstMaintenance::restoreWaitsForOtherInstances()
+{
+    QFETCH(QString, mode);
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QString backup = m_box->path("sicherung.auf");
+    MakeDatabase(backup, 3);
+    const QString file = DBM->FileName();
+    QProcess other;
+    other.start(KOLVANE_DBWORKER, {mode, file});
+    QVERIFY(other.waitForReadyRead(30000));
+    QVERIFY(other.readAllStandardOutput().contains("open"));
+    const QByteArray before = bytes(file);
+    answers.yes().ok();
+    restoreFrom(answers, backup);
+    const BoxRequest told = answers.asked().last();
+    QCOMPARE(told.type, DlgType::Error);
+    QVERIFY2(told.text.startsWith("Die Datenbank ist noch in einem anderen Programmfenster oder an einem anderen "
+                                  "Arbeitsplatz geöffnet. Schliessen Sie sie dort und versuchen Sie es erneut."),
+             qPrintable(told.text));
+    QCOMPARE(bytes(file), before);
+    QStringList left = besides();
+    left.removeAll("auftrag.auf-journal"); // the other instance's, in the middle of its write
+    QCOMPARE(left, QStringList());
+    QVERIFY(DBM->Connected()); // open again, as it was
+    QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
+
+    other.write("\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    answers.yes().ok();
+    restoreFrom(answers, backup);
+    QCOMPARE(answers.texts().last(), QString("Datenbank zurückgeladen"));
+    QCOMPARE(DBM->aAuftrag.recordCount(), 3);
+    QCOMPARE(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QCOMPARE(answers.unexpected(), 0);
 }
 

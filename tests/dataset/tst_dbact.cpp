@@ -1,5 +1,6 @@
 // The command interpreter: words, answers, error modes.
 #include "dbact.h"
+#include "messages.h"
 #include "dberror.h"
 #include "errors.h"
 #include "sandbox.h"
@@ -33,6 +34,7 @@ private slots:
     void postIf();
     void deleteAll();
     void deleteAllStopsAtPendingRecordRefused();
+    void deleteAllTellsRefusalsOnce();
 };
 
 void TstDbAct::navigation()
@@ -268,6 +270,33 @@ void TstDbAct::deleteAllStopsAtPendingRecordRefused()
     QVERIFY(ds->fieldByName("Name")->isNull());
     ds->cancel();
     QCOMPARE(ds->recordCount(), 3);
+}
+
+void TstDbAct::deleteAllTellsRefusalsOnce()
+{
+    // Refused records are told as the data module tells a refused write (a box, then a raise),
+    // yet the user reads one summary, not a box per record.
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 5; ++i)
+        rows.append({i, QString("N%1").arg(i)});
+    auto ds = makeTable(rows);
+    ds->beforeDelete = [](Dataset &d) {
+        const QString name = d.fieldByName("Name")->asString();
+        if (name == "N2" || name == "N4" || name == "N5") {
+            ShowError("Fehler update\n\n" + name + " ist gesperrt");
+            throw ReportedError(name + " ist gesperrt");
+        }
+    };
+    ScriptedPrompter script;
+    script.ok();
+    QCOMPARE(dbDelAll(ds.get(), true), 2);
+    QCOMPARE(script.texts(), QStringList({"3 von 5 Datensätzen nicht gelöscht:\n"
+                                          "- Nr 2: Fehler update: N2 ist gesperrt\n"
+                                          "- Nr 4: Fehler update: N4 ist gesperrt\n"
+                                          "- Nr 5: Fehler update: N5 ist gesperrt"}));
+    QCOMPARE(script.asked().first().type, DlgType::Warning);
+    QCOMPARE(ds->recordCount(), 3);
+    QCOMPARE(script.unanswered(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstDbAct)
