@@ -50,7 +50,10 @@ QByteArray TstDbRepair::bytes(const QString &fileName) const
 
 QStringList TstDbRepair::besides() const
 {
-    return QDir(m_box->root()).entryList({"auftrag.auf?*"}, QDir::Files);
+    // The lock file through which the instances know of each other stays.
+    QStringList files = QDir(m_box->root()).entryList({"auftrag.auf?*"}, QDir::Files);
+    files.removeAll("auftrag.auf-lock");
+    return files;
 }
 
 enum class Kind { Good, Text, Empty, Foreign, DamagedIndex, DamagedTable, DamagedSchema };
