@@ -1,5 +1,5 @@
-// Closing the program or the file while another instance holds the write lock: what the user
-// typed could not be written, and it is dropped only when the user says "Verwerfen"; with
+// Closing the program or the file (or opening one, which closes it) while another instance
+// holds the write lock: what the user typed could not be written, and it is dropped only when the user says "Verwerfen"; with
 // "Abbrechen" the program and the file stay open with the typed values, which a later close
 // writes.
 #include "programfixture.h"
@@ -54,8 +54,10 @@ void TstClosing::close(const QString &how)
 {
     if (how == "program")
         AuftragMain->close();
-    else
+    else if (how == "file")
         AuftragMain->acExec(AuftragMain->action("acClose"));
+    else // opening a file closes the one open
+        AuftragMain->acExec(AuftragMain->action("acOpen"));
 }
 
 void TstClosing::refusedEditAsked_data()
@@ -64,7 +66,7 @@ void TstClosing::refusedEditAsked_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("discard");
     for (const char *page : {"tabAuftrag", "tabAdresse"})
-        for (const char *how : {"program", "file"})
+        for (const char *how : {"program", "file", "open"})
             for (const bool discard : {false, true})
                 QTest::newRow(qPrintable(QString("%1, %2, %3").arg(page, how, discard ? "Verwerfen" : "Abbrechen")))
                     << page << how << discard;
@@ -107,8 +109,9 @@ void TstClosing::refusedEditAsked()
     QCOMPARE(m_other->queryValue("select count(*) from " + table + " where Firma='Getippt AG'").toInt(), 0);
 
     if (discard) {
-        QVERIFY(!DBM->Connected());
+        QCOMPARE(DBM->Connected(), how == "open"); // opened again without the typed values
         QCOMPARE(AuftragMain->isVisible(), how != "program");
+        QVERIFY(!DBM->HasUnsavedEdits());
         return;
     }
     // Kept: the program and the file are open, the typed value is in the edit and the record.
@@ -119,7 +122,7 @@ void TstClosing::refusedEditAsked()
     // The other instance is done: closing again writes what was typed, asking nothing.
     close(how);
     QCOMPARE(m_f->script->asked().size(), before + 2);
-    QVERIFY(!DBM->Connected());
+    QCOMPARE(DBM->Connected(), how == "open");
     QCOMPARE(m_other->queryValue("select count(*) from " + table + " where Firma='Getippt AG'").toInt(), 1);
     QVERIFY(QFileInfo::exists(file));
 }
