@@ -10,6 +10,7 @@
 #include "paths.h"
 #include "settingsfile.h"
 #include "taboutbox.h"
+#include "texts.h"
 #include "templateeditor.h"
 #include "dialogdriver.h"
 #include "elidedlabel.h"
@@ -271,8 +272,12 @@ void TAuftragMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // What was typed and could not be written is dropped only when the user says so.
+    if (!mayCloseDatabase()) {
+        event->ignore();
+        return;
+    }
     // FormClose: the field buttons' registrations go, the database is closed.
-    leaveCurrentPage();
     RunGuarded([] {
         if (BtDlg)
             BtDlg->Clear();
@@ -348,6 +353,8 @@ void TAuftragMain::btClick(const QString &buttonName)
 void TAuftragMain::DbOpen()
 {
     // The panel shows the state that results, also when opening failed.
+    if (!mayCloseDatabase()) // opening closes the file open now
+        return;
     const auto show = qScopeGuard([this] { ShowPanel(); });
     DBM->SetActive();
 }
@@ -396,7 +403,8 @@ void TAuftragMain::acExec(QAction *sender)
     } else if (name == "acOpen") {
         DbOpen();
     } else if (name == "acClose") {
-        leaveCurrentPage();
+        if (!mayCloseDatabase())
+            return;
         DBM->CloseDB();
         ShowPanel();
     } else if (name == "mnBackup") {
@@ -474,9 +482,22 @@ bool TAuftragMain::leaveCurrentPage()
 {
     if (!DBM || !DBM->Connected())
         return true;
-    if (m_currentTab)
-        RunGuarded([this] { tabExit(m_currentTab); });
+    if (PageForm *page = m_pages.value(m_currentTab))
+        RunGuarded([page] { page->leaveBeforeClosing(); });
     return !DBM->HasUnsavedEdits();
+}
+
+bool TAuftragMain::mayCloseDatabase()
+{
+    if (leaveCurrentPage())
+        return true;
+    const QString question = Tr("main.q_discard", "Eine Eingabe ist nicht gespeichert: sie konnte nicht in die "
+                                                  "Datenbank geschrieben werden. Mit dem Schliessen geht sie "
+                                                  "verloren.\n\nEingabe verwerfen?");
+    if (DlgBox(question, "t:" + AppTitle() + ";bt:dis,can") == DlgEscape())
+        return false;
+    DBM->CancelEdits();
+    return true;
 }
 
 QAction *TAuftragMain::action(const QString &name) const

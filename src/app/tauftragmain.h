@@ -46,6 +46,10 @@ public:
     // (closing the program or the file, backup, restore, reorganisation). False when a record
     // still holds values that could not be written: closing now would drop them.
     bool leaveCurrentPage();
+    // Before the database is closed (closing the program or the file): the page is left, and
+    // when typed values could not be written the user is asked whether to drop them. False
+    // when they are kept: the database then stays open with them.
+    bool mayCloseDatabase();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -81,7 +81,7 @@ DlgBoxLayout ParseDlgAttributes(const QString &attributes, const QString &defaul
     layout.trailingGap = pendingGap;
     if (buttonList.isEmpty())
         buttonList = layout.hasInput() ? "ok,can" : "ok";
-    for (const char *b : {"ok", "yes", "no", "can"})
+    for (const char *b : {"ok", "yes", "dis", "no", "can"})
         if (InList(b, buttonList))
             layout.buttons.append(b);
     return layout;

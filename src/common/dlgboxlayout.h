@@ -22,7 +22,7 @@ struct DlgBoxLayout {
     bool bold = false;     // "fs:b"
     QString colour;        // "red", "blue", "green", "navy" or empty (navy)
     QList<DlgBoxRow> rows;
-    QStringList buttons;   // in the order shown: ok, yes, no, can
+    QStringList buttons;   // in the order shown: ok, yes, dis ("Verwerfen"), no, can
 
     bool hasInput() const;
 };

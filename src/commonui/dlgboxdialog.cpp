@@ -127,6 +127,10 @@ void DlgBoxDialog::addButton(const QString &kind, int x, int y)
     } else if (kind == "yes") {
         caption = Tr("yes", "Ja");
         confirms = isDefault = true;
+    } else if (kind == "dis") {
+        // Discarding confirms but is never what Enter does.
+        caption = Tr("discard", "Verwerfen");
+        confirms = true;
     } else if (kind == "no") {
         caption = Tr("no", "Nein");
     } else {
@@ -145,6 +149,8 @@ void DlgBoxDialog::addButton(const QString &kind, int x, int y)
             reject();
     });
     m_buttons.append(b);
+    if (kind == "can" && findChild<QPushButton *>("btdis"))
+        b->setFocus(); // beside "Verwerfen", keeping is what a stray key does
 }
 
 QString DlgBoxDialog::resultText() const

@@ -10,4 +10,8 @@ public:
     using QWidget::QWidget;
     virtual void init() {}
     virtual void form_exit() {}
+    // Before the database is closed (closing the program or the file, backup, restore): stores
+    // what the page holds as form_exit does, but keeps an edit that cannot be written, so that
+    // the caller can ask whether to drop it.
+    virtual void leaveBeforeClosing() { form_exit(); }
 };

@@ -85,3 +85,15 @@ void PostOnLeaving(TDBM &dbm)
     postOrDrop(dbm.aPos);
     postOrDrop(dbm.aAuftrag);
 }
+
+void PostKeepingRefused(TDBM &dbm)
+{
+    for (db::Dataset *ds : {&dbm.aPos, &dbm.aAuftrag}) {
+        if (!editing(*ds))
+            continue;
+        if (!RunGuarded([ds] { dbPostIf(ds, false, true); }))
+            return;
+        if (editing(*ds))
+            ds->checkBrowseMode(); // a new record nothing was typed into goes
+    }
+}

@@ -28,3 +28,8 @@ void CancelInvoiceAndPosition(TDBM &dbm);
 // Leaving the page: the position, then the invoice, are posted; an edit that cannot be posted
 // is told (its error box) and then dropped, so nothing stays half-edited behind the page.
 void PostOnLeaving(TDBM &dbm);
+
+// Before the database is closed: the position, then the invoice, are posted; an edit that
+// cannot be posted is told and kept with what was typed (the invoice is then not tried), so the
+// user can still save it or decide to drop it.
+void PostKeepingRefused(TDBM &dbm);

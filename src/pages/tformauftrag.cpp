@@ -95,6 +95,7 @@ TFormAuftrag::TFormAuftrag(QWidget *parent) : PageForm(parent)
         w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
     buildPanels();
     addFieldButtons();
+    watchTypedNumbers();
     connect(&DBM->dbAuftrag, &db::DataSource::stateChanged, this, [this] { dsAuftragStateChange(); });
     connect(&DBM->dbPos, &db::DataSource::stateChanged, this, [this] { dsAuftragStateChange(); });
     // The total follows the stored amounts, which the rules change behind the edits' backs.
@@ -105,6 +106,39 @@ TFormAuftrag::TFormAuftrag(QWidget *parent) : PageForm(parent)
     connect(&DBM->dbAuftrag, &db::DataSource::rowChanged, this, [this] { eTotalChange(); });
     connect(&DBM->dbAuftrag, &db::DataSource::layoutChanged, this, [this] { eTotalChange(); });
     dsAuftragStateChange();
+}
+
+TFormAuftrag::~TFormAuftrag()
+{
+    // The data module outlives the pages; its data sources must not call into a page gone.
+    if (DBM) {
+        DBM->dbPos.removeUpdater(m_posUpdater);
+        DBM->dbAuftrag.removeUpdater(m_auftragUpdater);
+    }
+}
+
+void TFormAuftrag::watchTypedNumbers()
+{
+    edAdrNr->installEventFilter(this);
+    connect(edArtNr, &QLineEdit::textEdited, this, [this] { m_artNrTyped = true; });
+    connect(edAdrNr, &QLineEdit::textEdited, this, [this] { m_adrNrTyped = true; });
+    // Another record made current (the navigator's buttons leave the focus in the field) notes
+    // its number, so leaving the field later copies nothing over that record.
+    connect(&DBM->dbPos, &db::DataSource::dataChanged, this, [this](db::Field *field) {
+        if (!field && DBM->aPos.state() == db::DatasetState::Browse) {
+            m_notedArtNr = edArtNr->text();
+            m_artNrTyped = false;
+        }
+    });
+    connect(&DBM->dbAuftrag, &db::DataSource::dataChanged, this, [this](db::Field *field) {
+        if (!field && DBM->aAuftrag.state() == db::DatasetState::Browse) {
+            m_notedAdrNr = edAdrNr->text();
+            m_adrNrTyped = false;
+        }
+    });
+    // Run after the edits have written their input (their bindings were made first).
+    m_posUpdater = DBM->dbPos.addUpdater([this] { takeOverTypedArticle(true); });
+    m_auftragUpdater = DBM->dbAuftrag.addUpdater([this] { takeOverTypedAddress(true); });
 }
 
 void TFormAuftrag::wire(QObject *button, const QString &name)
@@ -363,12 +397,6 @@ void TFormAuftrag::buildPositionStrip()
     edMwSt->installEventFilter(this);
     BindDbLookupCombo(edMwSt, src, "MwstC", &DBM->aMwst, "MwStC", "MwStC;Satz;MwStText");
     edArtNr->installEventFilter(this);
-    // Another position made current (the navigator's buttons leave the focus in the field)
-    // notes its number, so leaving the field later copies no article over that position.
-    connect(src, &db::DataSource::dataChanged, this, [this](db::Field *field) {
-        if (!field && DBM->aPos.state() == db::DatasetState::Browse)
-            m_notedArtNr = edArtNr->text();
-    });
 
     llText = new QLabel("<a href=\"#\">Text</a>", p);
     llText->setObjectName("llText");

@@ -28,6 +28,7 @@ class TFormAuftrag : public PageForm {
     Q_OBJECT
 public:
     explicit TFormAuftrag(QWidget *parent = nullptr);
+    ~TFormAuftrag() override;
 
     // The extra position fields by the company's captions; the title list and the VAT codes
     // as they are now.
@@ -35,6 +36,9 @@ public:
     // Saves the grid layout; posts the position, then the invoice. An edit that cannot be
     // posted is told, then dropped.
     void form_exit() override;
+    // Before the database is closed: as form_exit, but an edit that cannot be posted is told
+    // and kept, for the user to save or drop.
+    void leaveBeforeClosing() override;
 
     // What the program wires in: the report commands ("p" print, "v" preview, "e" PDF), the
     // printer set-up, closing the program, and the invoice search window.
@@ -55,6 +59,8 @@ public:
     void btAdrToAufNrClick();
     void edArtNrEnter();
     void edArtNrExit();
+    void edAdrNrEnter();
+    void edAdrNrExit();
     void eTotalChange();
     void llTextClick();
     void dsAuftragStateChange();
@@ -105,8 +111,19 @@ private:
     // Asks for an address in the record window; true when the user took one.
     bool chooseAddress();
     void wire(QObject *button, const QString &name);
+    // The article or address whose number the user typed, taken over when the field is left
+    // and, because a post need not take the focus (the navigator's check mark), before every
+    // post. Before a post only a number typed since the record was shown counts: a number set
+    // by a command (a picked article) is not looked up again.
+    void takeOverTypedArticle(bool onPost);
+    void takeOverTypedAddress(bool onPost);
+    void watchTypedNumbers();
 
     QString m_notedArtNr; // the article number when the edit was entered
+    QString m_notedAdrNr; // the address number, likewise
+    bool m_artNrTyped = false, m_adrNrTyped = false; // typed since noted
+    bool m_takingOver = false;
+    int m_posUpdater = 0, m_auftragUpdater = 0;
     bool m_layoutSet = false; // the grid's first layout, once a database is open
 };
 

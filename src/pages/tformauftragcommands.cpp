@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 void TFormAuftrag::init()
 {
@@ -59,6 +60,12 @@ void TFormAuftrag::form_exit()
 {
     fPos->SavePos();
     PostOnLeaving(*DBM);
+}
+
+void TFormAuftrag::leaveBeforeClosing()
+{
+    fPos->SavePos();
+    PostKeepingRefused(*DBM);
 }
 
 void TFormAuftrag::dsAuftragStateChange()
@@ -213,18 +220,48 @@ void TFormAuftrag::btAdrToAufNrClick()
 void TFormAuftrag::edArtNrEnter()
 {
     m_notedArtNr = edArtNr->text();
+    m_artNrTyped = false;
 }
 
 void TFormAuftrag::edArtNrExit()
 {
+    takeOverTypedArticle(false);
+}
+
+void TFormAuftrag::takeOverTypedArticle(bool onPost)
+{
     const QString typed = edArtNr->text();
-    if (typed.trimmed().isEmpty() || typed == m_notedArtNr)
+    if (m_takingOver || (onPost && !m_artNrTyped) || typed.trimmed().isEmpty() || typed == m_notedArtNr)
         return;
+    const QScopedValueRollback guard(m_takingOver, true);
+    m_notedArtNr = typed;
+    m_artNrTyped = false;
     db::Dataset &pos = DBM->aPos;
     if (pos.state() == db::DatasetState::Edit || pos.state() == db::DatasetState::Insert)
         pos.updateRecord(); // the typed number goes into the position before the article's values
-    m_notedArtNr = typed;
     ArticleToPositionByNumber(*DBM, typed, shownExtraFields());
+}
+
+void TFormAuftrag::edAdrNrEnter()
+{
+    m_notedAdrNr = edAdrNr->text();
+    m_adrNrTyped = false;
+}
+
+void TFormAuftrag::edAdrNrExit()
+{
+    takeOverTypedAddress(false);
+}
+
+void TFormAuftrag::takeOverTypedAddress(bool onPost)
+{
+    const QString typed = edAdrNr->text();
+    if (m_takingOver || (onPost && !m_adrNrTyped) || typed.trimmed().isEmpty() || typed == m_notedAdrNr)
+        return;
+    const QScopedValueRollback guard(m_takingOver, true);
+    m_notedAdrNr = typed;
+    m_adrNrTyped = false;
+    AddressToInvoiceByNumber(*DBM, typed);
 }
 
 void TFormAuftrag::llTextClick()
@@ -239,6 +276,10 @@ bool TFormAuftrag::eventFilter(QObject *watched, QEvent *event)
         edArtNrEnter();
     else if (watched == edArtNr && event->type() == QEvent::FocusOut)
         RunGuarded([this] { edArtNrExit(); });
+    else if (watched == edAdrNr && event->type() == QEvent::FocusIn)
+        edAdrNrEnter();
+    else if (watched == edAdrNr && event->type() == QEvent::FocusOut)
+        RunGuarded([this] { edAdrNrExit(); });
     else if (watched == edMwSt && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         RunGuarded([] {

@@ -28,3 +28,8 @@ void TFormMwSt::form_exit()
 {
     postOnExit(true);
 }
+
+void TFormMwSt::leaveBeforeClosing()
+{
+    postOnExit(false);
+}

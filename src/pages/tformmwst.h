@@ -12,6 +12,8 @@ public:
 
     // A pending code that cannot be posted is dropped without a word.
     void form_exit() override;
+    // Before the database closes it is told and kept instead, for the user to keep or drop.
+    void leaveBeforeClosing() override;
 
     QLineEdit *eMwstC, *DBEdit3, *DBEdit6;
 

@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "tdbframe.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +39,10 @@ TFormSearch::TFormSearch(QWidget *parent) : TdbSearchForm(parent)
     buildQuickFilter();
     buildBottom();
     DataSource1.onDataChange = [this](db::Field *) { DataSource1DataChange(); };
+    // The current invoice read again (its total recomputed from its positions) changes no
+    // field through the controls, but the panel shows it.
+    connect(&DataSource1, &db::DataSource::rowChanged, this, [this] { DataSource1DataChange(); });
+    connect(&DataSource1, &db::DataSource::layoutChanged, this, [this] { followFilter(); });
     connect(DBFrame->DBGrid, &QTableView::doubleClicked, this, [this] { RunGuarded([this] { btOkClick(); }); });
 }
 
@@ -149,6 +154,23 @@ void TFormSearch::btQFilterClick(bool del)
     }
     DataSet->setFilter(filter); // a text the dataset refuses raises; its filter stays
     DataSet->setFiltered(true);
+}
+
+void TFormSearch::followFilter()
+{
+    const int chosen = sQFilter->currentIndex();
+    if (chosen < 0 || chosen >= QFilter.size() || QFilter[chosen].second.isEmpty() || !DataSet)
+        return;
+    // What the chooser applies: its condition alone, or in front of a search ("q and (...)").
+    const QString condition = setFilter ? setFilter(*this, QFilter[chosen].second) : QFilter[chosen].second;
+    const QString shown = DataSet->filter();
+    if (DataSet->filtered() && (shown == condition || shown.startsWith(condition + " and (")))
+        return;
+    for (int i = 0; i < QFilter.size(); ++i)
+        if (QFilter[i].second.isEmpty()) {
+            sQFilter->setCurrentIndex(i);
+            return;
+        }
 }
 
 void TFormSearch::DataSource1DataChange()

@@ -29,6 +29,9 @@ public:
     void btQFilterClick(bool del = false);
     // The panel at the bottom follows the current invoice.
     void DataSource1DataChange();
+    // The quick-filter chooser names what the list shows: a named filter the list no longer
+    // shows (another filter was set, or none) goes back to "*".
+    void followFilter();
 
     QWidget *pQFilter;
     QLineEdit *eQFilter;

@@ -284,6 +284,15 @@ bool TDBM::HasUnsavedEdits()
     return false;
 }
 
+void TDBM::CancelEdits()
+{
+    QList<db::Dataset *> datasets = cachedDatasets();
+    datasets << &aFirma << &aIni;
+    for (db::Dataset *ds : std::as_const(datasets))
+        if (ds->active() && ds->state() != db::DatasetState::Browse)
+            ds->cancel();
+}
+
 bool TDBM::ParamBeingEdited() const
 {
     return VarForm.aLayout.state() != db::DatasetState::Browse;

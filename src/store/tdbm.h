@@ -80,6 +80,8 @@ public:
     // Whether a record holds typed values not yet written (a post that was refused): closing
     // the file now would drop them.
     bool HasUnsavedEdits();
+    // Drops what every record being edited holds (the user chose to discard it).
+    void CancelEdits();
     void SaveParam();
 
     // Single values of the fixed statements; 0 without a connection.

@@ -30,6 +30,7 @@ private slots:
     void manyButtonsFit();
     void standardBoxes();
     void escapeClosesQuestion();
+    void discardQuestion();
     void yesToAll();
     void fileDialogCancelled();
     void savedNameTakesTheChosenFormat();
@@ -164,6 +165,26 @@ void TstDlgBox::escapeClosesQuestion()
     QVERIFY(!Confirm("Beenden?"));
     script.escape();
     QCOMPARE(DlgBox("Eingabe", "ed"), DlgEscape());
+}
+
+// "Verwerfen" confirms; Enter and Escape keep: the focus is on "Abbrechen" and no button is the
+// default one.
+void TstDlgBox::discardQuestion()
+{
+    DialogScript script;
+    bool enterKeeps = false;
+    script.press("Verwerfen").press("Abbrechen").inspect([&](QDialog &d) {
+        QPushButton *keep = qobject_cast<QPushButton *>(findButton(d, "Abbrechen"));
+        enterKeeps = keep && d.focusWidget() == keep;
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            enterKeeps = enterKeeps && !b->isDefault() && !(b != keep && b->autoDefault());
+        d.reject();
+    });
+    QCOMPARE(DlgBox("Eingabe verwerfen?", "bt:dis,can"), QString("ok"));
+    QCOMPARE(DlgBox("Eingabe verwerfen?", "bt:dis,can"), DlgEscape());
+    QCOMPARE(DlgBox("Eingabe verwerfen?", "bt:dis,can"), DlgEscape());
+    QCOMPARE(script.seen()[0].buttons, QStringList({"Verwerfen", "Abbrechen"}));
+    QVERIFY(enterKeeps);
 }
 
 void TstDlgBox::yesToAll()

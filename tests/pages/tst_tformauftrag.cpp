@@ -3,6 +3,8 @@
 // the commands that pick a record in the record window, and the sliding panels.
 #include "dialogscript.h"
 #include "invoicedata.h"
+#include "invoicecommands.h"
+#include "articletakeover.h"
 #include "numbers.h"
 #include "datasetmodel.h"
 #include "pagefixture.h"
@@ -36,6 +38,9 @@ private slots:
     void extraFieldsFollowCaptions();
     void articleNumberTyped();
     void movingOnInTheNumberFieldCopiesNothing();
+    void typedNumberTakenOverBeforePost_data();
+    void typedNumberTakenOverBeforePost();
+    void pickedArticleNotLookedUpAgain();
     void newFromArticlePicked();
     void newFromAddressCancelledCreatesNothing();
     void newFromAddressPicked();
@@ -263,6 +268,82 @@ void TstTFormAuftrag::movingOnInTheNumberFieldCopiesNothing()
     m_page->edMenge->setFocus();
     QCOMPARE(DBM->aPos.state(), db::DatasetState::Browse);
     QCOMPARE(DBM->aPos.fieldByName("Preis")->asFloat(), 99.0);
+}
+
+// The number typed into a position (or the invoice header) and posted while the focus stays in
+// the field: the navigator's check mark and "Ok" take no focus, and leaving the page posts too.
+// The article (address) is taken over before the post all the same.
+void TstTFormAuftrag::typedNumberTakenOverBeforePost_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("post");
+    for (const char *field : {"ArtikelNr", "AdrNr"})
+        for (const char *post : {"navigator", "Ok", "page left", "field left"})
+            if (QString(field) == "ArtikelNr" || QString(post) != "navigator")
+                QTest::newRow(qPrintable(QString("%1, %2").arg(field, post))) << field << post;
+}
+
+void TstTFormAuftrag::typedNumberTakenOverBeforePost()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, post);
+    MakeArticle("A-1", "Schraube", 2.5, "Pack", "Verzinkt");
+    const qlonglong adrNr = MakeAddress("Holz AG", "Meier", "Thun");
+    const qlonglong nr = MakeInvoice("Kunde");
+    m_page->init();
+    QLineEdit *edit = field == "ArtikelNr" ? m_page->edArtNr : m_page->edAdrNr;
+    if (field == "ArtikelNr")
+        m_page->btPosNewClick();
+    edit->setFocus();
+    QTest::keyClicks(edit, field == "ArtikelNr" ? QString("a-1") : QString::number(adrNr));
+    if (post == "navigator") {
+        auto *check = m_page->fPos->DBNavi->findChild<TKButton *>("btPost");
+        QVERIFY(check && check->isVisible());
+        QTest::mouseClick(check, Qt::LeftButton);
+    } else if (post == "Ok") {
+        m_page->btClick("btOk");
+    } else if (post == "page left") {
+        m_page->form_exit();
+    } else {
+        m_page->edBez->setFocus();
+        m_page->edFirma->setFocus();
+        QCOMPARE((field == "ArtikelNr" ? m_page->edBez : m_page->edFirma)->text(),
+                 QString(field == "ArtikelNr" ? "Schraube" : "Holz AG"));
+        m_page->btClick("btOk");
+    }
+    if (post != "field left")
+        QVERIFY(edit->hasFocus()); // the post took no focus
+    QVERIFY(!InvoiceEditing(*DBM));
+    if (field == "ArtikelNr") {
+        QCOMPARE(m_fx->fileValue("select Bezeichnung || '|' || Einheit || '|' || Preis || '|' || Total || '|' || "
+                                 "Text from AufPos where AuftrNr=?",
+                                 {nr})
+                     .toString(),
+                 QString("Schraube|Pack|2.5|2.5|Verzinkt"));
+    } else {
+        QCOMPARE(m_fx->fileValue("select AdrNr || '|' || Firma || '|' || Name || '|' || Ort from Auftrag where AuftrNr=?",
+                                 {nr})
+                     .toString(),
+                 QString("%1|Holz AG|Meier|Thun").arg(adrNr));
+    }
+}
+
+// An article picked in the record window whose number another article shares is not looked up
+// again by that number when the position is posted.
+void TstTFormAuftrag::pickedArticleNotLookedUpAgain()
+{
+    MakeArticle("D-1", "Erster", 1);
+    MakeArticle("D-1", "Zweiter", 2);
+    MakeInvoice("Kunde");
+    m_page->init();
+    MakePosition("X", 5);
+    m_page->edArtNr->setFocus();
+    DBM->aArtikel.last();
+    NewPositionFromArticle(*DBM, DBM->aArtikel);
+    m_page->edMenge->setFocus();
+    QCOMPARE(DBM->aPos.state(), db::DatasetState::Browse);
+    QCOMPARE(DBM->aPos.fieldByName("Bezeichnung")->asString(), QString("Zweiter"));
+    QCOMPARE(m_fx->fileValue("select count(*) from AufPos where Bezeichnung='Zweiter'").toInt(), 1);
 }
 
 void TstTFormAuftrag::newFromArticlePicked()

@@ -16,6 +16,7 @@ private slots:
     void newEditDeleteReachFile();
     void invalidPendingRowDiscardedSilently();
     void existingCodeRefused();
+    void refusedRowKeptBeforeClosing();
 
 private:
     void typeCode(const QString &code, const QString &text, const QString &rate);
@@ -69,6 +70,25 @@ void TstTFormMwSt::invalidPendingRowDiscardedSilently()
     QCOMPARE(DBM->aMwst.state(), db::DatasetState::Browse);
     QCOMPARE(DBM->aMwst.recordCount(), 0);
     QCOMPARE(m_fx->fileValue("select count(*) from MwSt").toInt(), 0);
+}
+
+// Before the database is closed a row that cannot be written is told and kept, so that closing
+// can ask whether to drop it; the lock gone, it is written.
+void TstTFormMwSt::refusedRowKeptBeforeClosing()
+{
+    typeCode("R", "Reduziert", "2,6");
+    m_fx->lockFile();
+    ScriptedPrompter script;
+    script.ok();
+    m_page->leaveBeforeClosing();
+    m_fx->unlockFile();
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY(DBM->HasUnsavedEdits());
+    QCOMPARE(m_page->eMwstC->text(), QString("R"));
+    QCOMPARE(m_fx->fileValue("select count(*) from MwSt").toInt(), 0);
+    m_page->leaveBeforeClosing();
+    QCOMPARE(m_fx->fileValue("select MwStText from MwSt where MwStC='R'").toString(), QString("Reduziert"));
+    QCOMPARE(script.unexpected(), 0);
 }
 
 void TstTFormMwSt::existingCodeRefused()

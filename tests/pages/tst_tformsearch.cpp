@@ -30,6 +30,9 @@ private slots:
     void filterStaysWhenClosed();
     void panelFollowsInvoice();
     void doubleClickTakesInvoice();
+    void panelShowsAmountOfNewInvoice();
+    void chooserFollowsTheList_data();
+    void chooserFollowsTheList();
 
 private:
     void addInvoice(const QString &firma, const QString &name, const QString &vorname, bool done,
@@ -197,6 +200,68 @@ void TstTFormSearch::doubleClickTakesInvoice()
     QCOMPARE(m_form->res, QString("ok"));
     QVERIFY(!m_form->isVisible());
     QCOMPARE(dbGetStr(&DBM->aAuftrag, "Name"), QString("Meißner")); // the invoice the page shows
+}
+
+// An invoice written while the window is open gets its total from its positions after it was
+// posted: the panel shows that amount at once, not only after another row was chosen.
+void TstTFormSearch::panelShowsAmountOfNewInvoice()
+{
+    db::Dataset &invoices = DBM->aAuftrag;
+    invoices.append();
+    invoices.fieldByName("Name")->setValue("Neu");
+    invoices.post();
+    QCOMPARE(m_form->lBetrag->text(), AmountText(0));
+    db::Dataset &pos = DBM->aPos;
+    pos.append();
+    pos.fieldByName("Menge")->setValue(2);
+    pos.fieldByName("Preis")->setValue(21.5);
+    pos.post();
+    QCOMPARE(dbGetStr(&invoices, "Name"), QString("Neu"));
+    QCOMPARE(dbGetFloat(&invoices, "Total"), 43.0);
+    QCOMPARE(m_form->lBetrag->text(), AmountText(43));
+    QVERIFY(m_form->lAdr->text().contains("Neu"));
+}
+
+// "offene Aufträge" chosen, then the list is given another set by other means: the chooser says
+// so ("*") instead of naming a filter the list no longer shows. A search within the chosen
+// filter keeps it named.
+void TstTFormSearch::chooserFollowsTheList_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("quick filter typed") << "typed" << 0;
+    QTest::newRow("quick filter deleted") << "qfildel" << 0;
+    QTest::newRow("filter removed in the tool bar") << "filterdel" << 0;
+    QTest::newRow("lifted by the invoice page") << "lifted" << 0;
+    QTest::newRow("a search within it") << "within" << 1;
+}
+
+void TstTFormSearch::chooserFollowsTheList()
+{
+    QFETCH(QString, how);
+    QFETCH(int, chosen);
+    if (how == "qfildel")
+        QTest::keyClicks(m_form->eQFilter, "e");
+    m_form->sQFilter->setCurrentIndex(1);
+    emit m_form->sQFilter->activated(1);
+    QCOMPARE(DBM->aAuftrag.filter(), QString("DatErl is Null"));
+    QCOMPARE(m_form->sQFilter->currentText(), QString("offene Aufträge"));
+    if (how == "typed") {
+        QTest::keyClicks(m_form->eQFilter, "mei");
+    } else if (how == "qfildel") {
+        QTest::mouseClick(m_form->btQFilDel, Qt::LeftButton);
+    } else if (how == "filterdel") {
+        m_form->btFilterDelClick();
+    } else if (how == "lifted") {
+        DBM->setAufFilter();
+    } else {
+        m_form->eSearch->setEditText("keller");
+        m_form->btFilterClick();
+        QCOMPARE(DBM->aAuftrag.recordCount(), 1);
+    }
+    QCOMPARE(m_form->sQFilter->currentIndex(), chosen);
+    if (chosen == 0)
+        QVERIFY(!DBM->aAuftrag.filtered() || DBM->aAuftrag.filter() != "DatErl is Null");
 }
 
 QTEST_MAIN(TstTFormSearch)
