@@ -296,7 +296,7 @@ private:
             fail(QString("unbekanntes Element <%1>").arg(n));
         Attributes a = attributes({"name", "x", "y", "w", "h", "anchor", "visible", "font", "size", "bold", "italic",
                                    "underline", "strike", "color", "align", "valign", "wrap", "grows", "html", "format",
-                                   "hideZero", "fit", "transparent", "lineWidth", "fill", "frame", "frameWidth",
+                                   "hideZero", "shrink", "fit", "transparent", "lineWidth", "fill", "frame", "frameWidth",
                                    "frameColor"});
         o.name = a.text("name");
         o.x = a.number("x", 0);
@@ -318,6 +318,7 @@ private:
         o.html = a.flag("html", false);
         o.format = a.text("format");
         o.hideZero = a.flag("hideZero", false);
+        o.shrink = a.number("shrink", 0, 0, 400);
         o.fit = a.choice("fit", PictureFit::Aspect, {{"none", PictureFit::None}, {"stretch", PictureFit::Stretch},
                                                      {"aspect", PictureFit::Aspect}});
         o.transparent = a.flag("transparent", false);
