@@ -20,10 +20,17 @@ void addInvoice(InvoiceFixture &f, bool manyPages)
 
 void addLongInvoice(InvoiceFixture &f)
 {
+    db::Dataset &vat = f.dbm->aMwst;
+    vat.append();
+    vat.fieldByName("MwStC")->setValue("D");
+    vat.fieldByName("Satz")->setValue(19);
+    vat.fieldByName("MwStText")->setValue("Deutschland");
+    vat.post();
     addInvoice(f);
     db::Dataset &p = f.dbm->aPos;
     for (int i = 3; i <= 150; ++i) {
-        f.addPosition(i % 9 + 1, 10 + i * 0.25, i % 5 ? QString() : QString("Montage vor Ort, Tag %1").arg(i / 5));
+        f.addPosition(i % 9 + 1, 10 + i * 0.25, i % 5 ? QString() : QString("Montage vor Ort, Tag %1").arg(i / 5),
+                      i % 3 ? "N" : "D");
         p.edit();
         p.fieldByName("Einheit")->setValue(i % 2 ? "Std" : "Stunde");
         p.fieldByName("ArtikelNr")->setValue(QString("A-%1").arg(100 + i));

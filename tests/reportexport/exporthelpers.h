@@ -11,7 +11,8 @@
 // page), or so many that it runs over several pages.
 void addInvoice(InvoiceFixture &f, bool manyPages = false);
 // The invoice of addInvoice with 150 positions in all (six pages), from the third on each with
-// its own quantity, unit, article number and price, every fifth with a text.
+// its own quantity, unit, article number and price, every fifth with a text, every third with
+// the VAT code "D" of 19 %.
 void addLongInvoice(InvoiceFixture &f);
 // The company's letterhead: the one LibreOffice wrote, with a PNG picture beside the street.
 void addLetterhead(InvoiceFixture &f);
