@@ -12,6 +12,11 @@ namespace {
 constexpr double kLeftMargin = 15, kTopMargin = 10;
 constexpr double kFooterLineHeight = 3.4; // one line of the 8 pt footer, mm
 constexpr double kMinTextWidth = 10;
+constexpr double kColumnGap = 0.5; // mm between the texts of two columns
+constexpr double kSmallestPt = 6;  // a value or caption too wide for its column shrinks to this size
+
+const char *const kColumns[] = {"Menge", "Einheit", "ArtNr", "Bezeichnung", "MwStC", "Rabatt", "Preis", "Total",
+                                "Feld1", "Feld2", "Feld3"};
 
 ReportObject *objectIn(Band *band, const QString &name)
 {
@@ -59,6 +64,63 @@ void applyColumn(ReportTemplate &r, const QString &name, const QString &value)
     }
 }
 
+// The columns of a row never reach into each other: a left-aligned column of automatic length
+// reaches to the next column, any other stops before it, and a right-aligned one starts after
+// the one before. Each caption takes its value's box (the total's keeps its own); what is wider
+// than its box is drawn smaller and then wraps, the row growing with it, so nothing is cut. The
+// description only wraps, as it always did: a long one is the rule, not a slip.
+void fitColumns(ReportTemplate &r, const QHash<QString, QString> &p)
+{
+    struct Column {
+        ReportObject *cell, *caption;
+        bool automatic;
+    };
+    QList<Column> columns;
+    for (const char *name : kColumns) {
+        ReportObject *cell = objectIn(r.findBand("MasterData1"), name);
+        if (!cell || cell->visible == "false")
+            continue;
+        const bool total = QLatin1String(name) == QLatin1String("Total");
+        ReportObject *caption = total ? nullptr : objectIn(r.findBand("ColumnHeader1"), name);
+        const double length = ParseFloat(p.value(name).section(';', 2, 2));
+        columns.append({cell, caption, length <= 0});
+    }
+    const double bandWidth = r.page.printableWidth();
+    const auto left = [bandWidth](const ReportObject *o) { return o->rightAnchored ? bandWidth - o->w : o->x; };
+    std::stable_sort(columns.begin(), columns.end(),
+                     [&left](const Column &a, const Column &b) { return left(a.cell) < left(b.cell); });
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        ReportObject &o = *columns[i].cell;
+        if (o.align == HAlign::Right) {
+            if (i > 0) {
+                const ReportObject &before = *columns[i - 1].cell;
+                const double room = left(&before) + before.w + kColumnGap - left(&o);
+                if (room > 0) {
+                    o.w = std::max(0.0, o.w - room);
+                    if (!o.rightAnchored)
+                        o.x += room;
+                }
+            }
+        } else if (i + 1 < columns.size() && !o.rightAnchored) {
+            const double end = left(columns[i + 1].cell) - kColumnGap;
+            if (o.align == HAlign::Left && columns[i].automatic)
+                o.w = std::max(0.0, end - o.x);
+            else
+                o.w = std::max(0.0, std::min(o.w, end - o.x));
+        }
+        const bool description = o.name == "Bezeichnung";
+        o.grows = true;
+        o.shrink = description ? 0 : kSmallestPt;
+        if (ReportObject *caption = columns[i].caption) {
+            caption->x = o.x;
+            caption->w = o.w;
+            caption->shrink = description ? 0 : kSmallestPt;
+        }
+    }
+    if (ReportObject *totalCaption = objectIn(r.findBand("ColumnHeader1"), "Total"))
+        totalCaption->shrink = kSmallestPt;
+}
+
 // The letterhead and the logo: <prefix>X and Y from the paper's edges, L and H the size; each
 // value of 0 keeps the design.
 ReportObject *placeBox(ReportObject *o, const QHash<QString, QString> &p, const QString &prefix)
@@ -91,10 +153,10 @@ QHash<QString, QString> parameterTable(const QString &lines)
 
 void applyLayoutParameters(ReportTemplate &r, const QHash<QString, QString> &p, int footerLines)
 {
-    for (const char *name : {"Menge", "Einheit", "ArtNr", "Bezeichnung", "MwStC", "Rabatt", "Preis", "Total",
-                             "Feld1", "Feld2", "Feld3"})
+    for (const char *name : kColumns)
         if (p.contains(name))
             applyColumn(r, name, p.value(name));
+    fitColumns(r, p);
 
     // The position text runs from the description to just before the total, never narrower
     // than a few letters, whatever the columns say.

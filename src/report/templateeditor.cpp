@@ -1,6 +1,7 @@
 #include "templateeditor.h"
 
 #include "errors.h"
+#include "invoicenames.h"
 #include "linenumberedit.h"
 #include "messages.h"
 #include "reportoutput.h"
@@ -141,7 +142,7 @@ bool TemplateEditor::checkText()
         m_errorText = bytes.fault;
     } else {
         try {
-            loadTemplate(bytes.bytes);
+            loadTemplate(bytes.bytes, &invoiceTemplateNames());
         } catch (const TemplateError &e) {
             m_errorLine = int(e.line());
             m_errorColumn = int(e.column());

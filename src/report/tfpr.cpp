@@ -120,7 +120,7 @@ bool TFPr::LoadFromFile(const QString &name, bool reload)
     if (!QFileInfo(file).isFile())
         return false;
     if (reload || file != ReportFileName) {
-        Report = loadTemplate(readFile(file));
+        Report = loadTemplate(readFile(file), Names);
         ReportFileName = file;
     }
     return true;
@@ -148,7 +148,7 @@ bool TFPr::LoadFromRes(const QString &name)
     const QByteArray xml = builtInTemplateText(name);
     if (xml.isEmpty())
         return false;
-    Report = loadTemplate(xml);
+    Report = loadTemplate(xml, Names);
     return true;
 }
 
@@ -219,7 +219,7 @@ bool TFPr::execText(const QByteArray &text, const QString &fileName, const QStri
     // Neither this text nor its file may stand for the file at the next run by name.
     forgetLoaded();
     try {
-        Report = loadTemplate(text);
+        Report = loadTemplate(text, Names);
     } catch (const Error &e) {
         MsgBox(QString("%1\n%2").arg(fileName, e.message()), "e");
         return false;

@@ -5,6 +5,7 @@
 
 #include "reportdata.h"
 #include "reporttemplate.h"
+#include "templatenames.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     int PageNr = 0;     // the page the preview shows
     QDateTime FRDatum;  // when the last run started; the proposed export name carries it
 
+    // The names templates may use (null: any); a template naming others is not read.
+    const report::TemplateNames *Names = nullptr;
     report::ReportTemplate Report;
     QString ReportFileName; // the file Report was loaded from; empty for a built-in one
     // The built-in list of the templates SaveAllRep writes out, one name a line; lines with "*"

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "fieldvalues.h"
 #include "integratedlayout.h"
+#include "invoicenames.h"
 #include "invoicetexts.h"
 #include "reportlayout.h"
 #include "messages.h"
@@ -18,7 +19,10 @@ using namespace report;
 
 TfRep *fRep = nullptr;
 
-TfRep::TfRep(TDBM &dbm, TFPr &runner) : m_dbm(dbm), m_runner(runner) {}
+TfRep::TfRep(TDBM &dbm, TFPr &runner) : m_dbm(dbm), m_runner(runner)
+{
+    m_runner.Names = &invoiceTemplateNames();
+}
 
 QString TfRep::company(const QString &field) const
 {

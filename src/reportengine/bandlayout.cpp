@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -124,6 +125,39 @@ QRectF fitted(const QImage &image, const QRectF &area, PictureFit fit)
 }
 } // namespace
 
+namespace {
+// The widest line of a text when only its line breaks end lines, mm.
+double widestLine(const QString &text, TextStyle style)
+{
+    style.wordWrap = false;
+    const TextBlock block(text, style, 0);
+    double widest = 0;
+    for (int i = 0; i < block.lineCount(); ++i)
+        widest = std::max(widest, block.lineRect(i).width());
+    return widest;
+}
+} // namespace
+
+// The font of a text made smaller, in tenths of a point, until its widest line fits the width;
+// never below floor points.
+FontSpec LayoutRun::shrunk(const TextItem &t, FontSpec spec, double floor, double width)
+{
+    double widest = widestLine(t.text, t.style);
+    if (widest <= width + kEpsilon)
+        return spec;
+    const double size = t.style.font.pointSizeF();
+    // Widths grow with the size: start where the width says and correct for rounding.
+    double fitted = std::max(floor, std::floor(size * width / widest * 10) / 10);
+    TextStyle style = t.style;
+    for (;;) {
+        spec.size = fitted;
+        style.font = font(spec);
+        if (fitted <= floor || widestLine(t.text, style) <= width + kEpsilon)
+            return spec;
+        fitted = std::max(floor, fitted - 0.1);
+    }
+}
+
 void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, double bandWidth,
                              QList<PageItem> &items, QList<PlacedObject> &placed)
 {
@@ -148,6 +182,8 @@ void LayoutRun::layoutObject(const ReportObject &o, const FontSpec &bandFont, do
         t.style.valign = o.valign;
         t.style.wordWrap = o.wordWrap;
         t.style.html = o.html;
+        if (o.shrink > 0)
+            t.style.font = font(shrunk(t, o.font.inherit(bandFont), o.shrink, o.w));
         t.lineBottoms = TextBlock(t.text, t.style, o.w).lineBottoms();
         if (o.grows && t.textHeight() > rect.height()) {
             p.growth = t.textHeight() - rect.height();

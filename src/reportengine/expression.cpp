@@ -447,6 +447,29 @@ void visitSums(const Node &n, const std::function<void(const QString &, const Ex
 }
 } // namespace
 
+namespace {
+void visitNames(const Node &n, const std::function<void(NameKind, const QString &, const QString &, qsizetype)> &f)
+{
+    if (n.op == Op::Field)
+        f(NameKind::Field, n.name, n.member, 0);
+    else if (n.op == Op::Variable)
+        f(NameKind::Variable, n.name, {}, 0);
+    else if (n.op == Op::Call)
+        f(NameKind::Function, n.name, {}, n.args.size());
+    else if (n.op == Op::Sum)
+        n.sumExpression.forEachName(f);
+    for (const NodePtr &a : n.args)
+        visitNames(*a, f);
+}
+} // namespace
+
+void Expression::forEachName(
+    const std::function<void(NameKind, const QString &, const QString &, qsizetype)> &f) const
+{
+    if (m_root)
+        visitNames(*m_root, f);
+}
+
 void Expression::forEachSum(const std::function<void(const QString &, const Expression &)> &f) const
 {
     if (m_root)

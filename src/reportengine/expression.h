@@ -33,6 +33,9 @@ private:
 
 class Expression;
 
+// What a name in an expression stands for.
+enum class NameKind { Field, Variable, Function };
+
 // What an expression reads while it is evaluated; the layout engine answers.
 class EvalContext {
 public:
@@ -53,6 +56,10 @@ public:
     const QString &text() const { return m_text; }
     // Calls f for every SUM(expression, Band) inside, with the band and what it adds.
     void forEachSum(const std::function<void(const QString &band, const Expression &summed)> &f) const;
+    // Calls f for every field (name is the dataset), variable and function call inside, also
+    // inside sums; arguments is the number of a call's arguments.
+    void forEachName(const std::function<void(NameKind kind, const QString &name, const QString &member,
+                                              qsizetype arguments)> &f) const;
 
 private:
     std::shared_ptr<const Node> m_root;

@@ -64,6 +64,7 @@ private:
     void registerSums();
     void addToSums(const QString &bandName);
 
+    FontSpec shrunk(const TextItem &t, FontSpec spec, double floor, double width);
     void layoutObject(const ReportObject &o, const FontSpec &bandFont, double bandWidth, QList<PageItem> &items,
                       QList<PlacedObject> &placed);
     QString evaluateText(const ReportObject &o, QVariant *value);

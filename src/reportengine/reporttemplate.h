@@ -52,6 +52,9 @@ struct ReportObject {
     bool html = false;
     QString format;
     bool hideZero = false;
+    // Above 0: a line wider than the object is drawn smaller, down to this size in points,
+    // before it wraps.
+    double shrink = 0;
 
     // Picture
     PictureFit fit = PictureFit::Aspect;

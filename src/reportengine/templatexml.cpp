@@ -21,7 +21,7 @@ constexpr int kMaxNesting = 20;
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &xml) : m_xml(xml) {}
+    Reader(const QByteArray &xml, const TemplateNames *names) : m_xml(xml), m_names(names) {}
 
     ReportTemplate read()
     {
@@ -35,6 +35,7 @@ public:
         Attributes a = attributes({"name", "startOfPage", "font", "size", "bold", "italic", "underline", "strike"});
         t.name = a.text("name");
         t.startOfPage = a.text("startOfPage");
+        checkRoutine(t.startOfPage);
         t.font = font(a).inherit(t.font);
         bool pageSeen = false;
         while (nextChild()) {
@@ -206,22 +207,38 @@ private:
         fail(QString("unbekanntes Element <%1>").arg(n));
     }
 
+    // The fault of a text with [expressions]: its syntax, then the names it uses.
+    QString textFault(const QString &text) const
+    {
+        try {
+            const TextTemplate parsed = TextTemplate::parse(text);
+            if (m_names)
+                for (const TextTemplate::Segment &s : parsed.segments())
+                    if (const QString fault = m_names->faultOf(s.expression); !fault.isEmpty())
+                        return fault;
+        } catch (const ExpressionError &e) {
+            return e.message();
+        }
+        return {};
+    }
+
     void checkExpression(const QString &text)
     {
         try {
-            Expression::parse(text);
+            const Expression e = Expression::parse(text);
+            if (m_names)
+                if (const QString fault = m_names->faultOf(e); !fault.isEmpty())
+                    fail(fault);
         } catch (const ExpressionError &e) {
             fail(e.message());
         }
     }
 
-    void checkText(const QString &text)
+    void checkRoutine(const QString &name)
     {
-        try {
-            TextTemplate::parse(text);
-        } catch (const ExpressionError &e) {
-            fail(e.message());
-        }
+        if (m_names)
+            if (const QString fault = m_names->routineFault(name); !fault.isEmpty())
+                fail(fault);
     }
 
     Band band(BandKind kind, int nesting)
@@ -242,8 +259,12 @@ private:
         b.font = font(a);
         checkExpression(b.visible);
         checkExpression(b.beforePrint);
+        checkRoutine(b.action);
         if (kind == BandKind::MasterData && b.dataset.isEmpty() && nesting == 0)
             fail("<masterData> braucht dataset=\"...\"");
+        if (m_names && !b.dataset.isEmpty())
+            if (const QString fault = m_names->datasetFault(b.dataset); !fault.isEmpty())
+                fail(fault);
         while (nextChild()) {
             const QStringView n = m_xml.name();
             if (n == QLatin1String("child")) {
@@ -275,7 +296,7 @@ private:
             fail(QString("unbekanntes Element <%1>").arg(n));
         Attributes a = attributes({"name", "x", "y", "w", "h", "anchor", "visible", "font", "size", "bold", "italic",
                                    "underline", "strike", "color", "align", "valign", "wrap", "grows", "html", "format",
-                                   "hideZero", "fit", "transparent", "lineWidth", "fill", "frame", "frameWidth",
+                                   "hideZero", "shrink", "fit", "transparent", "lineWidth", "fill", "frame", "frameWidth",
                                    "frameColor"});
         o.name = a.text("name");
         o.x = a.number("x", 0);
@@ -297,6 +318,7 @@ private:
         o.html = a.flag("html", false);
         o.format = a.text("format");
         o.hideZero = a.flag("hideZero", false);
+        o.shrink = a.number("shrink", 0, 0, 400);
         o.fit = a.choice("fit", PictureFit::Aspect, {{"none", PictureFit::None}, {"stretch", PictureFit::Stretch},
                                                      {"aspect", PictureFit::Aspect}});
         o.transparent = a.flag("transparent", false);
@@ -325,22 +347,20 @@ private:
         o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (m_xml.hasError())
             xmlFault();
-        try {
-            TextTemplate::parse(o.text);
-        } catch (const ExpressionError &e) {
-            throw TemplateError(line, column, e.message());
-        }
+        if (const QString fault = textFault(o.text); !fault.isEmpty())
+            throw TemplateError(line, column, fault);
         return o;
     }
 
     QXmlStreamReader m_xml;
+    const TemplateNames *m_names;
 };
 
 } // namespace
 
-ReportTemplate loadTemplate(const QByteArray &xml)
+ReportTemplate loadTemplate(const QByteArray &xml, const TemplateNames *names)
 {
-    return Reader(xml).read();
+    return Reader(xml, names).read();
 }
 
 } // namespace report

@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "reporttemplate.h"
+#include "templatenames.h"
 
 #include <QByteArray>
 
@@ -20,6 +21,8 @@ private:
     qint64 m_line, m_column;
 };
 
-ReportTemplate loadTemplate(const QByteArray &xml); // raises TemplateError
+// With names, every dataset, field, variable, function and routine the template names must be
+// one of them.
+ReportTemplate loadTemplate(const QByteArray &xml, const TemplateNames *names = nullptr); // raises TemplateError
 
 } // namespace report

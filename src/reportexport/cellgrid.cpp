@@ -141,6 +141,11 @@ double spreadsheetColumnWidth(double mm)
     return pixels >= 12 ? (pixels - 5) / 7 : pixels / 12;
 }
 
+double spreadsheetStoredColumnWidth(double mm)
+{
+    return mm / 25.4 * 96 / 7;
+}
+
 double spreadsheetRowHeight(double mm)
 {
     return mm * 72 / 25.4;

@@ -60,6 +60,9 @@ CellGrid cellGrid(const PreparedReport &report);
 // A column's width in characters of a spreadsheet's default font (seven pixels at 96 dpi, with
 // five pixels of room beside them), and a row's height in points.
 double spreadsheetColumnWidth(double mm);
+// The same as the Excel 97 file stores it: with the five pixels of room (the .xlsx writer adds
+// them itself).
+double spreadsheetStoredColumnWidth(double mm);
 double spreadsheetRowHeight(double mm);
 // The print scale in percent that fits the grid's columns and each page's rows into the paper in the
 // spreadsheet programs, whose columns are a little wider or narrower than their widths say.

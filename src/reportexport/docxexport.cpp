@@ -40,7 +40,7 @@ QString xml(const QString &text)
 QString framed(const QRectF &r, const QString &more = {})
 {
     return QString("<w:pPr><w:framePr w:w=\"%1\" w:h=\"%2\" w:hRule=\"exact\" w:hAnchor=\"page\" w:vAnchor=\"page\" "
-                   "w:x=\"%3\" w:y=\"%4\" w:wrap=\"around\"/>%5</w:pPr>")
+                   "w:x=\"%3\" w:y=\"%4\" w:wrap=\"none\"/>%5</w:pPr>")
         .arg(twips(std::max(r.width(), 0.1)), twips(std::max(r.height(), 0.1)), twips(r.left()), twips(r.top()), more);
 }
 

@@ -124,7 +124,7 @@ QByteArray sheetRecords(const CellGrid &grid, XlsStyles &styles)
         QByteArray d;
         xls::put16(d, c);
         xls::put16(d, c);
-        xls::put16(d, std::min(0xFFFF, int(spreadsheetColumnWidth(grid.columnWidthsMm[c]) * 256))); // 1/256 of a character
+        xls::put16(d, std::min(0xFFFF, int(spreadsheetStoredColumnWidth(grid.columnWidthsMm[c]) * 256))); // 1/256 of a character
         xls::put16(d, XlsStyles::kDefaultFormat);
         xls::put16(d, 0);
         xls::put16(d, 0);

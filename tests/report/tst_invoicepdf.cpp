@@ -82,6 +82,8 @@ private slots:
     void jpegLogo();
     void columnsOfTheIntegratedLayout_data();
     void columnsOfTheIntegratedLayout();
+    void cellsFitTheirColumns_data();
+    void cellsFitTheirColumns();
 
 private:
     void useLayout(const QString &layout);
@@ -532,6 +534,65 @@ void TstInvoicePdf::columnsOfTheIntegratedLayout()
         QVERIFY(!find("C") && std::count_if(words.begin(), words.end(), [](const PdfWord &w) { return w.text == "N"; }) == 1);
     QVERIFY(!find("Menge") || column != "Menge");
     QVERIFY(find("Betrag") == nullptr); // the total's caption stays "Total" and the currency
+}
+
+// What is wider than its column is drawn smaller and then wrapped: every character printed,
+// inside its column, over no other word.
+void TstInvoicePdf::cellsFitTheirColumns_data()
+{
+    QTest::addColumn<QString>("field"); // of the position
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("column"); // of the layout, renamed to caption
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("printed"); // read in the column, top to bottom
+    QTest::addColumn<double>("from");     // the column, mm from the paper's left edge
+    QTest::addColumn<double>("to");
+    QTest::newRow("article number of 16") << "ArtikelNr" << QVariant("HP-CF259X-BLK-XL") << "" << "" << "HP-CF259X-BLK-XL"
+                                          << 35.0 << 61.0;
+    QTest::newRow("16 wide letters") << "ArtikelNr" << QVariant("WWWWWWWWWWWWWWWW") << "" << "" << "WWWWWWWWWWWWWWWW" << 35.0
+                                     << 61.0;
+    QTest::newRow("unit of six letters") << "Einheit" << QVariant("Stunde") << "" << "" << "Stunde" << 27.0 << 35.0;
+    QTest::newRow("renamed caption") << "" << QVariant() << "MwStC" << "USt" << "USt" << 146.0 << 153.0;
+    QTest::newRow("long caption") << "" << QVariant() << "Einheit" << "Einheit" << "Einheit" << 27.0 << 35.0;
+    QTest::newRow("price in millions") << "Preis" << QVariant(1234567.5) << "" << "" << "1.234.567,50" << 162.0 << 179.0;
+}
+
+void TstInvoicePdf::cellsFitTheirColumns()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, column);
+    QFETCH(QString, caption);
+    QFETCH(QString, printed);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    if (!column.isEmpty()) {
+        db::Dataset &l = m_f->dbm->VarForm.aLayout;
+        QVERIFY(l.locate("Name", {column}));
+        l.edit();
+        l.fieldByName("Text")->setValue(caption);
+        l.post();
+    }
+    useLayout("AuftragIntern");
+    m_f->addInvoice(2017, "Meier");
+    m_f->addPosition(1, 80, "Montage");
+    setPosition("ArtikelNr", "A-143");
+    setPosition("Einheit", "Std");
+    if (!field.isEmpty())
+        setPosition(field.toLatin1().constData(), value);
+    const QString pdf = exportPdf(1); // no two words over each other
+    QVERIFY(!pdf.isEmpty());
+    QList<PdfWord> inColumn;
+    for (const PdfWord &w : pdfWords(pdf, 1))
+        if (w.xMin >= from - 0.3 && w.xMax <= to + 0.3)
+            inColumn << w;
+    std::stable_sort(inColumn.begin(), inColumn.end(), [](const PdfWord &a, const PdfWord &b) {
+        return std::abs(a.yMin - b.yMin) > 0.5 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QString text;
+    for (const PdfWord &w : inColumn)
+        text += w.text;
+    QVERIFY2(text.contains(printed), qPrintable(text));
 }
 
 QTEST_MAIN(TstInvoicePdf)

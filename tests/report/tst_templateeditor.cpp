@@ -182,6 +182,8 @@ void TstTemplateEditor::faultWithLineAndColumn_data()
                                        << QByteArray(">Kopf") << QString("kennt das Attribut \"hieght\" nicht");
     QTest::newRow("expression") << QByteArray("[Page#]") << QByteArray("[Page# +]") << 5 << QByteArray(">Kopf")
                                 << QString("Kopf [Page# +]");
+    QTest::newRow("misspelt field") << QByteArray("[Page#]") << QByteArray("[DBPos.\"Totl\"]") << 5 << QByteArray(">Kopf")
+                                    << QString("die Datenquelle \"DBPos\" hat kein Feld \"Totl\"");
     QTest::newRow("wrong end tag") << QByteArray("</pageHeader>") << QByteArray("</pageHeadr>") << 6
                                    << QByteArray(">\n</report>") << QString("kein gültiges XML");
     QTest::newRow("cut short") << QByteArray("  </pageHeader>\n</report>\n") << QByteArray() << 6

@@ -33,6 +33,8 @@ private slots:
     void exportThroughTheSaveDialog();
     void exportThatCannotBeWritten();
     void layoutFailingOnALaterPage();
+    void unknownNameIsAFaultOfTheTemplate_data();
+    void unknownNameIsAFaultOfTheTemplate();
     void previewInTheWindow();
     void externalLayoutByFullPath();
 
@@ -301,16 +303,55 @@ void TstTfPr::exportThatCannotBeWritten()
 void TstTfPr::layoutFailingOnALaterPage()
 {
     invoiceWith(130);
-    writeLayout("Kaputt.fr3", "[Page# &lt; 2 or Fehlt(1)]");
+    writeLayout("Kaputt.fr3", "[Page# &lt; 2 or 1 / 0 = 1]");
     m_f->box->writeFile("alt.pdf", "alt");
     ReportData data;
     m_f->rep->prepareData(data);
     m_f->runner->ExportFile = m_f->box->path("alt.pdf");
     m_f->script->ok();
     QVERIFY(!m_f->runner->exec("Kaputt", "e", data));
-    QVERIFY2(m_f->script->texts().last().contains("Funktion \"Fehlt\""), qPrintable(m_f->script->texts().last()));
+    QVERIFY2(m_f->script->texts().last().contains("Division durch 0"), qPrintable(m_f->script->texts().last()));
     QCOMPARE(m_f->box->readFile("alt.pdf"), QByteArray("alt"));
     QCOMPARE(QDir(m_f->box->root()).entryList(QDir::Files), QStringList({"alt.pdf"}));
+}
+
+// A misspelt name prints nothing: the template is refused with the place of the name, as when
+// it is opened in the template editor.
+void TstTfPr::unknownNameIsAFaultOfTheTemplate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("field") << "[DBPos.\"Totl\"]" << "die Datenquelle \"DBPos\" hat kein Feld \"Totl\"";
+    QTest::newRow("field of the invoice") << "[DBAuftrag.Nettto]" << "die Datenquelle \"DBAuftrag\" hat kein Feld \"Nettto\"";
+    QTest::newRow("variable") << "[DBVar.\"Waehung\"]" << "die Datenquelle \"DBVar\" hat kein Feld \"Waehung\"";
+    QTest::newRow("dataset") << "[DBPs.\"Total\"]" << "die Datenquelle \"DBPs\" gibt es nicht";
+    QTest::newRow("inside a sum") << "[SUM(DBPos.Totl, MasterData1)]" << "hat kein Feld \"Totl\"";
+    QTest::newRow("function") << "[Fehlt(1)]" << "die Funktion \"Fehlt\" gibt es nicht";
+    QTest::newRow("engine variable") << "[Seite#]" << "die Variable \"Seite#\" gibt es nicht";
+}
+
+void TstTfPr::unknownNameIsAFaultOfTheTemplate()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fault);
+    invoiceWith(3);
+    const QString path = writeLayout("Falsch.fr3", text);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    const int line = int(xml.left(xml.indexOf(text.toUtf8())).count('\n')) + 1;
+    m_f->box->writeFile("alt.pdf", "alt");
+    ReportData data;
+    m_f->rep->prepareData(data);
+    m_f->runner->ExportFile = m_f->box->path("alt.pdf");
+    m_f->script->ok();
+    QVERIFY(!m_f->runner->exec("Falsch", "e", data));
+    const QString message = m_f->script->texts().last();
+    QVERIFY2(message.contains(QString("(Zeile %1, Spalte ").arg(line)) && message.contains(fault), qPrintable(message));
+    QCOMPARE(m_f->box->readFile("alt.pdf"), QByteArray("alt"));
+    // The delivered layouts name only what the invoice print offers.
+    QVERIFY(m_f->runner->exec("Auftrag1", "e", data));
+    QVERIFY(m_f->runner->exec("AuftragIntern", "e", data));
 }
 
 void TstTfPr::previewInTheWindow()

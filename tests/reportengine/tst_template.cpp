@@ -12,6 +12,8 @@ private slots:
     void readsBandsChildrenAndObjects();
     void faultsCarryLineAndColumn_data();
     void faultsCarryLineAndColumn();
+    void namesOutsideTheOfferedOnes_data();
+    void namesOutsideTheOfferedOnes();
 };
 
 void TstTemplate::readsBandsChildrenAndObjects()
@@ -109,6 +111,48 @@ void TstTemplate::faultsCarryLineAndColumn()
         QVERIFY2(e.column() >= 1, qPrintable(e.message()));
         QVERIFY2(e.message().startsWith(QString("Die Vorlage ist fehlerhaft (Zeile %1, Spalte ").arg(line)),
                  qPrintable(e.message()));
+        QVERIFY2(e.message().contains(contains), qPrintable(e.message()));
+    }
+}
+
+void TstTemplate::namesOutsideTheOfferedOnes_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("contains");
+    const QByteArray head = "<report startOfPage=\"Anfang\">\n<masterData dataset=\"Pos\">\n";
+    QTest::newRow("offered") << head + "<text>[Pos.\"Menge\"] [pos.menge] [Trim(V)] [IIF(Page# > 1, F(1), '')]</text></masterData></report>"
+                             << 0 << "";
+    QTest::newRow("field") << head + "\n<text>[&lt;Pos.\"Totl\"&gt;]</text></masterData></report>" << 4 << "\"Pos\" hat kein Feld \"Totl\"";
+    QTest::newRow("dataset of a band") << QByteArray("<report>\n<masterData dataset=\"Poss\"/></report>") << 2
+                                       << "Datenquelle \"Poss\" gibt es nicht";
+    QTest::newRow("rule") << head + "<child visible=\"Pos.Mnge = 1\"/></masterData></report>" << 3 << "kein Feld \"Mnge\"";
+    QTest::newRow("sum") << head + "<text>[SUM(Pos.Mnge, B)]</text></masterData></report>" << 3 << "kein Feld \"Mnge\"";
+    QTest::newRow("variable") << head + "<text>[W]</text></masterData></report>" << 3 << "Variable \"W\"";
+    QTest::newRow("function") << head + "<text>[G(1)]</text></masterData></report>" << 3 << "Funktion \"G\"";
+    QTest::newRow("trim with two") << head + "<text>[Trim(V, V)]</text></masterData></report>" << 3 << "Funktion \"Trim\"";
+    QTest::newRow("routine") << QByteArray("<report startOfPage=\"Anfang\">\n<summary action=\"Ende\"/></report>") << 2
+                             << "Routine \"Ende\"";
+    QTest::newRow("start of page") << QByteArray("<report\nstartOfPage=\"Anfnag\"/>") << 2 << "Routine \"Anfnag\"";
+}
+
+void TstTemplate::namesOutsideTheOfferedOnes()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, line);
+    QFETCH(QString, contains);
+    TemplateNames names;
+    names.addDataset("Pos", {"Menge", "Total"});
+    names.addVariable("V");
+    names.addFunction("F");
+    names.addRoutine("Anfang");
+    loadTemplate(xml); // without names, any name is taken
+    try {
+        loadTemplate(xml, &names);
+        QVERIFY2(line == 0, "accepted");
+    } catch (const TemplateError &e) {
+        QVERIFY2(line > 0, qPrintable(e.message()));
+        QCOMPARE(e.line(), line);
         QVERIFY2(e.message().contains(contains), qPrintable(e.message()));
     }
 }

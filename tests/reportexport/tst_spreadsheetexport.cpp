@@ -179,23 +179,27 @@ void TstSpreadsheetExport::pageBreaks()
     QVERIFY(book["texts"].toArray().contains(QString::fromUtf8("Stück 62")));
 }
 
-// LibreOffice opens the workbook and prints it to PDF: the words and amounts of the invoice's
-// own PDF, with the amounts in the number format (shown German, as the invoice is), on as many
-// pages (the sheet fits the paper and keeps its page breaks).
+// LibreOffice opens the workbook and prints it to PDF: every line of words and amounts of a
+// six-page invoice's own PDF, with the amounts in the number format (shown German, as the
+// invoice is), on its page (the sheet fits the paper and keeps its page breaks).
 void TstSpreadsheetExport::libreOfficeShowsTheInvoice()
 {
     QFETCH(QString, extension);
     if (QStandardPaths::findExecutable("soffice").isEmpty())
         QSKIP("LibreOffice is not installed (libreoffice-calc-nogui)");
-    addInvoice(*m_f, true);
+    addLongInvoice(*m_f);
     QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.pdf")));
     const QString file = m_f->box->path("Rechnung." + extension);
     QVERIFY(exportTo(*m_f, file));
     const QString converted = convertWithLibreOffice(file, "pdf", m_f->box->path("out"), "de_DE.UTF-8");
     QVERIFY(!converted.isEmpty());
-    QCOMPARE(pdfPageCount(converted), pdfPageCount(m_f->box->path("Rechnung.pdf")));
+    QCOMPARE(pdfPageCount(m_f->box->path("Rechnung.pdf")), 6);
+    // Every line of the six pages on its page: its words whole, apart and in their order (the
+    // sheet's scale moves them, so not at the same place).
+    const QString line = lineMissing(m_f->box->path("Rechnung.pdf"), converted, false);
+    QVERIFY2(line.isEmpty(), qPrintable(line));
     const QString ours = pdfText(m_f->box->path("Rechnung.pdf")), theirs = pdfText(converted);
-    for (const QString &expected : invoiceTexts() + QStringList{"1.766,82", "Total CHF", QString::fromUtf8("Stück 62")}) {
+    for (const QString &expected : invoiceTexts() + QStringList{"Total CHF", QString::fromUtf8("Stück 150")}) {
         QVERIFY2(ours.contains(expected), qPrintable(expected + "\n" + ours));
         QVERIFY2(theirs.contains(expected), qPrintable(expected + "\n" + theirs));
     }

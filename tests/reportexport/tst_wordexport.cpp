@@ -1,5 +1,6 @@
 // The invoice as RTF and as DOCX, read by LibreOffice: converted to PDF (its text export leaves
-// frames out) each holds the invoice's words and amounts on as many pages, each whole where the
+// frames out) each holds every line of a six-page invoice's words and amounts on its page at
+// its place, each whole where the
 // invoice's own PDF puts it, the logo and the letterhead's picture as PNG pictures, and the
 // lines and boxes where the PDF draws them. unrtf and python3-docx read the same words.
 #include "docxexport.h"
@@ -126,14 +127,17 @@ void TstWordExport::readersFindTheTexts()
 {
     QFETCH(QString, extension);
     QFETCH(QString, reader);
-    addInvoice(*m_f, true);
+    addLongInvoice(*m_f);
     const QString file = m_f->box->path("Rechnung." + extension);
     QVERIFY(exportTo(*m_f, file));
     QVERIFY(hasPngPicture(file, extension));
     const QString converted = convertWithLibreOffice(file, "pdf", m_f->box->path("out"));
     QVERIFY(!converted.isEmpty());
     QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.pdf")));
-    QCOMPARE(pdfPageCount(converted), pdfPageCount(m_f->box->path("Rechnung.pdf")));
+    QCOMPARE(pdfPageCount(m_f->box->path("Rechnung.pdf")), 6);
+    // Every position, carry-over and footer of the six pages, on its page and at its place.
+    const QString line = lineMissing(m_f->box->path("Rechnung.pdf"), converted, true);
+    QVERIFY2(line.isEmpty(), qPrintable(line));
     const QString text = pdfText(converted);
     for (const QString &expected : invoiceTexts() + QStringList{QString::fromUtf8("Stück 62")})
         QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
@@ -149,7 +153,7 @@ void TstWordExport::readersFindTheTexts()
             QVERIFY2(read.contains(w.text), qPrintable(QString("%1 (page %2)\n%3").arg(w.text).arg(page).arg(read)));
             ++words;
         }
-    QVERIFY(words > 200);
+    QVERIFY(words > 1000);
 }
 
 // Each word of ours at its place in theirs, and whole: a frame another one covers shows "500,"
