@@ -327,15 +327,17 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
         }
         ReportProgress(lines.size(), lines.size());
     };
-    if (together && postEach) {
-        together(importAll);
-    } else {
-        try {
+    // When the user stops the import nothing of it stays, so neither does what it logged.
+    const qsizetype logged = dbErrorLog().size();
+    try {
+        if (together && postEach)
+            together(importAll);
+        else
             importAll();
-        } catch (const Cancelled &) {
-            deletePosted(dataset, postedAlone);
-            throw;
-        }
+    } catch (const Cancelled &) {
+        dbErrorLog().resize(logged);
+        deletePosted(dataset, postedAlone);
+        throw;
     }
     return leftOpen ? 1 : posted;
 }

@@ -87,7 +87,7 @@ int TdbTool::DBImport(db::Dataset *dataset, const QString &Felder)
         const QStringList log = dbErrorLog();
         dbErrorLog().clear();
         MsgBox(QString("Der Import aus \"%1\" wurde abgebrochen: die Tabelle ist unverändert.").arg(file), "i");
-        if (!log.isEmpty()) // a record that could not be deleted again
+        if (!log.isEmpty()) // records that could not be deleted again
             Dok(log);
         return 0;
     } catch (const ReportedError &) {

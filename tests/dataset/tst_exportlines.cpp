@@ -281,6 +281,8 @@ void TstExportLines::importStoppedTakesRecordsBack()
     QStringList lines{"Name;Ort"};
     for (int i = 0; i < 5; ++i)
         lines.append(QString("Neu%1;Chur").arg(i));
+    lines[2] += ";verschoben"; // logged, then taken back with the import
+    dbErrorLog().clear();
     {
         const ProgressScope progress("Import");
         QVERIFY_THROWS_EXCEPTION(Cancelled, dbImportLines(lines, &t.dataset(), {}, true));
@@ -290,8 +292,9 @@ void TstExportLines::importStoppedTakesRecordsBack()
     QCOMPARE(t.column("select Name from Kunde order by Nr"), QStringList({"Alt1", "Alt2"}));
     QCOMPARE(t->recordCount(), 2);
     QCOMPARE(t->state(), DatasetState::Browse);
+    QCOMPARE(dbErrorLog(), QStringList());
     // Without a progress window nothing stops it.
-    QCOMPARE(dbImportLines(lines, &t.dataset(), {}, true), 5);
+    QCOMPARE(dbImportLines(lines, &t.dataset(), {}, true), 4);
 }
 
 QTEST_GUILESS_MAIN(TstExportLines)

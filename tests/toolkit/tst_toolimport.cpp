@@ -336,7 +336,8 @@ void TstToolImport::refusedWriteLeavesTable()
     QCOMPARE(told.size(), 2);
     QVERIFY2(told[0].startsWith("Fehler update") && told[0].contains(reason, Qt::CaseInsensitive), qPrintable(told[0]));
     QCOMPARE(told[1], QString("Der Import aus \"%1\" wurde nicht geschrieben: die Tabelle ist unverändert.").arg(path));
-    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.pending(), 0); // no log shown
+    QCOMPARE(m_script->unexpected(), 0);
     QCOMPARE(m_other->rows("select Name from Adresse"), QStringList{"Vorher"});
     QCOMPARE(m_dbm->aAdresse.recordCount(), 1);
     QCOMPARE(m_dbm->aAdresse.state(), db::DatasetState::Browse);
@@ -484,9 +485,10 @@ void TstToolImport::reimportKeepsNumbers()
 // on the page, and the user is told so.
 void TstToolImport::stoppedImportLeavesTable()
 {
-    QByteArray content = "Name;Ort\r\n";
+    // A value that does not fit before the stop: nothing of the import stays, nor its log.
+    QByteArray content = "Name;Ort;Geburtsdat\r\nSchlecht;Chur;gestern\r\n";
     for (int i = 0; i < 50; ++i)
-        content += "Neu" + QByteArray::number(i) + ";Chur\r\n";
+        content += "Neu" + QByteArray::number(i) + ";Chur;\r\n";
     const QString path = writeFile("lang.csv", content);
     DialogScript script;
     script.inspect([](QDialog &d) { d.accept(); });
@@ -495,7 +497,8 @@ void TstToolImport::stoppedImportLeavesTable()
     QCOMPARE(m_script->progressShown(), QStringList{"Import aus lang.csv"});
     QCOMPARE(m_script->progressDone(), QList<qint64>{30});
     QCOMPARE(said(), QStringList{QString("Der Import aus \"%1\" wurde abgebrochen: die Tabelle ist unverändert.").arg(path)});
-    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.pending(), 0); // no log shown
+    QCOMPARE(m_script->unexpected(), 0);
     QCOMPARE(m_other->rows("select Name from Adresse"), QStringList{"Vorher"});
     QCOMPARE(m_dbm->aAdresse.recordCount(), 1);
     QCOMPARE(m_dbm->aAdresse.changeCount(), 0);
