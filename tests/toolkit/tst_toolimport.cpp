@@ -514,7 +514,7 @@ void TstToolImport::stoppedExportLeavesFile()
         a.fieldByName("Name")->setValue("Adresse " + QString::number(i));
         a.post();
     }
-    for (const QString ext : {"csv", "htm", "xml", "xls"}) {
+    for (const QString ext : {"csv", "htm", "xml", "xls", "xlsx"}) {
         const QString path = writeFile("alt." + ext, "die alte Datei");
         DialogScript script;
         script.inspect([](QDialog &d) { d.accept(); }); // the fields
@@ -527,7 +527,10 @@ void TstToolImport::stoppedExportLeavesFile()
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("die alte Datei"));
-        QCOMPARE(QFileInfo(path).dir().entryList({"alt." + ext + "*"}, QDir::Files | QDir::Hidden), QStringList{"alt." + ext});
+        // Nothing of the new file is left beside it either.
+        QCOMPARE(QFileInfo(path).dir().entryList({"*alt." + ext + "*"},
+                                                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"alt." + ext});
     }
 }
 
