@@ -56,6 +56,8 @@ void TstProgressWindow::longWorkShownAndStopped()
                 QThread::usleep(2000); // four seconds in all
                 if (clock.elapsed() > 900 && window() && window()->isVisible()) {
                     QCOMPARE(window()->labelText(), QString("Import aus lang.csv"));
+                    if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty())
+                        window()->grab().save(shots + "/progresswindow.png");
                     auto *cancel = window()->findChild<QAbstractButton *>();
                     QVERIFY(cancel);
                     QCOMPARE(cancel->text(), QString("Abbrechen"));
