@@ -100,23 +100,37 @@ int main(int argc, char **argv)
     const int out = dbExportFile(&addresses, csv, "*,-Adrnr", 0);
     const QStringList lines = dbLoadLines(csv);
     const auto together = [&dbm](const std::function<void()> &posts) { dbm.writeTogether(posts); };
-    QList<double> runs, cpu;
-    int in = 0;
-    for (int round = 0; round < 3; ++round) {
-        dbm.exec("delete from Adresse");
-        addresses.refresh();
-        dbErrorLog().clear();
-        const double c0 = cpuMs();
-        t.restart();
-        in = dbImportLines(lines, &addresses, {}, true, together);
-        runs.append(ms(t));
-        cpu.append(cpuMs() - c0);
-    }
-    report("import of the addresses from .csv", runs, cpu, 3000);
-    std::printf("    %d exported, %d imported, %d in the table, %lld logged\n", out, in,
-                dbm.ABSDatabase1.queryValue("select count(*) from Adresse").toInt(), qlonglong(dbErrorLog().size()));
-    if (!dbErrorLog().isEmpty())
-        std::printf("    first logged: %s\n", qPrintable(dbErrorLog().first()));
+    const auto importRuns = [&](const char *name, const QStringList &input) {
+        QList<double> runs, cpu;
+        int in = 0;
+        for (int round = 0; round < 3; ++round) {
+            dbm.exec("delete from Adresse");
+            addresses.refresh();
+            dbErrorLog().clear();
+            const double c0 = cpuMs();
+            t.restart();
+            in = dbImportLines(input, &addresses, {}, true, together);
+            runs.append(ms(t));
+            cpu.append(cpuMs() - c0);
+        }
+        report(name, runs, cpu, 3000);
+        std::printf("    %lld lines, %d imported, %d in the table, %lld logged\n", qlonglong(input.size() - 1), in,
+                    dbm.ABSDatabase1.queryValue("select count(*) from Adresse").toInt(),
+                    qlonglong(dbErrorLog().size()));
+        if (!dbErrorLog().isEmpty())
+            std::printf("    first logged: %s\n", qPrintable(dbErrorLog().first()));
+    };
+    std::printf("    %d addresses exported\n", out);
+    importRuns("import of the addresses from .csv", lines);
+    // A quote opened on the first record and never closed: the rest of the file is still read
+    // once, not again for every line.
+    QStringList unclosed = lines;
+    unclosed[1].prepend('"');
+    importRuns("the same with one quote never closed", unclosed);
+    // With their numbers: each is looked up in the file before it is kept.
+    const QString numbered = folder + "/adressen_nr.csv";
+    dbExportFile(&addresses, numbered, "*", 0);
+    importRuns("the same with their numbers kept", dbLoadLines(numbered));
     std::printf("peak resident memory: %ld MB after opening, %ld MB after the exports, %ld MB at the end"
                 " (limit 400 MB)\n",
                 rssOpen / 1024, rssExport / 1024, peakRssKb() / 1024);

@@ -12,21 +12,23 @@
 namespace {
 const QDate kDateZero(1899, 12, 30);
 
-// Two-digit years fall within fifty years around today.
-int expandYear(int year, qsizetype digits)
+// A date whose year was written with one or two digits, in the century the rule gives.
+QDate withCentury(int year, int month, int day, qsizetype yearDigits, TwoDigitYears years)
 {
-    if (digits > 2 || year >= 100)
-        return year;
-    const int now = Today().year();
-    int y = (now / 100) * 100 + year;
-    if (y > now + 50)
-        y -= 100;
-    return y;
+    if (yearDigits > 2 || year >= 100)
+        return QDate(year, month, day);
+    if (years == TwoDigitYears::Cutoff)
+        return QDate(year < 30 ? 2000 + year : 1900 + year, month, day);
+    const QDate today = Today();
+    QDate d(today.year() / 100 * 100 + year, month, day);
+    if (d.isValid() && d > today)
+        d = QDate(d.year() - 100, month, day);
+    return d;
 }
 
 // Reads a date in the order and with the separator of the user's short date format, leniently
 // (one-digit parts, two-digit years); the whole text must be the date.
-QDate readUserDate(const QString &text)
+QDate readUserDate(const QString &text, TwoDigitYears years)
 {
     const QString fmt = userFormats().shortDateFormat;
     QString order;
@@ -46,6 +48,7 @@ QDate readUserDate(const QString &text)
     if (parts.size() != 3)
         return {};
     int d = 0, m = 0, y = 0;
+    qsizetype yearDigits = 4;
     for (int i = 0; i < 3; ++i) {
         const QString &p = parts[i];
         if (p.isEmpty() || p.size() > 4 || !std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); }))
@@ -54,10 +57,10 @@ QDate readUserDate(const QString &text)
         switch (order[i].unicode()) {
         case 'd': d = v; break;
         case 'm': m = v; break;
-        default: y = expandYear(v, p.size()); break;
+        default: y = v, yearDigits = p.size(); break;
         }
     }
-    return QDate(y, m, d);
+    return withCentury(y, m, d, yearDigits, years);
 }
 
 QTime readTime(const QString &text)
@@ -72,33 +75,37 @@ QTime readTime(const QString &text)
 }
 } // namespace
 
-QDate ParseDate(const QString &text)
+QDate ParseDate(const QString &text, TwoDigitYears years)
 {
     if (text.isEmpty())
         return {};
-    const QDate user = readUserDate(text);
+    const QDate user = readUserDate(text, years);
     if (user.isValid())
         return user;
 
     int y = 0, m = 0, d = 0;
+    QString yearText;
     QString rest = text;
-    auto third = [](const QString &r) { return ParseInt(r.section(' ', 0, 0)); };
+    auto third = [](const QString &r) { return r.section(' ', 0, 0).trimmed(); };
     if (text.contains('/')) {
         m = ParseInt(CutField(rest, "/"));
         d = ParseInt(CutField(rest, "/"));
-        y = third(rest);
+        yearText = third(rest);
     } else if (text.contains('-')) {
-        y = ParseInt(CutField(rest, "-"));
+        yearText = CutField(rest, "-").trimmed();
         m = ParseInt(CutField(rest, "-"));
-        d = third(rest);
+        d = ParseInt(third(rest));
     } else if (text.contains('.')) {
         d = ParseInt(CutField(rest, "."));
         m = ParseInt(CutField(rest, "."));
-        y = third(rest);
+        yearText = third(rest);
     }
-    if (y == 0 || m == 0 || d == 0)
+    y = ParseInt(yearText);
+    const bool shortYear = !yearText.isEmpty() && yearText.size() <= 2
+                           && std::all_of(yearText.begin(), yearText.end(), [](QChar c) { return c.isDigit(); });
+    if ((y == 0 && !shortYear) || m == 0 || d == 0)
         return {};
-    return QDate(y, m, d); // invalid for an impossible date
+    return withCentury(y, m, d, yearText.size(), years); // invalid for an impossible date
 }
 
 QTime ParseTime(const QString &text)
@@ -111,17 +118,18 @@ QTime ParseTime(const QString &text)
     return t;
 }
 
-QDateTime ParseDateTime(const QString &text)
+QDateTime ParseDateTime(const QString &text, TwoDigitYears years)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
     const QString fmt = userFormats().shortDateFormat + " " + userFormats().timeFormat;
+    // Qt reads a two-digit year as it stands (year 70); such a year is read below.
     QDateTime dt = QDateTime::fromString(t, fmt);
-    if (dt.isValid())
+    if (dt.isValid() && dt.date().year() >= 100)
         return ToWallClock(dt);
     QString rest = t;
-    const QDate date = ParseDate(CutField(rest, " "));
+    const QDate date = ParseDate(CutField(rest, " "), years);
     if (!date.isValid())
         return {};
     rest = rest.trimmed();

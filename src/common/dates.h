@@ -7,11 +7,16 @@
 #include <QString>
 #include <QTime>
 
+// How a two-digit year is read: 00 to 29 as 20xx and 30 to 99 as 19xx, the cut-off the
+// spreadsheet programs use; or, for a date that cannot lie ahead (a birth date), the latest
+// date of that day and year that is not after today.
+enum class TwoDigitYears { Cutoff, Past };
+
 // The user's short date format first; failing that "m/d/y", "y-m-d" or "d.m.y" by the first
 // separator found (a time after the date is ignored). Impossible dates give an invalid date.
-QDate ParseDate(const QString &text);
+QDate ParseDate(const QString &text, TwoDigitYears years = TwoDigitYears::Cutoff);
 QTime ParseTime(const QString &text);
-QDateTime ParseDateTime(const QString &text);
+QDateTime ParseDateTime(const QString &text, TwoDigitYears years = TwoDigitYears::Cutoff);
 // When the program file was built (its modification time).
 QDateTime BuildDate();
 

@@ -1,5 +1,7 @@
 #include "prompter.h"
 
+#include "progress.h"
+
 #include <cstdio>
 
 namespace {
@@ -47,4 +49,9 @@ QString FilterExtension(const QString &filter, int index)
         return {};
     const QString pattern = parts.at(2 * index - 1).section(';', 0, 0);
     return pattern.contains('.') ? pattern.section('.', 1) : QString();
+}
+
+std::unique_ptr<ProgressView> Prompter::showProgress(const QString &)
+{
+    return nullptr;
 }

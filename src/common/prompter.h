@@ -52,6 +52,8 @@ struct FileChoice {
     int filterIndex = 0;
 };
 
+class ProgressView;
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -60,6 +62,9 @@ public:
     virtual QString askFile(const FileRequest &request) = 0;
     // The same, with the filter entry that was selected.
     virtual FileChoice askFileChoice(const FileRequest &request) { return {askFile(request), 0}; }
+    // How far a long piece of work has come, shown with a way to stop it (progress.h); none
+    // when nothing is shown.
+    virtual std::unique_ptr<ProgressView> showProgress(const QString &text);
 };
 
 // The extension of the index-th (from 1) entry of a "name|patterns|..." file filter: its first

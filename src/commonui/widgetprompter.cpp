@@ -3,14 +3,50 @@
 #include "dialogdriver.h"
 #include "dlgboxdialog.h"
 #include "dlgboxlayout.h"
+#include "messages.h"
+#include "progress.h"
 
+#include <algorithm>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
+// Qt's progress window: it appears once the work looks like taking more than half a second,
+// and is brought up to date at most every 50 ms (each time handling the events waiting, so
+// the window is painted and its button answers).
+class ProgressWindow : public ProgressView {
+public:
+    explicit ProgressWindow(const QString &text) : m_dialog(text, "Abbrechen", 0, 1000, DialogOwner())
+    {
+        m_dialog.setObjectName("ProgressWindow");
+        m_dialog.setWindowTitle(AppTitle());
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+        m_since.start();
+    }
+    bool update(qint64 done, qint64 total) override
+    {
+        if (m_since.elapsed() >= 50 || done >= total) {
+            // The bar counts in thousandths, so any total fits its int range.
+            m_dialog.setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+            m_since.restart();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_since;
+};
+
 QPointer<QWidget> &mainWindow()
 {
     static QPointer<QWidget> w;
@@ -155,4 +191,9 @@ FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
     if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {dialog.selectedFiles().first(), int(names.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+std::unique_ptr<ProgressView> WidgetPrompter::showProgress(const QString &text)
+{
+    return std::make_unique<ProgressWindow>(text);
 }

@@ -10,6 +10,7 @@ public:
     BoxAnswer ask(const BoxRequest &request) override;
     QString askFile(const FileRequest &request) override;
     FileChoice askFileChoice(const FileRequest &request) override;
+    std::unique_ptr<ProgressView> showProgress(const QString &text) override;
 };
 
 // The window that owns message boxes: the active window when it is the main window or one of

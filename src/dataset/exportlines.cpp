@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "fieldlists.h"
 #include "fieldvalues.h"
+#include "progress.h"
 #include "recordcopy.h"
 #include "textfields.h"
 
@@ -63,7 +64,10 @@ int dbWalkRecords(Dataset *dataset, int count, const std::function<bool()> &each
     int written = 0;
     if (count == 0)
         dataset->first();
+    const int available = dataset->isEmpty() ? 0 : dataset->recordCount() - dataset->recNo() + 1;
+    const int total = count == 0 ? available : std::min(count, available);
     while (!dataset->isEmpty() && !dataset->eof() && (count == 0 || written < count)) {
+        ReportProgress(written, total);
         if (!each())
             break;
         ++written;
@@ -79,43 +83,6 @@ QString DelimitedValue(const QString &value, const QString &delimiter)
     if (!holdsDelimiter && !value.contains('"'))
         return value;
     return '"' + QString(value).replace("\"", "\"\"") + '"';
-}
-
-QStringList SplitDelimited(const QString &line, const QString &delimiter, bool *open)
-{
-    QStringList values;
-    QString value;
-    bool quoted = false;   // inside a quoted value
-    bool atStart = true;   // nothing of the value read yet
-    const qsizetype dl = delimiter.size();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c != '"') {
-                value += c;
-            } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                value += c;
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (dl > 0 && QStringView(line).mid(i, dl) == delimiter) {
-            values.append(value);
-            value.clear();
-            atStart = true;
-            i += dl - 1;
-            continue;
-        } else if (c == '"' && atStart) {
-            quoted = true;
-        } else {
-            value += c;
-        }
-        atStart = false;
-    }
-    values.append(value);
-    if (open)
-        *open = quoted;
-    return values;
 }
 
 int dbWriteDelimited(Dataset *dataset, const QString &fieldList, bool withHeader, int count,
@@ -199,6 +166,43 @@ bool fitsField(const Dataset *ds, const QString &field, const QString &text)
 }
 } // namespace
 
+namespace {
+// A line with more values than the header has columns: a value holding the delimiter without
+// quotes around it shifts every value after it. Empty values at the end shift nothing.
+bool surplusValues(const QStringList &values, qsizetype columns)
+{
+    for (qsizetype i = columns; i < values.size(); ++i)
+        if (!values[i].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The column's field: one the import may write, or the counter that numbers the records (its
+// number is kept when free). Other read-only fields take no column.
+const db::Field *importTarget(const Dataset *ds, QString name)
+{
+    name = name.trimmed().remove('"');
+    if (const qsizetype arrow = name.indexOf("->"); arrow >= 0)
+        name = name.mid(arrow + 2).trimmed();
+    const db::Field *f = name.isEmpty() ? nullptr : ds->findField(name);
+    return f && (!f->readOnly() || f->kind() == db::FieldKind::AutoInc) ? f : nullptr;
+}
+
+// Records posted one by one are deleted again when the user stops the import.
+void deletePosted(Dataset *ds, const std::vector<Dataset::BookmarkPtr> &posted)
+{
+    for (auto it = posted.rbegin(); it != posted.rend(); ++it) {
+        try {
+            if (ds->bookmarkValid(*it) && ds->gotoBookmark(*it))
+                ds->del();
+        } catch (const Error &e) {
+            dbErrorLog().append(QString("Ein schon geschriebener Datensatz konnte nicht gelöscht werden: %1")
+                                    .arg(e.message()));
+        }
+    }
+}
+} // namespace
+
 int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fieldList, bool postEach,
                   const ImportWrite &together)
 {
@@ -212,15 +216,11 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
         for (QString &name : names)
             name = rest.isEmpty() ? QString() : CutField(rest, fd);
     }
-    QStringList targets; // the field of each column, or empty
+    QList<const db::Field *> targets; // the field of each column, or null
     bool any = false;
     for (const QString &n : names) {
-        QString name = n.trimmed().remove('"');
-        if (const qsizetype arrow = name.indexOf("->"); arrow >= 0)
-            name = name.mid(arrow + 2).trimmed();
-        const db::Field *f = name.isEmpty() ? nullptr : dataset->findField(name);
-        targets.append(f ? f->name() : QString());
-        any = any || f;
+        targets.append(importTarget(dataset, n));
+        any = any || targets.last();
     }
     if (!any)
         return 0;
@@ -229,46 +229,58 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
     dataset->checkBrowseMode();
     int posted = 0;
     bool leftOpen = false;
+    std::vector<Dataset::BookmarkPtr> postedAlone; // written outside a caller's transaction
     const auto importAll = [&] {
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype lineNo = i + 1;
-            QString line = lines[i];
-            bool open = false;
-            QStringList values = SplitDelimited(line, d, &open);
-            const qsizetype first = i;
-            while (open && i + 1 < lines.size()) { // a quoted value with line breaks in it
-                line += "\r\n" + lines[++i];
-                values = SplitDelimited(line, d, &open);
-            }
-            if (open) {
-                // A quote never closed would swallow every line after it: the line is taken as
-                // it stands, and the lines after it stay records of their own.
-                i = first;
-                line = lines[i];
-                values = line.split(d);
+        DelimitedRecords records(lines, d, 1);
+        DelimitedRecords::Record r;
+        while (records.next(r)) {
+            ReportProgress(r.line, lines.size());
+            const qsizetype lineNo = r.line + 1;
+            const QString &line = r.text;
+            if (r.unclosed)
                 dbErrorLog().append(QString("Zeile %1: ein Anführungszeichen wird nicht geschlossen; die Zeile ist so "
                                             "übernommen, wie sie steht.").arg(lineNo));
-            }
             if (line.trimmed().isEmpty())
                 continue;
+            if (surplusValues(r.values, targets.size())) {
+                dbErrorLog().append(QString("Zeile %1: %2 Werte, die Kopfzeile hat %3 Spalten; die Zeile wurde nicht "
+                                            "übernommen (ein Wert enthält wohl das Trennzeichen ohne "
+                                            "Anführungszeichen): %4")
+                                        .arg(lineNo)
+                                        .arg(r.values.size())
+                                        .arg(targets.size())
+                                        .arg(line));
+                continue;
+            }
             if (!dbAct(dataset, "new")) {
                 dbErrorLog().append(line);
                 continue;
             }
-            for (qsizetype c = 0; c < targets.size() && c < values.size(); ++c) {
-                if (targets[c].isEmpty() || values[c].isEmpty())
+            QList<std::pair<const db::Field *, qlonglong>> numbers; // counters the line brings
+            for (qsizetype c = 0; c < targets.size() && c < r.values.size(); ++c) {
+                const db::Field *f = targets[c];
+                if (!f || r.values[c].isEmpty())
                     continue;
-                const QString value = MarksToLineBreaks(values[c]);
-                if (!fitsField(dataset, targets[c], value) || !dbSetValue(dataset, targets[c], keepOwnQuotes(value))) {
-                    dbErrorLog().append(QString("Zeile %1, Feld %2: der Wert \"%3\" passt nicht.")
-                                            .arg(lineNo)
-                                            .arg(targets[c], values[c]));
-                } else if (const db::Field *f = dataset->findField(targets[c]);
-                           f->kind() == db::FieldKind::String && f->size() > 0 && value.size() > f->size()) {
+                const QString value = MarksToLineBreaks(r.values[c]);
+                const QString notFitting = QString("Zeile %1, Feld %2: der Wert \"%3\" passt nicht.")
+                                               .arg(lineNo)
+                                               .arg(f->name(), r.values[c]);
+                if (f->kind() == db::FieldKind::AutoInc) {
+                    bool ok = false;
+                    const qlonglong number = value.trimmed().toLongLong(&ok);
+                    if (!ok || number <= 0) {
+                        dbErrorLog().append(notFitting);
+                        continue;
+                    }
+                    dataset->setCounterValue(f->index(), number);
+                    numbers.append({f, number});
+                } else if (!fitsField(dataset, f->name(), value) || !dbSetValue(dataset, f->name(), keepOwnQuotes(value))) {
+                    dbErrorLog().append(notFitting);
+                } else if (f->kind() == db::FieldKind::String && f->size() > 0 && value.size() > f->size()) {
                     dbErrorLog().append(QString("Zeile %1, Feld %2: der Wert \"%3\" ist länger als %4 Zeichen und "
                                                 "wurde gekürzt.")
                                             .arg(lineNo)
-                                            .arg(targets[c], values[c])
+                                            .arg(f->name(), r.values[c])
                                             .arg(f->size()));
                 }
             }
@@ -293,6 +305,16 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
             }
             if (ok) {
                 ++posted;
+                if (!together)
+                    postedAlone.push_back(dataset->bookmark());
+                for (const auto &[f, number] : numbers)
+                    if (f->asInteger() != number)
+                        dbErrorLog().append(QString("Zeile %1, Feld %2: die Nummer %3 ist schon vergeben; der "
+                                                    "Datensatz hat die Nummer %4 erhalten.")
+                                                .arg(lineNo)
+                                                .arg(f->name())
+                                                .arg(number)
+                                                .arg(f->asInteger()));
             } else {
                 try {
                     dataset->cancel();
@@ -303,10 +325,19 @@ int dbImportLines(const QStringList &lines, Dataset *dataset, const QString &fie
                     return;
             }
         }
+        ReportProgress(lines.size(), lines.size());
     };
-    if (together && postEach)
-        together(importAll);
-    else
-        importAll();
+    // When the user stops the import nothing of it stays, so neither does what it logged.
+    const qsizetype logged = dbErrorLog().size();
+    try {
+        if (together && postEach)
+            together(importAll);
+        else
+            importAll();
+    } catch (const Cancelled &) {
+        dbErrorLog().resize(logged);
+        deletePosted(dataset, postedAlone);
+        throw;
+    }
     return leftOpen ? 1 : posted;
 }

@@ -5,6 +5,7 @@
 // way, every other value is written as it is.
 
 #include "dataset.h"
+#include "delimitedrecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,11 @@ QList<ExportColumn> dbExportColumns(const db::Dataset *dataset, const QString &f
 // Calls each for every record to export: all from the first when count is 0, otherwise count
 // records from the current one, until each answers false. Bound controls do not repaint
 // meanwhile; the cursor stays after the last record. Answers how many records each took.
+// Tells its progress (progress.h): a user's stop raises Cancelled out of it.
 int dbWalkRecords(db::Dataset *dataset, int count, const std::function<bool()> &each);
 
-// A value in delimited text, and a delimited line back into values (quotes taken off, doubled
-// quotes made single). open is set when the line ends inside a quoted value.
+// A value in delimited text (read back by SplitDelimited).
 QString DelimitedValue(const QString &value, const QString &delimiter);
-QStringList SplitDelimited(const QString &line, const QString &delimiter, bool *open = nullptr);
 
 using LineSink = std::function<void(const QString &line)>;
 // Delimited lines to out: the header of column titles when asked, then one line per record
@@ -42,13 +42,18 @@ int dbExportLines(db::Dataset *dataset, QStringList &lines, const QString &field
 
 // Appends one record per data line; the first line is the header naming the columns. A field
 // list replaces the column names in order (items "column->field" send the column to field;
-// empty items leave a column out). With postEach false only the first data line is written
-// and left unposted. A record that cannot be posted is discarded and its line logged in
-// dbErrorLog, and so is every value a field cannot take (line, field, value; the record is
-// still posted without it). A quoted value may run over several lines. A record being edited
-// before is posted first; when that fails, its error is raised and no line is taken.
+// empty items leave a column out). Read-only fields take no column, except the counter that
+// numbers the records: a number the table does not hold yet is kept, another one is logged
+// with the number the record got instead. With postEach false only the first data line is
+// written and left unposted. A record that cannot be posted is discarded and its line logged
+// in dbErrorLog, and so is every value a field cannot take (line, field, value; the record is
+// still posted without it) and a line with more values than the header has columns (not
+// taken). A quoted value may run over several lines. A record being edited before is posted
+// first; when that fails, its error is raised and no line is taken.
 // together, when given, runs all posts as one write: a write the file refuses raises out of it
-// and the caller's transaction takes every record back. Answers the number of records posted.
+// and the caller's transaction takes every record back. The import tells its progress
+// (progress.h); when the user stops it, Cancelled is raised, with every record taken back
+// (by the caller's transaction, or deleted again). Answers the number of records posted.
 using ImportWrite = std::function<void(const std::function<void()> &posts)>;
 int dbImportLines(const QStringList &lines, db::Dataset *dataset, const QString &fieldList, bool postEach,
                   const ImportWrite &together = {});

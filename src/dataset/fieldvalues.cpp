@@ -123,7 +123,9 @@ bool dbSetValue(Dataset *ds, const QString &field, const QString &text)
         } else if (k == "b") {
             value = IsYes(t);
         } else if (k == "d") {
-            const QDateTime dt = ParseDateTime(t);
+            // A birth date lies behind us: a two-digit year never makes it one ahead.
+            const bool past = f->name().startsWith("Geburt", Qt::CaseInsensitive);
+            const QDateTime dt = ParseDateTime(t, past ? TwoDigitYears::Past : TwoDigitYears::Cutoff);
             value = dt.isValid() ? QVariant(dt) : QVariant(QString());
         } else if (k == "m") {
             QString d = DetectDelimiter(t);

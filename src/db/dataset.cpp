@@ -440,6 +440,16 @@ QVariant Dataset::fieldValue(int index) const
     return m_view[m_cursor]->values.value(index);
 }
 
+void Dataset::setCounterValue(int index, qlonglong value)
+{
+    Field *f = field(index);
+    if (!f || f->kind() != FieldKind::AutoInc || m_state != DatasetState::Insert)
+        throw DbError(QString("%1: nur ein neuer Datensatz kann seine Nummer mitbringen").arg(m_name));
+    m_buffer[index] = value;
+    m_bufferModified = true;
+    notify(DatasetEvent::FieldChanged, f);
+}
+
 void Dataset::setFieldValue(int index, const QVariant &value)
 {
     Field *f = field(index);

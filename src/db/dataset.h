@@ -183,6 +183,9 @@ public:
     // Used by Field.
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant &value);
+    // A new record may bring the number of its counter field (an import keeping its keys):
+    // the table keeps it when no row holds it yet, otherwise it numbers the record as usual.
+    void setCounterValue(int index, qlonglong value);
 
     struct Row;
 

@@ -26,7 +26,7 @@ public:
     virtual void load(const QList<QPair<int, QVariant>> &where,
                       const std::function<void(const RowValues &)> &take) = 0;
     // Writes a new row; puts the values the database assigned (the autoinc number, defaults)
-    // into values.
+    // into values. An autoinc number given is kept when no row holds it.
     virtual void insertRow(RowValues &values) = 0;
     // Writes a changed row, located by the original values; DbError when it is gone.
     virtual void updateRow(const RowValues &original, const RowValues &values) = 0;

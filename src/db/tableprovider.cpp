@@ -242,8 +242,10 @@ void TableProvider::insertRow(RowValues &values)
     QVariantList params;
     for (int i = 0; i < m_defs.size(); ++i) {
         const QVariant v = values.value(i);
-        if (m_defs[i].kind == FieldKind::AutoInc || !v.isValid() || v.isNull())
+        if (!v.isValid() || v.isNull())
             continue; // the database assigns it, or its default applies
+        if (m_defs[i].kind == FieldKind::AutoInc && !counterFree(m_defs[i].name, v))
+            continue; // a number another row holds: the database assigns one
         cols.append(QuoteName(m_defs[i].name));
         marks.append("?");
         params.append(toSqlValue(v, m_defs[i].kind));
@@ -259,6 +261,16 @@ void TableProvider::insertRow(RowValues &values)
         writeFailed(m_table, q);
     values = rowOf(q);
     q.finish();
+}
+
+bool TableProvider::counterFree(const QString &field, const QVariant &value) const
+{
+    QSqlQuery q(m_connection.database());
+    q.prepare("SELECT 1 FROM " + QuoteName(m_table) + " WHERE " + QuoteName(field) + " = ?");
+    q.addBindValue(value.toLongLong());
+    if (!q.exec())
+        writeFailed(m_table, q);
+    return !q.next();
 }
 
 RowValues TableProvider::rowOf(const QSqlQuery &q) const

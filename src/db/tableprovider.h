@@ -36,6 +36,8 @@ private:
     // Runs an UPDATE or DELETE located by the row's original values; DbError when no row matched.
     void writeLocated(const QString &sqlBeforeWhere, const RowValues &original, QVariantList params);
     QString selectList() const;
+    // Whether no row holds that number in the counter field.
+    bool counterFree(const QString &field, const QVariant &value) const;
     // Reads the rows a WHERE text (with ? for params; empty: all) selects, one after the other.
     void selectRows(const QString &where, const QVariantList &params,
                     const std::function<void(const RowValues &)> &take);

@@ -12,6 +12,7 @@
 #include "files.h"
 #include "messages.h"
 #include "paths.h"
+#include "progress.h"
 #include "texts.h"
 #include "userformats.h"
 #include "widgetprompter.h"
@@ -248,7 +249,13 @@ int TdbTool::DBExport(db::Dataset *dataset, const QString &ExportFelder)
     QString note;
     try {
         const WaitCursor wait;
+        const ProgressScope progress("Export nach " + QFileInfo(choice.file).fileName());
         std::tie(n, note) = writeTable(dataset, choice.file, fields, choice.encoding);
+    } catch (const Cancelled &) {
+        // The file is replaced only when it is complete: an older one stays as it was.
+        MsgBox(QString("Der Export nach \"%1\" wurde abgebrochen; die Datei wurde nicht geschrieben.").arg(choice.file),
+               "i");
+        return 0;
     } catch (const IoError &e) {
         MsgBox(e.message(), "e");
         return 0;

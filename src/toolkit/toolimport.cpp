@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "fieldlists.h"
 #include "messages.h"
+#include "progress.h"
 #include "textfields.h"
 
 #include <QFileInfo>
@@ -80,7 +81,15 @@ int TdbTool::DBImport(db::Dataset *dataset, const QString &Felder)
     dbErrorLog().clear();
     int n = 0;
     try {
+        const ProgressScope progress("Import aus " + QFileInfo(file).fileName());
         n = dbImportLines(lines, dataset, Fields, true, importWrite ? importWrite(*dataset) : ImportWrite());
+    } catch (const Cancelled &) {
+        const QStringList log = dbErrorLog();
+        dbErrorLog().clear();
+        MsgBox(QString("Der Import aus \"%1\" wurde abgebrochen: die Tabelle ist unverändert.").arg(file), "i");
+        if (!log.isEmpty()) // records that could not be deleted again
+            Dok(log);
+        return 0;
     } catch (const ReportedError &) {
         // The reason has been shown; every record of the file has been taken back.
         dbErrorLog().clear();

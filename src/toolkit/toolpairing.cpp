@@ -171,7 +171,9 @@ bool TdbTool::selFields(const QString &sourceColumns, db::Dataset *target, const
             f = target->findField(left);
             title = right;
         }
-        if (!f || m_targetFields.contains(f->name(), Qt::CaseInsensitive))
+        // A read-only field takes no column; the counter does, and keeps the numbers it can.
+        if (!f || (f->readOnly() && f->kind() != db::FieldKind::AutoInc)
+            || m_targetFields.contains(f->name(), Qt::CaseInsensitive))
             continue;
         m_targetFields.append(f->name());
         m_targetTitles.append(title);

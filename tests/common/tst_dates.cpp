@@ -13,6 +13,8 @@ private slots:
     void parseDate_data();
     void parseDate();
     void parseDateUsFormat();
+    void twoDigitYears_data();
+    void twoDigitYears();
     void parseTime_data();
     void parseTime();
     void parseDateTime();
@@ -53,6 +55,36 @@ void TstDates::parseDateUsFormat()
     setUserFormats(f);
     QCOMPARE(ParseDate("6/8/2020"), QDate(2020, 6, 8));
     QCOMPARE(ParseDate("8.6.2020"), QDate(2020, 6, 8)); // the fallback reads day first
+}
+
+// The clock stands at 14 March 2026.
+void TstDates::twoDigitYears_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("cutoff");
+    QTest::addColumn<QDate>("past");
+    QTest::newRow("70") << "01.02.70" << QDate(1970, 2, 1) << QDate(1970, 2, 1);
+    QTest::newRow("30") << "01.02.30" << QDate(1930, 2, 1) << QDate(1930, 2, 1);
+    QTest::newRow("29") << "01.02.29" << QDate(2029, 2, 1) << QDate(1929, 2, 1);
+    QTest::newRow("00") << "05.03.00" << QDate(2000, 3, 5) << QDate(2000, 3, 5);
+    QTest::newRow("99") << "31.12.99" << QDate(1999, 12, 31) << QDate(1999, 12, 31);
+    QTest::newRow("today") << "14.03.26" << QDate(2026, 3, 14) << QDate(2026, 3, 14);
+    QTest::newRow("tomorrow") << "15.03.26" << QDate(2026, 3, 15) << QDate(1926, 3, 15);
+    QTest::newRow("one digit") << "1.2.5" << QDate(2005, 2, 1) << QDate(2005, 2, 1);
+    QTest::newRow("four digits stay") << "01.02.2070" << QDate(2070, 2, 1) << QDate(2070, 2, 1);
+    QTest::newRow("year first") << "70-02-01" << QDate(1970, 2, 1) << QDate(1970, 2, 1);
+    QTest::newRow("month first") << "02/01/27" << QDate(2027, 2, 1) << QDate(1927, 2, 1);
+}
+
+void TstDates::twoDigitYears()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, cutoff);
+    QFETCH(QDate, past);
+    QCOMPARE(ParseDate(text), cutoff);
+    QCOMPARE(ParseDate(text, TwoDigitYears::Past), past);
+    QCOMPARE(ParseDateTime(text + " 12:30:00"), QDateTime(cutoff, QTime(12, 30)));
+    QCOMPARE(ParseDateTime(text, TwoDigitYears::Past).date(), past);
 }
 
 void TstDates::parseTime_data()

@@ -1,5 +1,7 @@
 #include "scriptedprompter.h"
 
+#include "progress.h"
+
 #include <QQueue>
 
 class ScriptedPrompter::Impl : public Prompter {
@@ -13,6 +15,32 @@ public:
     QList<BoxRequest> asked;
     QList<FileRequest> filesAsked;
     int unexpected = 0;
+    QQueue<qint64> progressStops;
+    QStringList progressTexts;
+    QList<qint64> progressDone;
+
+    class View : public ProgressView {
+    public:
+        View(Impl &impl, qsizetype index, qint64 stopAt) : m_impl(impl), m_index(index), m_stopAt(stopAt) {}
+        bool update(qint64 done, qint64) override
+        {
+            m_impl.progressDone[m_index] = done;
+            return m_stopAt < 0 || done < m_stopAt;
+        }
+
+    private:
+        Impl &m_impl;
+        qsizetype m_index;
+        qint64 m_stopAt;
+    };
+
+    std::unique_ptr<ProgressView> showProgress(const QString &text) override
+    {
+        progressTexts.append(text);
+        progressDone.append(0);
+        return std::make_unique<View>(*this, progressTexts.size() - 1,
+                                      progressStops.isEmpty() ? -1 : progressStops.dequeue());
+    }
 
     static bool offers(const BoxRequest &r, int result)
     {
@@ -71,6 +99,22 @@ ScriptedPrompter::ScriptedPrompter() : m_impl(std::make_shared<Impl>())
 ScriptedPrompter::~ScriptedPrompter()
 {
     setPrompter(m_previous);
+}
+
+ScriptedPrompter &ScriptedPrompter::stopProgressAt(qint64 done)
+{
+    m_impl->progressStops.enqueue(done);
+    return *this;
+}
+
+QStringList ScriptedPrompter::progressShown() const
+{
+    return m_impl->progressTexts;
+}
+
+QList<qint64> ScriptedPrompter::progressDone() const
+{
+    return m_impl->progressDone;
 }
 
 ScriptedPrompter &ScriptedPrompter::yes()

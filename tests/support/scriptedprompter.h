@@ -24,6 +24,13 @@ public:
     // dialog cannot tell).
     ScriptedPrompter &chooseFile(const QString &fileName, int filterIndex = 0);
 
+    // The next piece of work shown with a progress window is stopped by the user once it has
+    // done that much (of its total).
+    ScriptedPrompter &stopProgressAt(qint64 done);
+    // The texts of the progress windows opened so far, and the last figure each was told.
+    QStringList progressShown() const;
+    QList<qint64> progressDone() const;
+
     const QList<BoxRequest> &asked() const;
     const QList<FileRequest> &filesAsked() const;
     QStringList texts() const;          // the texts of all boxes asked so far

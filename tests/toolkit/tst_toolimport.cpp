@@ -10,9 +10,12 @@
 #include "tdbm.h"
 #include "tdbnavi.h"
 #include "tdbtool.h"
+#include "userformats.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
@@ -78,6 +81,11 @@ private slots:
     void refusedWriteLeavesTable();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
+    void spreadsheetFiles_data();
+    void spreadsheetFiles();
+    void reimportKeepsNumbers();
+    void stoppedImportLeavesTable();
+    void stoppedExportLeavesFile();
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -328,7 +336,8 @@ void TstToolImport::refusedWriteLeavesTable()
     QCOMPARE(told.size(), 2);
     QVERIFY2(told[0].startsWith("Fehler update") && told[0].contains(reason, Qt::CaseInsensitive), qPrintable(told[0]));
     QCOMPARE(told[1], QString("Der Import aus \"%1\" wurde nicht geschrieben: die Tabelle ist unverändert.").arg(path));
-    QCOMPARE(script.pending(), 0);
+    QCOMPARE(script.pending(), 0); // no log shown
+    QCOMPARE(m_script->unexpected(), 0);
     QCOMPARE(m_other->rows("select Name from Adresse"), QStringList{"Vorher"});
     QCOMPARE(m_dbm->aAdresse.recordCount(), 1);
     QCOMPARE(m_dbm->aAdresse.state(), db::DatasetState::Browse);
@@ -383,6 +392,146 @@ void TstToolImport::cancelWritesNothing()
     QCOMPARE(m_other->addresses(), 1);
     QCOMPARE(m_dbm->aAdresse.recordCount(), 1);
     QCOMPARE(m_dbm->aAdresse.state(), db::DatasetState::Browse);
+}
+
+void TstToolImport::spreadsheetFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("; UTF-8, every text quoted") << "lo_semikolon_utf8_zitiert.csv";
+    QTest::newRow("; Windows-1252") << "lo_semikolon_cp1252.csv";
+    QTest::newRow(", UTF-8") << "lo_komma_utf8.csv";
+    QTest::newRow(", Windows-1252, every text quoted") << "lo_komma_cp1252_zitiert.csv";
+}
+
+// Files LibreOffice writes of a spreadsheet (make_libreoffice_csv.sh): every field as the sheet
+// shows it, two-digit years by the cut-off (a birth date never ahead of today, 14 March 2026),
+// and the address numbers kept, since no address holds them.
+void TstToolImport::spreadsheetFiles()
+{
+    QFETCH(QString, file);
+    useGermanFormats();
+    const QString path = m_box->path(file);
+    QVERIFY(QFile::copy(QString(IMPORT_DATA) + "/" + file, path));
+    DialogScript script;
+    QStringList pairs;
+    script.inspect([&](QDialog &d) {
+        pairs = texts(d.findChild<QListWidget *>("lbPairs"));
+        d.accept();
+    });
+    m_script->chooseFile(path).ok();
+    m_navi->Click("mnImport");
+    QCOMPARE(pairs, QStringList({"Adrnr->Adrnr", "Name->Name", "Vorname->Vorname", "Firma->Firma",
+                                 "Strasse->Strasse", "PLZ->PLZ", "Ort->Ort", "Geburtsdat->Geburtsdat",
+                                 "Datum->Datum", "Bemerkung->Bemerkung"}));
+    QCOMPARE(said(), QStringList{"3 importiert <- " + path});
+    QCOMPARE(script.pending(), 0); // no log shown
+    const QStringList rows = m_other->rows(
+        "select Adrnr, Name, ifnull(Vorname, '-'), ifnull(Firma, '-'), Strasse, PLZ, Ort, substr(Geburtsdat, 1, 10), "
+        "substr(Datum, 1, 10), Bemerkung from Adresse where Adrnr > 1 order by Adrnr");
+    QCOMPARE(rows, QStringList({
+                       "3|Müller|Jürg|Müller & Söhne AG|Bahnhofstraße 3|8001|Zürich|1964-05-12|2025-01-03|"
+                       "Kunde seit 2019; zahlt pünktlich",
+                       "7|Größ|Ännchen|-|Öschweg 1|3000|Bern|1927-11-03|1998-06-15|sagt \"Grüezi\", nie \"Hallo\"",
+                       "12|O'Neil|-|Café Noël, Genève|Rue du Marché 5|1204|Genève|2000-02-29|2029-12-31|Preis 12,50 €",
+                   }));
+}
+
+// An address table exported and read back after its addresses were deleted: each keeps its
+// number, so the invoices that point to it find it again; the one whose number is taken by now
+// gets a new number, named in the log.
+void TstToolImport::reimportKeepsNumbers()
+{
+    db::Dataset &a = m_dbm->aAdresse;
+    for (const char *name : {"Zwei", "Drei"}) {
+        a.append();
+        a.fieldByName("Name")->setValue(name);
+        a.post();
+    }
+    QVERIFY(m_other->exec("INSERT INTO Auftrag (AdrNr, Name) VALUES (3, 'Drei')"));
+    const QString path = m_box->path("adressen.csv");
+    QCOMPARE(dbExportFile(&a, path, "*", 0), 3);
+    while (a.recordCount() > 1) {
+        a.last();
+        a.del();
+    }
+    a.append();
+    a.fieldByName("Name")->setValue("Neu seither");
+    a.post(); // takes number 4
+    a.first();
+    a.edit();
+    a.fieldByName("Name")->setValue("Eins geändert");
+    a.post();
+    DialogScript script;
+    QStringList pairs;
+    QString log;
+    script.inspect([&pairs](QDialog &d) {
+        pairs = texts(d.findChild<QListWidget *>("lbPairs"));
+        d.accept();
+    });
+    script.inspect([&log](QDialog &) { log = dbTool->findChild<QPlainTextEdit *>("lbDok")->toPlainText(); });
+    m_script->chooseFile(path).ok();
+    m_navi->Click("mnImport");
+    QVERIFY(pairs.contains("Adrnr->Adrnr"));
+    QCOMPARE(said(), QStringList{"3 importiert <- " + path});
+    QCOMPARE(log, QString("Zeile 2, Feld Adrnr: die Nummer 1 ist schon vergeben; der Datensatz hat die Nummer 5 "
+                          "erhalten."));
+    QCOMPARE(m_other->rows("select Adrnr, Name from Adresse order by Adrnr"),
+             QStringList({"1|Eins geändert", "2|Zwei", "3|Drei", "4|Neu seither", "5|Vorher"}));
+    QCOMPARE(m_other->rows("select a.Name from Auftrag o join Adresse a on a.Adrnr = o.AdrNr"), QStringList{"Drei"});
+    QCOMPARE(a.recordCount(), 5);
+}
+
+// The user stops a long import in its progress window: the table is as it was, in the file and
+// on the page, and the user is told so.
+void TstToolImport::stoppedImportLeavesTable()
+{
+    // A value that does not fit before the stop: nothing of the import stays, nor its log.
+    QByteArray content = "Name;Ort;Geburtsdat\r\nSchlecht;Chur;gestern\r\n";
+    for (int i = 0; i < 50; ++i)
+        content += "Neu" + QByteArray::number(i) + ";Chur;\r\n";
+    const QString path = writeFile("lang.csv", content);
+    DialogScript script;
+    script.inspect([](QDialog &d) { d.accept(); });
+    m_script->chooseFile(path).stopProgressAt(30).ok();
+    m_navi->Click("mnImport");
+    QCOMPARE(m_script->progressShown(), QStringList{"Import aus lang.csv"});
+    QCOMPARE(m_script->progressDone(), QList<qint64>{30});
+    QCOMPARE(said(), QStringList{QString("Der Import aus \"%1\" wurde abgebrochen: die Tabelle ist unverändert.").arg(path)});
+    QCOMPARE(script.pending(), 0); // no log shown
+    QCOMPARE(m_script->unexpected(), 0);
+    QCOMPARE(m_other->rows("select Name from Adresse"), QStringList{"Vorher"});
+    QCOMPARE(m_dbm->aAdresse.recordCount(), 1);
+    QCOMPARE(m_dbm->aAdresse.changeCount(), 0);
+    QCOMPARE(m_dbm->aAdresse.state(), db::DatasetState::Browse);
+}
+
+// The user stops a long export: the file of an earlier export stays as it was.
+void TstToolImport::stoppedExportLeavesFile()
+{
+    db::Dataset &a = m_dbm->aAdresse;
+    for (int i = 0; i < 40; ++i) {
+        a.append();
+        a.fieldByName("Name")->setValue("Adresse " + QString::number(i));
+        a.post();
+    }
+    for (const QString ext : {"csv", "htm", "xml", "xls", "xlsx"}) {
+        const QString path = writeFile("alt." + ext, "die alte Datei");
+        DialogScript script;
+        script.inspect([](QDialog &d) { d.accept(); }); // the fields
+        m_script->chooseFile(path).stopProgressAt(20).ok();
+        m_navi->Click("mnExport");
+        QCOMPARE(m_script->progressShown().last(), "Export nach alt." + ext);
+        QCOMPARE(m_script->progressDone().last(), 20);
+        QCOMPARE(m_script->texts().last(),
+                 QString("Der Export nach \"%1\" wurde abgebrochen; die Datei wurde nicht geschrieben.").arg(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("die alte Datei"));
+        // Nothing of the new file is left beside it either.
+        QCOMPARE(QFileInfo(path).dir().entryList({"*alt." + ext + "*"},
+                                                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"alt." + ext});
+    }
 }
 
 QTEST_MAIN(TstToolImport)
