@@ -5,16 +5,14 @@
 #include "exportfile.h"
 #include "tdbm.h"
 
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
-// The cached dataset of a table: "Adresse" or "aAdresse", in any letter case.
+// The cached dataset of a table the program opens: "Adresse" or "aAdresse", in any letter case.
 db::Dataset *tableOf(TDBM &dbm, const QString &table)
 {
-    for (db::Dataset *ds : {&dbm.aAuftrag, &dbm.aPos, &dbm.aArtikel, &dbm.aMwst, &dbm.aAdresse, &dbm.aTitel,
-                            &dbm.aKontxt, &dbm.aFirma})
+    for (db::Dataset *ds : {&dbm.aAuftrag, &dbm.aPos, &dbm.aArtikel, &dbm.aMwst, &dbm.aAdresse, &dbm.aTitel, &dbm.aFirma})
         if (ds->name().compare(table, Qt::CaseInsensitive) == 0 ||
             ds->name().mid(1).compare(table, Qt::CaseInsensitive) == 0)
             return ds;
@@ -23,29 +21,20 @@ db::Dataset *tableOf(TDBM &dbm, const QString &table)
 
 } // namespace
 
-bool isExportCommand(const QStringList &arguments)
+int runExportCommand(const QString &table, const QString &file, const QString &dbFile)
 {
-    return arguments.contains("--export");
-}
-
-int runExportCommand(const QStringList &arguments)
-{
-    const qsizetype at = arguments.indexOf("--export");
-    const QString table = arguments.value(at + 1);
-    const QString file = arguments.value(at + 2);
-    const qsizetype dbAt = arguments.indexOf("--db");
-    const QString dbFile = dbAt >= 0 ? arguments.value(dbAt + 1) : QString();
-    if (table.isEmpty() || file.isEmpty() || table.startsWith("--") || file.startsWith("--") ||
-        (dbAt >= 0 && dbFile.isEmpty()))
-        return CommandFailed("Aufruf: kolvane --export <Tabelle> <Datei> [--db <Datenbank>]");
     try {
         TDBM dbm;
-        if (const QString reason = OpenCommandDatabase(dbm, dbFile); !reason.isEmpty())
-            return CommandFailed(reason);
         db::Dataset *ds = tableOf(dbm, table);
         if (!ds)
             return CommandFailed(QString("Die Tabelle %1 gibt es nicht.").arg(table));
-        const int n = dbExportFile(ds, QFileInfo(file).absoluteFilePath(), "*", 0);
+        // The program shows the positions of one invoice at a time; the export takes all of them.
+        if (ds == &dbm.aPos)
+            dbm.aPos.setFiltered(false);
+        dbm.setLargeDatasets({ds});
+        if (const QString reason = OpenCommandDatabase(dbm, dbFile); !reason.isEmpty())
+            return CommandFailed(reason);
+        const int n = dbExportFile(ds, file, "*", 0);
         std::fprintf(stderr, "%s\n", QString("%1 exportiert -> %2").arg(n).arg(file).toLocal8Bit().constData());
     } catch (const Error &e) {
         return CommandFailed(e.message());

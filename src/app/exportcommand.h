@@ -1,12 +1,10 @@
 #pragma once
-// The command line for scripts and checks:
-//   kolvane --export <table> <file> [--db <path>]
-// writes all records of the table (Auftrag, Pos, Artikel, Adresse, ...) to the file, in the form
-// its extension chooses, through the same path as the navigator's export, without a window.
-// Messages go to the standard error stream.
+// The command line's table export: every record of a table the program opens (Auftrag, Pos,
+// Artikel, Adresse, ...) written to a file in the form its extension chooses, through the same
+// path as the navigator's export, without a window. Only that table and the small ones are read.
 
-#include <QStringList>
+#include <QString>
 
-bool isExportCommand(const QStringList &arguments);
-// Returns the exit status: 0 when the file was written.
-int runExportCommand(const QStringList &arguments);
+// Returns the exit status: 0 when the file was written, 1 (with a German message on the
+// standard error stream) when not.
+int runExportCommand(const QString &table, const QString &file, const QString &dbFile);

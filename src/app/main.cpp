@@ -1,5 +1,4 @@
-#include "exportcommand.h"
-#include "pdfcommand.h"
+#include "commandline.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -10,14 +9,14 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (isPdfCommand(arguments) || isExportCommand(arguments)) {
+    if (isCommandLine(arguments)) {
         // No window is shown, so no display is needed.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         app.setApplicationName("Kolvane");
         app.setOrganizationName("Ostravik");
-        return isPdfCommand(arguments) ? runPdfCommand(arguments) : runExportCommand(arguments);
+        return runCommandLine(arguments);
     }
     QApplication app(argc, argv);
     return RunProgram(app);

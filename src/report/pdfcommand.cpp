@@ -2,48 +2,32 @@
 
 #include "commanddatabase.h"
 #include "errors.h"
-#include "paths.h"
 #include "tdbm.h"
 #include "tfpr.h"
 #include "tfrep.h"
 
 #include <QFileInfo>
 
-namespace {
-
-QString option(const QStringList &args, const QString &name)
+int runInvoiceCommand(const QString &file, qlonglong auftrNr, const QString &dbFile)
 {
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
-}
-
-} // namespace
-
-bool isPdfCommand(const QStringList &arguments)
-{
-    return arguments.contains("--pdf");
-}
-
-int runPdfCommand(const QStringList &arguments)
-{
-    const QString pdf = option(arguments, "--pdf");
-    const QString invoice = option(arguments, "--invoice");
-    const QString dbFile = option(arguments, "--db");
-    bool numeric = false;
-    const qlonglong auftrNr = invoice.toLongLong(&numeric);
-    if (pdf.isEmpty() || !numeric)
-        return CommandFailed("Aufruf: kolvane --pdf <Datei.pdf> --invoice <Auftragsnummer> [--db <Datenbank>]");
     try {
         TDBM dbm;
+        // The one invoice is fetched by its number; its positions follow it.
+        dbm.aAuftrag.setFetchByFilter(true);
+        dbm.aAuftrag.setFilter(QString("AuftrNr=%1").arg(auftrNr));
+        dbm.aAuftrag.setFiltered(true);
+        dbm.setLargeDatasets({&dbm.aAuftrag, &dbm.aPos});
         if (const QString reason = OpenCommandDatabase(dbm, dbFile); !reason.isEmpty())
             return CommandFailed(reason);
         if (!dbm.aAuftrag.locate("AuftrNr", {auftrNr}))
             return CommandFailed(QString("Den Auftrag %1 gibt es nicht.").arg(auftrNr));
         TFPr runner;
-        runner.ExportFile = QFileInfo(pdf).absoluteFilePath();
+        runner.ExportFile = file;
         TfRep rep(dbm, runner);
         if (!rep.Pr("e"))
-            return CommandFailed(QString("Die Rechnung %1 wurde nicht als PDF geschrieben.").arg(auftrNr));
+            return CommandFailed(QString("Die Rechnung %1 wurde nicht als %2 geschrieben.")
+                                     .arg(auftrNr)
+                                     .arg(QFileInfo(file).suffix().toUpper()));
     } catch (const Error &e) {
         return CommandFailed(e.message());
     }

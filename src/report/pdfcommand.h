@@ -1,12 +1,10 @@
 #pragma once
-// The command line for scripts and checks:
-//   kolvane --pdf <file.pdf> --invoice <AuftrNr> [--db <path>]
-// prints that invoice with the company's chosen layout to the PDF file, through the same path
-// as the program's PDF command, without a window. Messages go to the standard error stream.
+// The command line's invoice: one invoice printed with the company's chosen layout to a file
+// in the format its extension names, through the same path as the program's PDF command,
+// without a window. Only that invoice, its positions and the small tables are read.
 
-#include <QStringList>
+#include <QString>
 
-// True when the arguments ask for the command line.
-bool isPdfCommand(const QStringList &arguments);
-// Returns the exit status: 0 when the PDF was written.
-int runPdfCommand(const QStringList &arguments);
+// Returns the exit status: 0 when the file was written, 1 (with a German message on the
+// standard error stream) when not.
+int runInvoiceCommand(const QString &file, qlonglong auftrNr, const QString &dbFile);

@@ -191,28 +191,47 @@ void TDBM::recomputeHeader()
     const qlonglong nr = currentAuftrNr();
     if (nr < 1)
         return;
+    // Reading takes no lock: a print while another instance writes must not wait for it, or
+    // fail, when the stored amounts are right already.
+    if (const auto amounts = amountsOf(nr); amounts && amountsStored(nr, *amounts))
+        return;
     writeTogether([this, nr] { recomputeInvoice(nr); });
+}
+
+std::optional<TDBM::StoredAmounts> TDBM::amountsOf(qlonglong nr)
+{
+    // The file decides: the header as stored, not as this instance last read it.
+    const QVariant mode = ABSDatabase1.queryValue("select coalesce(MwStArt, 0) from Auftrag where AuftrNr=?", {nr});
+    if (!mode.isValid())
+        return std::nullopt;
+    const bool inclusive = inclusiveFor(mode.toInt());
+    const Decimal v = vatTotalOf(nr, inclusive);
+    const invoicemath::Amounts amounts = invoicemath::withVat(sumPositions(nr), v, inclusive);
+    return StoredAmounts{amounts.gross.toDouble(), amounts.net.toDouble(), v.toDouble()};
+}
+
+bool TDBM::amountsStored(qlonglong nr, const StoredAmounts &amounts)
+{
+    return ABSDatabase1
+               .queryValue("select count(*) from Auftrag where AuftrNr=? and Total is ? and Netto is ?",
+                           {nr, amounts.total, amounts.netto})
+               .toInt() > 0;
 }
 
 void TDBM::recomputeInvoice(qlonglong nr)
 {
-    // The file decides: the header as stored, not as this instance last read it.
-    const QVariant mode = ABSDatabase1.queryValue("select coalesce(MwStArt, 0) from Auftrag where AuftrNr=?", {nr});
-    if (!mode.isValid()) {
+    const std::optional<StoredAmounts> amounts = amountsOf(nr);
+    if (!amounts) {
         // Deleted by another instance: the cached header drops out when the write is taken back.
         joinWriteBack(aAuftrag);
         aAuftrag.rereadRecord("AuftrNr", nr);
         throw DbError(Tr("dbm.e_no_order", "Auftrag fehlt!"));
     }
-    const bool inclusive = inclusiveFor(mode.toInt());
-    const Decimal v = vatTotalOf(nr, inclusive);
-    const invoicemath::Amounts amounts = invoicemath::withVat(sumPositions(nr), v, inclusive);
-    const double total = amounts.gross.toDouble();
-    const double netto = amounts.net.toDouble();
     // Written only when Total or Netto changed: a post that changes no amount costs no write.
     const int changed = ABSDatabase1.exec("update Auftrag set Total=?, Netto=?, BetrMwst=? where AuftrNr=? "
                                           "and (Total is not ? or Netto is not ?)",
-                                          {total, netto, v.toDouble(), nr, total, netto});
+                                          {amounts->total, amounts->netto, amounts->vat, nr, amounts->total,
+                                           amounts->netto});
     if (changed > 0) {
         joinWriteBack(aAuftrag);
         aAuftrag.rereadRecord("AuftrNr", nr);

@@ -143,9 +143,13 @@ bool TDBM::SetActive()
         aAdresse.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Adresse"));
         aKontxt.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Kontxt"));
         aAuftrag.setIndexFieldNames("AuftrNr");
-        for (Dataset *ds : {&aIni, &aFirma, &aAuftrag, &aPos, &aMwst, &aTitel, &aArtikel, &aAdresse})
-            ds->open();
-        aAuftrag.last();
+        for (Dataset *ds : {&aIni, &aFirma, &aAuftrag, &aPos, &aMwst, &aTitel, &aArtikel, &aAdresse}) {
+            const bool small = ds == &aIni || ds == &aFirma || ds == &aMwst || ds == &aTitel;
+            if (small || m_largeDatasets.contains(ds))
+                ds->open();
+        }
+        if (aAuftrag.active())
+            aAuftrag.last();
     } catch (const Error &e) {
         const QString detail = e.message();
         CloseDB();

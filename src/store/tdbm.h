@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct VatLine {
     QString code;
@@ -49,6 +50,11 @@ public:
 
     // VAT summary lines of the current invoice (getMwst), one line per code.
     QString MwstCx, MwstSx, MwstNx, MwstBx, Mwstx;
+
+    // The large cached datasets SetActive opens besides the small ones (Ini, Firma, MwSt, Titel,
+    // always opened): all of them for the program; a command without a window names only what
+    // it needs.
+    void setLargeDatasets(const QList<db::Dataset *> &datasets) { m_largeDatasets = datasets; }
 
     // Operations of the module
     bool SetActive();
@@ -137,10 +143,17 @@ private:
     // Brings the stored amounts of invoice nr up to its stored positions, inside the write in
     // progress; the cached header follows the file.
     void recomputeInvoice(qlonglong nr);
+    struct StoredAmounts {
+        double total, netto, vat;
+    };
+    // What invoice nr should store, from its stored positions; none when it is gone.
+    std::optional<StoredAmounts> amountsOf(qlonglong nr);
+    bool amountsStored(qlonglong nr, const StoredAmounts &amounts);
     Decimal vatTotalOf(qlonglong nr, bool inclusive);
     bool inclusiveFor(int invoiceMode);
     qlonglong m_posInvoiceNr = 0; // the invoice of the position being written
 
+    QList<db::Dataset *> m_largeDatasets{&aAuftrag, &aPos, &aArtikel, &aAdresse};
     QString m_defaultFileName;
     QString m_fileName;
     InstanceLock m_instanceLock; // shared while the file is open: no other instance moves it away

@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-int RunCommandLine(const QString &program, const QStringList &args, QString *err, bool germanFormats)
+int RunCommandLine(const QString &program, const QStringList &args, QString *err, bool germanFormats,
+                   const QString &workingFolder)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -13,6 +14,8 @@ int RunCommandLine(const QString &program, const QStringList &args, QString *err
         env.insert("LANG", "de_DE.UTF-8");
     }
     p.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
     p.start(program, args);
     if (!p.waitForFinished(120000))
         return -1;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// German formats make the program's user formats the same on every machine.
+// German formats make the program's user formats the same on every machine. The command starts
+// in workingFolder when one is given.
 int RunCommandLine(const QString &program, const QStringList &args, QString *err = nullptr,
-                   bool germanFormats = false);
+                   bool germanFormats = false, const QString &workingFolder = {});
