@@ -8,6 +8,7 @@
 #include "scriptedprompter.h"
 #include "tdbm.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -19,11 +20,13 @@ private slots:
     void writesTheTable();
     void failures_data();
     void failures();
+    void positionsOfEveryInvoice();
+    void relativePathsMeanTheStartingFolder();
     void importIsOneWrite();
 
 private:
     void addAddress(const QString &name, const QString &ort);
-    int run(const QStringList &args, QString *err = nullptr);
+    int run(const QStringList &args, QString *err = nullptr, const QString &folder = {});
     std::unique_ptr<Sandbox> m_box;
     std::unique_ptr<ScriptedPrompter> m_script;
     std::unique_ptr<TDBM> m_dbm;
@@ -58,9 +61,9 @@ void TstExportCommand::addAddress(const QString &name, const QString &ort)
     a.post();
 }
 
-int TstExportCommand::run(const QStringList &args, QString *err)
+int TstExportCommand::run(const QStringList &args, QString *err, const QString &folder)
 {
-    return RunCommandLine(KOLVANE_EXE, args, err);
+    return RunCommandLine(KOLVANE_EXE, args, err, false, folder);
 }
 
 void TstExportCommand::writesTheTable()
@@ -86,28 +89,72 @@ void TstExportCommand::writesTheTable()
 
 void TstExportCommand::failures_data()
 {
+    // Exit 1 is a failed command, 2 arguments that cannot be run.
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
     QTest::addColumn<QString>("message");
-    QTest::newRow("usage") << QStringList{"--export", "Adresse"} << "Aufruf: kolvane --export";
-    QTest::newRow("no table") << QStringList{"--export", "Kunden", "k.csv", "--db", "@db"}
+    QTest::newRow("usage") << QStringList{"--export", "Adresse"} << 2 << "Aufruf: kolvane --export";
+    QTest::newRow("no table") << QStringList{"--export", "Kunden", "@fehlt/k.csv", "--db", "@db"} << 1
                               << "Die Tabelle Kunden gibt es nicht.";
-    QTest::newRow("no database") << QStringList{"--export", "Adresse", "k.csv", "--db", "@none"}
+    QTest::newRow("a table never opened") << QStringList{"--export", "Kontxt", "@fehlt/k.csv", "--db", "@db"} << 1
+                                          << "Die Tabelle Kontxt gibt es nicht.";
+    QTest::newRow("no database") << QStringList{"--export", "Adresse", "@fehlt/k.csv", "--db", "@none"} << 1
                                  << "Die Datenbank";
-    QTest::newRow("unwritable") << QStringList{"--export", "Adresse", "@fehlt/k.csv", "--db", "@db"}
+    QTest::newRow("unwritable") << QStringList{"--export", "Adresse", "@fehlt/k.csv", "--db", "@db"} << 1
                                 << "kann nicht angelegt werden";
+    QTest::newRow("value missing") << QStringList{"--export", "Adresse", "@fehlt/k.csv", "--db"} << 2
+                                   << "Nach --db fehlt <Datenbank>.";
+    QTest::newRow("unknown option") << QStringList{"--export", "Adresse", "@fehlt/k.csv", "--alle"} << 2
+                                    << "Unbekannte Option --alle.";
 }
 
 void TstExportCommand::failures()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, exit);
     QFETCH(QString, message);
     m_dbm->CloseDB();
     for (QString &a : args)
         a.replace("@db", m_db).replace("@none", m_box->path("fehlt.auf")).replace("@fehlt", m_box->path("fehlt"));
     QString err;
-    QCOMPARE(run(args, &err), 1);
+    QCOMPARE(run(args, &err), exit);
     QVERIFY2(err.contains(message), qPrintable(err));
     QVERIFY(!QFile::exists(m_box->path("fehlt/k.csv")));
+    QVERIFY(!QFile::exists(m_box->path("k.csv")));
+}
+
+void TstExportCommand::positionsOfEveryInvoice()
+{
+    for (int nr : {1, 2})
+        m_dbm->exec(QString("insert into Auftrag (AuftrNr, Name) values (%1, 'Kunde %1')").arg(nr));
+    m_dbm->exec("insert into AufPos (AuftrNr, SortNr, Bezeichnung) values (1, 1, 'Erste'), (1, 2, 'Zweite'), "
+                "(2, 1, 'Dritte')");
+    m_dbm->CloseDB();
+    const QString csv = m_box->path("pos.csv");
+    QString err;
+    QCOMPARE(run({"--export", "Pos", csv, "--db", m_db}, &err), 0);
+    QVERIFY2(err.contains("3 exportiert"), qPrintable(err));
+    const QByteArray bytes = m_box->readFile("pos.csv");
+    for (const char *word : {"Erste", "Zweite", "Dritte"})
+        QVERIFY2(bytes.contains(word), word);
+}
+
+void TstExportCommand::relativePathsMeanTheStartingFolder()
+{
+    // The usual database in the documents folder has other addresses than the script's copy.
+    m_dbm->CloseDB();
+    const QString folder = m_box->path("Skripte");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(m_db, folder + "/kunde.auf"));
+    m_dbm->setFileName(folder + "/kunde.auf");
+    QVERIFY(m_dbm->SetActive());
+    addAddress("Nur in der Kopie", "Thun");
+    m_dbm->CloseDB();
+    QString err;
+    QCOMPARE(run({"--export", "Adresse", "adressen.csv", "--db", "kunde.auf"}, &err, folder), 0);
+    QVERIFY2(err.contains("3 exportiert"), qPrintable(err));
+    QVERIFY(m_box->readFile("Skripte/adressen.csv").contains("Nur in der Kopie"));
+    QVERIFY(!QFile::exists(DocFolder() + "adressen.csv"));
 }
 
 void TstExportCommand::importIsOneWrite()
