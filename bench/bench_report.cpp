@@ -4,7 +4,7 @@
 // same primitives drawn straight to QPdfWriter, in the same run. Then the preview window
 // (reportpreviewbench.cpp) and every export format (reportexportbench.cpp).
 //
-//   bench_report [folder] [print|preview|exports]
+//   bench_report [folder] [print|preview|exports|command]
 //                                 median of five runs after a warm-up (three for 500 pages and
 //                                 the exports), then each part once more in a fresh process;
 //                                 all parts unless one is named
@@ -12,7 +12,8 @@
 //
 // The database (folder/bench_report.auf, rebuilt on every run) holds a one-page invoice, one of
 // 50 pages (1 200 positions, a third with texts, some in HTML) and one ten times as long;
-// the company has an RTF letterhead and a JPEG logo.
+// the company has an RTF letterhead and a JPEG logo. The part "command" runs "kolvane --pdf" on
+// the 100 000-invoice database of the folder (built there once; give a folder to keep it).
 
 #include "benchdata.h"
 #include "benchfloor.h"
@@ -194,7 +195,7 @@ void print(const Figures &f)
     line("(e) peak resident memory (VmHWM)", f.peakKb / 1024.0, "MB", "<= 300 MB", f.peakKb <= 300 * 1024);
 }
 
-const QStringList kParts = {"print", "preview", "exports"};
+const QStringList kParts = {"print", "preview", "exports", "command"};
 
 // The offscreen platform says on every show of the preview window that it cannot raise it.
 void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -206,6 +207,10 @@ void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QStr
 // Runs the part: the median after a warm-up, or once (runs 1).
 void runPart(const QString &part, const QString &folder, int runs)
 {
+    if (part == "command") {
+        benchCommand(folder, runs);
+        return;
+    }
     Bench b(folder);
     if (part == "print")
         print(measure(b, runs, runs > 1 ? 3 : 1));
@@ -283,6 +288,8 @@ int main(int argc, char **argv)
         runPart(part, folder, 5);
     // Each part in a process of its own, so its first run pays what a first run in the program does.
     for (const QString &part : std::as_const(parts)) {
+        if (part == "command")
+            continue; // every run of it is a fresh process
         QProcess fresh;
         fresh.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         fresh.start(QCoreApplication::applicationFilePath(), {"--once", folder, part});

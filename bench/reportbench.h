@@ -25,3 +25,6 @@ void line(const char *what, double value, const char *unit, const QString &targe
 void benchPreview(TDBM &dbm, int runs);
 // Every format of the save list writing the 50-page invoice's previewed pages into folder.
 void benchExports(TDBM &dbm, const QString &folder, int runs);
+// The command line's "kolvane --pdf" of one invoice on the 100 000-invoice database of folder
+// (built there when missing) beside a 1 000-invoice one: the median of runs after a warm-up.
+void benchCommand(const QString &folder, int runs);

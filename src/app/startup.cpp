@@ -36,6 +36,34 @@
 #include "widgetprompter.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// For the start-up benchmark (environment KOLVANE_READY_EXIT set): "ready" on the standard
+// output once a part of the invoice page of an open database has been painted, then the program
+// ends as after "Beenden".
+class ReadyExit : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && FormAuftrag && DBM && DBM->Connected() &&
+            (widget == FormAuftrag || FormAuftrag->isAncestorOf(widget))) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] {
+                std::printf("ready\n");
+                std::fflush(stdout);
+                AuftragMain->close();
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void InitApplication(QApplication &app)
 {
@@ -169,6 +197,9 @@ int RunProgram(QApplication &app)
     Start->show();
     QCoreApplication::processEvents();
 
+    ReadyExit ready;
+    if (qEnvironmentVariableIsSet("KOLVANE_READY_EXIT"))
+        app.installEventFilter(&ready);
     CreateWindows();
     QCoreApplication::processEvents();
     AuftragMain->show();
