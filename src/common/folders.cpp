@@ -173,9 +173,9 @@ void ResolveFolders(bool createFolders)
 void StartupInit(bool createFolders)
 {
     UseCNumericLocale();
-    loadUserFormatsFromSystem();
     DisplayTitle();
     ResolveFolders(createFolders);
+    loadUserFormats(); // the settings file is found through the folders
 }
 
 void setFolderBases(const FolderBases &bases)

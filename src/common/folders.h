@@ -42,8 +42,8 @@ QString AppVersion();
 // Resolves the folders from the bases; creates the data and document folders when asked, and
 // makes the document folder the current folder.
 void ResolveFolders(bool createFolders);
-// Locale (the C library's numbers in the C form), title, folders and version, in that order
-// (start-up).
+// The C library's numbers in the C form, title, folders and then the program's number and date
+// formats from the settings file (start-up).
 void StartupInit(bool createFolders);
 
 // Test seams.

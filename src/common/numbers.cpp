@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,18 +70,24 @@ double readFloatPrefix(const QString &s)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-// Formats |value| with two decimals and, when asked, groups of three.
-QString formatTwoDecimals(double value, QChar decimal, QChar thousands, bool group)
+// Groups the whole part of |value|'s digits ("1234.50") when asked and sets the separators;
+// the sign only when a digit other than zero is shown.
+QString formatDigits(const QString &digits, bool negative, QChar decimal, QChar thousands, bool group)
 {
-    QString digits = QString::number(std::fabs(value), 'f', 2);
     const qsizetype dot = digits.indexOf('.');
-    QString whole = digits.left(dot);
-    const QString frac = digits.mid(dot + 1);
+    QString whole = dot < 0 ? digits : digits.left(dot);
+    const QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
     if (group)
         for (qsizetype p = whole.size() - 3; p > 0; p -= 3)
             whole.insert(p, thousands);
-    const bool negative = value < 0 && digits != "0.00";
-    return (negative ? "-" : "") + whole + decimal + frac;
+    const bool zero = std::none_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= '1' && c <= '9'; });
+    return (negative && !zero ? "-" : "") + whole + (frac.isEmpty() ? QString() : decimal + frac);
+}
+
+// Formats |value| with two decimals and, when asked, groups of three.
+QString formatTwoDecimals(double value, QChar decimal, QChar thousands, bool group)
+{
+    return formatDigits(QString::number(std::fabs(value), 'f', 2), value < 0, decimal, thousands, group);
 }
 } // namespace
 
@@ -133,16 +141,35 @@ double ParseFloatLocal(const QString &text)
 {
     QString s = text;
     const QChar dec = userFormats().decimalSeparator;
-    // Both a point and a decimal comma: whichever comes last marks the decimals, the other
-    // groups thousands. Read by the rule below alone, "1.234,5" gave 1.234 and "1,234.5" too.
-    if (dec != '.' && s.contains('.') && s.contains(dec))
-        s.remove(s.lastIndexOf(dec) > s.lastIndexOf('.') ? QChar('.') : dec);
-    if (!s.contains('.'))
-        s.replace(',', '.');
-    if (dec != '.')
+    if (dec != '.' && dec != ',')
         s.replace(dec, '.');
-    s.remove(',').remove('\'');
-    return readFloatPrefix(s);
+    s.remove('\'');
+    return readFloatPrefix(WithDecimalPoint(s));
+}
+
+QString WithDecimalPoint(const QString &text)
+{
+    const qsizetype points = text.count('.'), commas = text.count(',');
+    if (points == 0 && commas == 0)
+        return text;
+    QString s = text;
+    if (points > 0 && commas > 0) {
+        // Both marks: whichever comes last marks the decimals, the other groups thousands.
+        const QChar decimal = s.lastIndexOf('.') > s.lastIndexOf(',') ? '.' : ',';
+        s.remove(decimal == '.' ? ',' : '.');
+        return s.replace(',', '.');
+    }
+    const QChar mark = points > 0 ? '.' : ',';
+    // Where the mark may group thousands: one to three digits, not a lone leading zero, before
+    // the first, and exactly three digits after each, up to the end of the digits.
+    static const QRegularExpression grouped(R"(^\s*[+-]?(?!0[.,])\d{1,3}([.,]\d{3})+(?![\d.,]))");
+    const bool mayGroup = grouped.match(s).hasMatch();
+    const qsizetype count = points + commas;
+    // Once, "1.234" is ambiguous and the user's own thousands separator decides; several
+    // times ("1.234.567") the mark can only group.
+    if (mayGroup && (count > 1 || mark == userFormats().thousandSeparator))
+        return s.remove(mark);
+    return s.replace(',', '.');
 }
 
 QString IntText(qint64 value)
@@ -164,6 +191,25 @@ QString AmountText(double value, bool showZero, bool plain)
     if (!showZero && QString::number(std::fabs(value), 'f', 2) == QLatin1String("0.00"))
         return {};
     return s;
+}
+
+QString PriceText(double value, bool plain)
+{
+    const UserFormats &f = userFormats();
+    QString digits;
+    try {
+        // Rounded on the decimals the price stands for, a half to even as amounts are.
+        const Decimal rounded = Decimal::fromDouble(std::fabs(value)).rounded(Decimal(1, 4));
+        digits = rounded.toString();
+        const qsizetype dot = digits.indexOf('.');
+        const qsizetype places = dot < 0 ? 0 : digits.size() - dot - 1;
+        if (dot < 0)
+            digits += '.';
+        digits += QString(std::max<qsizetype>(0, 2 - places), '0');
+    } catch (const Error &) {
+        digits = QString::number(std::fabs(value), 'f', 2); // not finite, or beyond any price
+    }
+    return formatDigits(digits, value < 0, f.decimalSeparator, f.thousandSeparator, !plain);
 }
 
 QString MoneyDot(double value)

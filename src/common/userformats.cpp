@@ -1,9 +1,11 @@
 #include "userformats.h"
 
+#include "settingsfile.h"
+
 namespace {
 UserFormats &current()
 {
-    static UserFormats formats = UserFormats::fromLocale(QLocale::system());
+    static UserFormats formats;
     return formats;
 }
 
@@ -47,9 +49,24 @@ void setUserFormats(const UserFormats &formats)
     current() = formats;
 }
 
-void loadUserFormatsFromSystem()
+void loadUserFormats()
 {
-    current() = UserFormats::fromLocale(QLocale::system());
+    UserFormats f;
+    const QString dec = IniRead({}, "Dezimalzeichen");
+    const QString group = IniRead({}, "Tausenderzeichen");
+    if (dec.size() == 1 && group.size() == 1 && dec != group && !dec.front().isDigit() && !group.front().isDigit()) {
+        f.decimalSeparator = dec.front();
+        f.thousandSeparator = group.front();
+    }
+    // A date pattern must give day, month and a four-digit year, or dates typed and printed
+    // could not be read back.
+    const QString date = IniRead({}, "Datumsformat");
+    if (date.contains("yyyy") && date.contains('M') && date.contains('d') && !date.contains("MMM"))
+        f.shortDateFormat = date;
+    const QString time = IniRead({}, "Zeitformat");
+    if (time.contains('H') || time.contains('h'))
+        f.timeFormat = time;
+    current() = f;
 }
 
 QDateTime Now()

@@ -1,7 +1,8 @@
 #pragma once
-// The user's number, date and time formats and the clock. Read once from the system at
-// start-up; tests set both so that "today" and "the user's format" never come from behind
-// their back.
+// The program's number, date and time formats and the clock. The formats are the program's own
+// settings, German unless the settings file says otherwise, and never the process locale's: a
+// program started under another language would read "7,0" as 70 and print "1,249.00". Tests
+// set both so that "today" and "the user's format" never come from behind their back.
 
 #include <QChar>
 #include <QDateTime>
@@ -10,8 +11,8 @@
 #include <functional>
 
 struct UserFormats {
-    QChar decimalSeparator = '.';
-    QChar thousandSeparator = ',';
+    QChar decimalSeparator = ',';
+    QChar thousandSeparator = '.';
     QString shortDateFormat = "dd.MM.yyyy"; // Qt date format
     QString timeFormat = "HH:mm:ss";        // Qt time format
     QString currencySymbol;                 // always blank: amounts show no symbol
@@ -23,8 +24,10 @@ struct UserFormats {
 
 const UserFormats &userFormats();
 void setUserFormats(const UserFormats &formats);
-// Reads the formats of the system locale (start-up).
-void loadUserFormatsFromSystem();
+// Reads the formats from the settings file (start-up): keys "Dezimalzeichen",
+// "Tausenderzeichen", "Datumsformat" and "Zeitformat" (Qt patterns); a missing or unusable
+// value keeps the German default.
+void loadUserFormats();
 
 // The clock: the system's unless a test sets a fixed one.
 QDateTime Now();

@@ -30,6 +30,7 @@ QString dbCondition(const Dataset *dataset, const QString &field, const QString 
     if (!text)
         v.remove('*');
     if (k == "n") {
+        v = WithDecimalPoint(v); // "12,5" typed in a search is 12.5, as in an edit
         static const QRegularExpression number(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
         if (!number.match(v).hasMatch())
             return {};

@@ -26,9 +26,14 @@ QVariant numberFromText(const QString &text, FieldKind kind, const QString &fiel
 {
     const UserFormats &f = userFormats();
     QString t = text.trimmed();
-    t.remove(f.thousandSeparator).remove('\'');
-    if (f.decimalSeparator != '.')
+    t.remove('\'');
+    if (f.thousandSeparator != '.' && f.thousandSeparator != ',')
+        t.remove(f.thousandSeparator);
+    if (f.decimalSeparator != '.' && f.decimalSeparator != ',')
         t.replace(f.decimalSeparator, '.');
+    // A point or comma that cannot group thousands is the decimal mark, whatever the user's
+    // separators: "19.90" typed under German formats is 19,90, not 1990.
+    t = WithDecimalPoint(t);
     static const QRegularExpression number(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)");
     if (!number.match(t).hasMatch())
         badValue(text, isIntegerKind(kind) ? "Ganzzahlwert" : "Zahlenwert", field);

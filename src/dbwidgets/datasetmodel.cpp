@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "numbers.h"
+#include "numberstyle.h"
 
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -95,6 +96,8 @@ QString DatasetModel::cellText(const db::Field &field, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    if (const NumberStyle style = numberStyleOf(field.name()); style != NumberStyle::Plain && db::isNumberKind(field.kind()))
+        return styledNumberText(style, value.toDouble(), false);
     switch (field.kind()) {
     case db::FieldKind::Float: return FloatText(value.toDouble());
     case db::FieldKind::Currency: return AmountText(value.toDouble());
@@ -114,7 +117,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const QVariant value = dataset()->valueAt(index.row(), f->index());
-        if (db::isNumberKind(f->kind()) && !value.isNull() && m_amountFields.contains(f->name(), Qt::CaseInsensitive))
+        if (db::isNumberKind(f->kind()) && !value.isNull() && numberStyleOf(f->name()) == NumberStyle::Plain &&
+            m_amountFields.contains(f->name(), Qt::CaseInsensitive))
             return AmountText(value.toDouble());
         return cellText(*f, value);
     }

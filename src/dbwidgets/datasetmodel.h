@@ -40,10 +40,11 @@ public:
     // edit or cancel an empty insert first); false when that failed.
     bool setCurrentRow(int row);
 
-    // The text a grid shows for a value of the field.
+    // The text a grid shows for a value of the field; amounts and unit prices as numberstyle.h
+    // says.
     static QString cellText(const db::Field &field, const QVariant &value);
-    // Fields (by name, any case) whose numbers are amounts: shown with two decimals and
-    // thousands separators whatever their stored kind.
+    // Further fields (by name, any case) whose numbers are amounts: shown with two decimals and
+    // thousands separators whatever their stored kind (a unit price keeps its own decimals).
     void setAmountFields(const QStringList &names) { m_amountFields = names; }
 
 signals:

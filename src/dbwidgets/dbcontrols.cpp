@@ -4,18 +4,23 @@
 #include "errors.h"
 #include "messages.h"
 #include "numbers.h"
+#include "numberstyle.h"
 #include "radiogroup.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 
 using db::DatasetState;
 
@@ -149,8 +154,13 @@ void DbControlBinding::load()
     const QString text = f ? f->displayText() : QString();
     m_loading = true;
     if (auto *e = qobject_cast<QLineEdit *>(m_control)) {
-        if (m_amount && f && !f->isNull())
-            e->setText(AmountText(f->asFloat(), true, true));
+        // A longer value stored before stays whole in the edit.
+        e->setMaxLength(std::max(textLimit(f), f ? int(f->asString().size()) : 0));
+        NumberStyle style = f ? numberStyleOf(f->name()) : NumberStyle::Plain;
+        if (style == NumberStyle::Plain && m_amount)
+            style = NumberStyle::Amount;
+        if (f && !f->isNull() && db::isNumberKind(f->kind()) && style != NumberStyle::Plain)
+            e->setText(styledNumberText(style, f->asFloat(), true));
         else
             e->setText(f ? f->asString() : QString());
         e->setModified(false);
@@ -180,12 +190,22 @@ void DbControlBinding::load()
             }
             cb->setCurrentIndex(i);
         } else {
+            if (cb->lineEdit())
+                cb->lineEdit()->setMaxLength(textLimit(f));
             cb->setCurrentText(f ? f->asString() : QString());
         }
     } else if (auto *l = qobject_cast<QLabel *>(m_control)) {
         l->setText(text);
     }
     m_loading = false;
+}
+
+int DbControlBinding::textLimit(const db::Field *f)
+{
+    // A text field takes no more than its size: the edit stops there instead of the post
+    // cutting the text silently.
+    constexpr int unlimited = 32767; // QLineEdit's own default
+    return f && f->kind() == db::FieldKind::String && f->size() > 0 ? f->size() : unlimited;
 }
 
 QString DbControlBinding::controlText() const
@@ -230,14 +250,41 @@ void DbControlBinding::store()
     m_modified = false;
 }
 
+void DbControlBinding::tellCutPaste(QKeyEvent *key)
+{
+    auto *e = qobject_cast<QLineEdit *>(m_control);
+    const db::Field *f = field();
+    if (!e || !f || e->isReadOnly() || !key->matches(QKeySequence::Paste))
+        return;
+    const qsizetype room = e->maxLength() - (e->text().size() - e->selectedText().size());
+    const qsizetype pasted = QGuiApplication::clipboard()->text().size();
+    if (pasted <= room)
+        return;
+    // The edit takes what fits; the user is told once the paste is done.
+    const QString message = CutPasteMessage(pasted, f->displayLabel(), e->maxLength());
+    QTimer::singleShot(0, this, [message] { Msg(message, "w"); });
+}
+
 bool DbControlBinding::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_control && event->type() == QEvent::KeyPress)
+        tellCutPaste(static_cast<QKeyEvent *>(event));
     if (watched == m_control && event->type() == QEvent::FocusOut && m_modified) {
-        // Leaving the control writes its text; a value the field cannot take is reported and
-        // the text stays for the user to correct.
-        RunGuarded([this] { store(); });
+        // Leaving the control writes its text and shows the value as it was read ("19.90"
+        // typed as a price shows "19,90"); a value the field cannot take is reported and the
+        // text stays for the user to correct.
+        if (RunGuarded([this] { store(); }) && qobject_cast<QLineEdit *>(m_control))
+            load();
     }
     return QObject::eventFilter(watched, event);
+}
+
+QString CutPasteMessage(qsizetype pasted, const QString &fieldLabel, int limit)
+{
+    return QString("Der eingefügte Text hat %1 Zeichen, das Feld \"%2\" fasst nur %3. Eingefügt ist nur der Anfang.")
+        .arg(pasted)
+        .arg(fieldLabel)
+        .arg(limit);
 }
 
 DbControlBinding *BindDbControl(QWidget *control, db::DataSource *source, const QString &fieldName)

@@ -1,8 +1,9 @@
 #pragma once
 // Data-aware controls: a line edit, memo, rich-text edit (its field holds RTF), check box, spin
 // box, radio group, lookup combo box or label bound to a field of a data source. Typing puts the dataset into edit state;
-// leaving the control (or posting) writes the text into the field; a value the field cannot
-// take shows the field's error and keeps the control's text.
+// leaving the control (or posting) writes the text into the field and shows the value as read;
+// a value the field cannot take shows the field's error and keeps the control's text. An edit
+// bound to a text field takes no more characters than the field's size.
 
 #include "datasource.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QKeyEvent;
 class QWidget;
 
 class DbControlBinding : public QObject {
@@ -35,8 +37,11 @@ public:
     // A radio group stores values[i] for item i instead of the item index.
     void setItemValues(const QStringList &values);
     // A line edit shows the field's number as an amount with two decimals (no thousands
-    // separators, so the text reads back as it stands).
+    // separators, so the text reads back as it stands). Fields named as amounts or unit prices
+    // (numberstyle.h) are shown so without it; a unit price keeps its decimals either way.
     void setAmount(bool on);
+    // The most characters an edit bound to the field takes: a text field's size.
+    static int textLimit(const db::Field *f);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,6 +49,8 @@ protected:
 private:
     db::Field *field() const;
     void userChanged();
+    // A paste the edit must cut is told (the edit takes the part that fits).
+    void tellCutPaste(QKeyEvent *key);
     QString controlText() const;
 
     QPointer<QWidget> m_control;
@@ -57,6 +64,9 @@ private:
     QString m_keyField, m_listField;
     QStringList m_itemValues;
 };
+
+// What the user reads when a paste into an edit of a text field had to be cut.
+QString CutPasteMessage(qsizetype pasted, const QString &fieldLabel, int limit);
 
 DbControlBinding *BindDbControl(QWidget *control, db::DataSource *source, const QString &fieldName);
 DbControlBinding *BindDbLookupCombo(QComboBox *combo, db::DataSource *source, const QString &fieldName,

@@ -46,6 +46,17 @@ QString fixedText(double value, int places, bool group)
     return (value < 0 && !zero ? "-" : "") + s;
 }
 
+// A unit price: the decimals it has up to `places`, at least two, grouped by thousands.
+QString priceText(double value, int places)
+{
+    QString s = fixedText(value, std::max(places, 2), true);
+    const QChar decimal = userFormats().decimalSeparator;
+    const qsizetype keep = s.indexOf(decimal) + 3; // the decimal mark and two decimals
+    while (s.size() > keep && s.endsWith('0'))
+        s.chop(1);
+    return s;
+}
+
 bool isDate(const QVariant &v)
 {
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
@@ -108,6 +119,8 @@ QString numberFormat(const QVariant &value, const QString &format)
         QString s;
         if (kind == 'n' || kind == 'm')
             s = fixedText(x, places < 0 ? 2 : places, true);
+        else if (kind == 'p')
+            s = priceText(x, places < 0 ? 4 : places);
         else if (kind == 'f')
             s = fixedText(x, places < 0 ? 2 : places, false);
         else if (kind == 'g' || kind == 'e')

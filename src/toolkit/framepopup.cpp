@@ -3,6 +3,7 @@
 #include "tdbframe.h"
 
 #include "datasetmodel.h"
+#include "dbcontrols.h"
 #include "errors.h"
 #include "exactcondition.h"
 #include "griddelegate.h"
@@ -144,6 +145,11 @@ void TDBFrame::pasteIntoCell()
         return;
     }
     DBGrid->edit(cell);
-    if (auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor()))
-        line->insert(text);
+    auto *line = qobject_cast<QLineEdit *>(m_delegate->openEditor());
+    if (!line)
+        return;
+    const qsizetype room = line->maxLength() - (line->text().size() - line->selectedText().size());
+    line->insert(text);
+    if (text.size() > room)
+        Msg(CutPasteMessage(text.size(), m_model->fieldAt(cell.column())->displayLabel(), line->maxLength()), "w");
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 
 GridDelegate::GridDelegate(DatasetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
@@ -54,8 +55,11 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *box = qobject_cast<QComboBox *>(editor))
         box->setCurrentIndex(text == "True" ? 0 : 1);
-    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        // A longer value stored before stays whole; only what is typed stops at the size.
+        line->setMaxLength(std::max(line->maxLength(), int(text.size())));
         line->setText(text);
+    }
 }
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

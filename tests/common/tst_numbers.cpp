@@ -13,6 +13,10 @@ private slots:
     void parseFloat_data();
     void parseFloat();
     void parseFloatLocal();
+    void decimalMark_data();
+    void decimalMark();
+    void priceText_data();
+    void priceText();
     void amountText_data();
     void amountText();
     void moneyDot_data();
@@ -86,6 +90,62 @@ void TstNumbers::parseFloatLocal()
     QCOMPARE(ParseFloatLocal("1 000"), 1.0); // blanks are not removed here
     useGermanFormats();
     QCOMPARE(ParseFloatLocal("3,25"), 3.25);
+}
+
+void TstNumbers::decimalMark_data()
+{
+    QTest::addColumn<bool>("german"); // otherwise the formats of an English locale
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("price with point") << true << "19.90" << 19.9;
+    QTest::newRow("rate with point") << true << "7.5" << 7.5;
+    QTest::newRow("rate with comma, English") << false << "7,0" << 7.0;
+    QTest::newRow("point before three digits, German") << true << "1.234" << 1234.0;
+    QTest::newRow("point before three digits, English") << false << "1.234" << 1.234;
+    QTest::newRow("comma before three digits, German") << true << "1,234" << 1.234;
+    QTest::newRow("comma before three digits, English") << false << "1,234" << 1234.0;
+    QTest::newRow("leading zero cannot group") << true << "0.335" << 0.335;
+    QTest::newRow("four digits before cannot group") << true << "1234.567" << 1234.567;
+    QTest::newRow("two points group") << true << "1.234.567" << 1234567.0;
+    QTest::newRow("two commas group, German") << true << "1,234,567" << 1234567.0;
+    QTest::newRow("both marks, comma last") << false << "1.234,50" << 1234.5;
+    QTest::newRow("both marks, point last") << true << "1,234.50" << 1234.5;
+    QTest::newRow("negative grouped") << true << "-1.250" << -1250.0;
+    QTest::newRow("four decimals") << true << "0.3355" << 0.3355;
+}
+
+void TstNumbers::decimalMark()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    german ? useGermanFormats() : setUserFormats(UserFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    QCOMPARE(ParseFloatLocal(text), expected);
+}
+
+void TstNumbers::priceText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("three decimals") << 0.335 << false << "0,335";
+    QTest::newRow("at least two") << 19.9 << false << "19,90";
+    QTest::newRow("whole") << 7.0 << false << "7,00";
+    QTest::newRow("grouped") << 1234.5 << false << "1.234,50";
+    QTest::newRow("plain") << 1234.5 << true << "1234,50";
+    QTest::newRow("at most four, half to even") << 0.33335 << false << "0,3334";
+    QTest::newRow("rounded up") << 1.23456 << false << "1,2346";
+    QTest::newRow("negative") << -2.5 << false << "-2,50";
+    QTest::newRow("rounds to zero") << -0.00001 << false << "0,00";
+}
+
+void TstNumbers::priceText()
+{
+    QFETCH(double, value);
+    QFETCH(bool, plain);
+    QFETCH(QString, expected);
+    useGermanFormats();
+    QCOMPARE(PriceText(value, plain), expected);
 }
 
 void TstNumbers::amountText_data()

@@ -4,9 +4,11 @@
 #include "inifile.h"
 #include "sandbox.h"
 #include "settingsfile.h"
+#include "userformats.h"
 #include "userstore.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -25,6 +27,8 @@ private slots:
     void userStoreMarkers();
     void userStorePortable();
     void installId();
+    void formatsAtStart_data();
+    void formatsAtStart();
 };
 
 void TstSettings::readDefaults()
@@ -168,6 +172,39 @@ void TstSettings::installId()
                 .hasMatch());
     QCOMPARE(InstallId(), id);
     QCOMPARE(RegRead({}, {}), id); // the program key's unnamed value
+}
+
+void TstSettings::formatsAtStart_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("expected"); // decimal, thousands, date, time
+    QTest::newRow("no settings: German") << QByteArray() << "|,|.|dd.MM.yyyy|HH:mm:ss|";
+    QTest::newRow("own formats") << QByteArray("[kolvane]\r\nDezimalzeichen=.\r\nTausenderzeichen='\r\n"
+                                               "Datumsformat=yyyy-MM-dd\r\nZeitformat=HH:mm\r\n")
+                                 << "|.|'|yyyy-MM-dd|HH:mm|";
+    QTest::newRow("same marks keep German") << QByteArray("[kolvane]\r\nDezimalzeichen=,\r\nTausenderzeichen=,\r\n")
+                                            << "|,|.|dd.MM.yyyy|HH:mm:ss|";
+    QTest::newRow("two-digit year keeps German") << QByteArray("[kolvane]\r\nDatumsformat=dd.MM.yy\r\n")
+                                                 << "|,|.|dd.MM.yyyy|HH:mm:ss|";
+}
+
+// The program's formats come from its settings, German by default, whatever the language of
+// the process: under an English locale "7,0" must not read as 70.
+void TstSettings::formatsAtStart()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, expected);
+    Sandbox box;
+    if (!ini.isEmpty())
+        box.writeFile("AppData/Kolvane/kolvane.ini", ini);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setUserFormats(UserFormats::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    StartupInit(false);
+    QLocale::setDefault(before);
+    const UserFormats &f = userFormats();
+    QCOMPARE(QString("|%1|%2|%3|%4|").arg(f.decimalSeparator).arg(f.thousandSeparator).arg(f.shortDateFormat, f.timeFormat),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)

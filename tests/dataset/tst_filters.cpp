@@ -48,7 +48,9 @@ void TstFilters::condition_data()
     QTest::newRow("text exact") << "Name" << "=" << "Meier" << "[Name] = 'Meier' ";
     QTest::newRow("text wildcard") << "Name" << "=" << "Mei*" << "[Name] like 'Mei%' ";
     QTest::newRow("quote doubled") << "Name" << "=" << "O'Neil" << "[Name] = 'O''Neil' ";
-    QTest::newRow("number comma") << "Preis" << "=" << "12,5" << "";
+    QTest::newRow("number comma") << "Preis" << "=" << "12,5" << "[Preis] = 12.5 ";
+    QTest::newRow("number grouped") << "Preis" << ">" << "1.250,5" << "[Preis] > 1250.5 ";
+    QTest::newRow("number two commas") << "Preis" << "=" << "1,2,5" << "";
     QTest::newRow("number point") << "Preis" << "=" << "12.5" << "[Preis] = 12.5 ";
     QTest::newRow("yes") << "Bezahlt" << "=" << "ja" << "[Bezahlt] = -1 ";
     QTest::newRow("null") << "Datum" << "=" << "NULL" << "[Datum] = NULL ";

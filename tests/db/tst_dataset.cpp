@@ -3,8 +3,11 @@
 #include "dataset.h"
 #include "dberror.h"
 #include "sandbox.h"
+#include "userformats.h"
 
+#include <QLocale>
 #include <QTest>
+#include <cmath>
 
 using namespace db;
 
@@ -75,6 +78,8 @@ private slots:
     void failedPostStaysInEdit();
     void requiredField();
     void fieldConversions();
+    void typedNumbers_data();
+    void typedNumbers();
     void readOnly();
     void filter();
     void invalidFilterKeepsOld();
@@ -280,6 +285,55 @@ void TstDataset::fieldConversions()
     ds->fieldByName("Name")->setValue("Ein sehr langer Name");
     QCOMPARE(ds->fieldByName("Name")->asString(), QString("Ein sehr l")); // size 10
     ds->post();
+}
+
+void TstDataset::typedNumbers_data()
+{
+    // "de" German formats, "en" those of an English locale, "start" the formats the start-up
+    // reads while the process runs under an English locale.
+    QTest::addColumn<QString>("formats");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected"); // NaN: refused
+    const double refused = std::nan("");
+    QTest::newRow("price with point") << "de" << "19.90" << 19.9;
+    QTest::newRow("rate with point") << "de" << "7.5" << 7.5;
+    QTest::newRow("rate with comma, English") << "en" << "7,0" << 7.0;
+    QTest::newRow("thousands, German") << "de" << "1.234" << 1234.0;
+    QTest::newRow("thousands, English") << "en" << "1,234" << 1234.0;
+    QTest::newRow("both marks, English") << "en" << "1.234,5" << 1234.5;
+    QTest::newRow("both marks, German") << "de" << "1,234.5" << 1234.5;
+    QTest::newRow("two decimal commas") << "de" << "1,5,0" << refused;
+    QTest::newRow("points not in threes") << "de" << "1.2.3" << refused;
+    QTest::newRow("comma, English process") << "start" << "7,0" << 7.0;
+    QTest::newRow("point, English process") << "start" << "19.90" << 19.9;
+    QTest::newRow("grouped, English process") << "start" << "1.249,00" << 1249.0;
+}
+
+void TstDataset::typedNumbers()
+{
+    QFETCH(QString, formats);
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    std::unique_ptr<Sandbox> box;
+    if (formats == "en")
+        setUserFormats(UserFormats::fromLocale(english));
+    if (formats == "start") {
+        box = std::make_unique<Sandbox>(false);
+        const QLocale before;
+        QLocale::setDefault(english);
+        StartupInit(false);
+        QLocale::setDefault(before);
+    }
+    auto ds = makeDataset(kRows);
+    ds->edit();
+    Field *preis = ds->fieldByName("Preis");
+    if (std::isnan(expected)) {
+        QVERIFY_THROWS_EXCEPTION(DbError, preis->setAsString(text));
+        return;
+    }
+    preis->setAsString(text);
+    QCOMPARE(preis->asFloat(), expected);
 }
 
 void TstDataset::readOnly()

@@ -35,6 +35,8 @@ class TstDatasetModel : public QObject {
 private slots:
     void init() { useSwissFormats(); }
     void cellsAndHeaders();
+    void moneyColumns_data();
+    void moneyColumns();
     void modelStaysConsistent();
     void cursorFollowsGridAndBack();
     void currentRowShownAfterFilterChange();
@@ -56,6 +58,41 @@ void TstDatasetModel::cellsAndHeaders()
     model.setFieldNames({"Name", "Fehlt", "Nr"});
     QCOMPARE(model.columnCount(), 2);
     QCOMPARE(model.data(model.index(4, 1)).toString(), QString("5"));
+}
+
+void TstDatasetModel::moneyColumns_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("total") << "Total" << 19.9 << "19,90";
+    QTest::newRow("net grouped") << "Netto" << 1234.5 << "1.234,50";
+    QTest::newRow("VAT amount") << "BetrMwst" << 7.0 << "7,00";
+    QTest::newRow("unit price keeps its decimals") << "Preis" << 0.335 << "0,335";
+    QTest::newRow("unit price at least two") << "Preis" << 19.9 << "19,90";
+    QTest::newRow("purchase price") << "Einkauf" << 1.23456 << "1,2346";
+    QTest::newRow("quantity stays short") << "Menge" << 2.5 << "2,5";
+}
+
+// Every grid shows amounts of money with two decimals and unit prices with theirs, whether or
+// not its page names them.
+void TstDatasetModel::moneyColumns()
+{
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    useGermanFormats();
+    Dataset ds("aGeld");
+    ds.setFieldDefs({fieldDef(field, FieldKind::Float)});
+    ds.open();
+    ds.append();
+    ds.fieldByName(field)->setValue(value);
+    ds.post();
+    DataSource src(&ds);
+    DatasetModel model(&src);
+    QCOMPARE(model.data(model.index(0, 0)).toString(), shown);
+    model.setAmountFields({field}); // a page's own amount list leaves a unit price alone
+    QCOMPARE(model.data(model.index(0, 0)).toString(), field == "Menge" ? QString("2,50") : shown);
 }
 
 void TstDatasetModel::modelStaysConsistent()

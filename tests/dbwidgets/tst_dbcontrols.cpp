@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,9 @@ private slots:
     void init() { useGermanFormats(); }
     void lineEdit();
     void badValueKeepsText();
+    void numberShownAsRead_data();
+    void numberShownAsRead();
+    void textFieldLimit();
     void postTakesPendingInput();
     void checkAndRadio();
     void memoAndLabel();
@@ -98,7 +102,7 @@ void TstDbControls::badValueKeepsText()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QLineEdit *ed = form.ed;
     QLineEdit *other = form.other;
-    QCOMPARE(ed->text(), QString("2,5"));
+    QCOMPARE(ed->text(), QString("2,50")); // a unit price shows at least two decimals
     ScriptedPrompter script;
     script.ok();
     ed->setFocus();
@@ -113,6 +117,77 @@ void TstDbControls::badValueKeepsText()
     ed->setText("3,75");
     ds->post();
     QCOMPARE(ds->fieldByName("Preis")->asFloat(), 3.75);
+}
+
+void TstDbControls::numberShownAsRead_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("amount"); // bound as the invoice page binds its price and total
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("price with point") << "Preis" << false << "19.90" << 19.9 << "19,90";
+    QTest::newRow("price with three decimals") << "Preis" << true << "0.335" << 0.335 << "0,335";
+    QTest::newRow("price grouped") << "Preis" << true << "1.234" << 1234.0 << "1234,00";
+    QTest::newRow("whole number grouped") << "Modus" << false << "1.000" << 1000.0 << "1000";
+}
+
+// Leaving the edit stores what was read and shows it at once, so a misread is seen while
+// typing, not on the printed invoice.
+void TstDbControls::numberShownAsRead()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, amount);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    auto ds = table();
+    DataSource src(ds.get());
+    EditForm form(&src, field.toLatin1().constData());
+    form.ed->findChild<DbControlBinding *>()->setAmount(amount);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.ed->setFocus();
+    form.ed->selectAll();
+    QTest::keyClicks(form.ed, typed);
+    form.other->setFocus();
+    QCOMPARE(ds->fieldByName(field)->asFloat(), stored);
+    QCOMPARE(form.ed->text(), shown);
+    ds->post();
+    QCOMPARE(form.ed->text(), shown);
+}
+
+// An edit of a text field stops at the field's size instead of the post cutting the text; a
+// paste that must be cut is told.
+void TstDbControls::textFieldLimit()
+{
+    auto ds = table();
+    DataSource src(ds.get());
+    EditForm form(&src, "Name");
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.ed->maxLength(), 20);
+    form.ed->setFocus();
+    form.ed->selectAll();
+    QTest::keyClicks(form.ed, "Ein Artikelname mit mehr als zwanzig Zeichen");
+    QCOMPARE(form.ed->text(), QString("Ein Artikelname mit "));
+    ScriptedPrompter script;
+    script.ok();
+    form.ed->selectAll();
+    QGuiApplication::clipboard()->setText("Noch ein sehr langer Artikelname");
+    QTest::keySequence(form.ed, QKeySequence::Paste);
+    QCOMPARE(form.ed->text(), QString("Noch ein sehr langer"));
+    QTRY_COMPARE(script.asked().size(), 1);
+    QCOMPARE(script.texts().first(),
+             QString("Der eingefügte Text hat 32 Zeichen, das Feld \"Name\" fasst nur 20. Eingefügt ist nur der Anfang."));
+    QGuiApplication::clipboard()->setText("kurz");
+    form.ed->selectAll();
+    QTest::keySequence(form.ed, QKeySequence::Paste);
+    QTest::qWait(20);
+    QCOMPARE(script.asked().size(), 1); // a paste that fits is not told
+    form.other->setFocus();
+    QCOMPARE(ds->fieldByName("Name")->asString(), QString("kurz"));
+    // A number field has no such limit.
+    EditForm price(&src, "Preis");
+    QCOMPARE(price.ed->maxLength(), 32767);
 }
 
 void TstDbControls::postTakesPendingInput()

@@ -179,6 +179,7 @@ void TstTFormAuftrag::totalFormatted_data()
     QTest::newRow("thousands") << 1234.5 << 1.0;
     QTest::newRow("cents") << 0.35 << 3.0;
     QTest::newRow("million") << 99999.99 << 11.0;
+    QTest::newRow("unit price with three decimals") << 0.335 << 200.0;
 }
 
 void TstTFormAuftrag::totalFormatted()
@@ -192,13 +193,21 @@ void TstTFormAuftrag::totalFormatted()
     QVERIFY(total >= preis * menge - 0.001);
     QCOMPARE(m_page->lTotal->text(), AmountText(total));
     QVERIFY(QRegularExpression("^\\d{1,3}([,.' ]\\d{3})*[.,]\\d\\d$").match(m_page->lTotal->text()).hasMatch());
-    // The position's amounts: two decimals in the grid and in the strip's edits.
+    // The position's total with two decimals, its unit price with the decimals it has (at
+    // least two), in the grid and in the strip's edits.
     const double posTotal = DBM->aPos.fieldByName("Total")->asFloat();
     const QAbstractItemModel *grid = m_page->fPos->model();
-    QCOMPARE(grid->data(grid->index(0, 5)).toString(), AmountText(preis)); // Preis
+    QCOMPARE(grid->data(grid->index(0, 5)).toString(), PriceText(preis)); // Preis
     QCOMPARE(grid->data(grid->index(0, 6)).toString(), AmountText(posTotal));
-    QCOMPARE(m_page->edPreis->text(), AmountText(preis, true, true));
+    QCOMPARE(m_page->edPreis->text(), PriceText(preis, true));
     QCOMPARE(m_page->edTotal->text(), AmountText(posTotal, true, true));
+    if (preis == 0.335) {
+        QCOMPARE(m_page->edPreis->text(), QString("0,335"));
+        QCOMPARE(m_page->edTotal->text(), QString("67,00"));
+    }
+    // To look at the page: KOLVANE_SHOTS=<folder>
+    if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty())
+        m_fx->host()->grab().save(shots + "/invoice-" + QTest::currentDataTag() + ".png");
 }
 
 void TstTFormAuftrag::extraFieldsFollowCaptions()

@@ -1,6 +1,7 @@
 // The invoice print on a real database: the PDF a customer receives (texts, amounts in the
 // user's format, pages with carry-over, fonts and document information), the variables of the
 // templates, and the refusals (no invoice, a broken template, a file that cannot be written).
+#include "folders.h"
 #include "invoicefixture.h"
 #include "files.h"
 #include "invoicetexts.h"
@@ -14,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include "sqlconnection.h"
+#include <QLocale>
 #include <QTest>
 
 using namespace report;
@@ -24,6 +26,7 @@ private slots:
     void init() { m_f = std::make_unique<InvoiceFixture>(); }
     void cleanup();
     void onePageInvoice();
+    void unitPriceWithItsDecimals();
     void carryOverOnEveryPage();
     void printingKeepsThePositionCursor();
     void invoiceNumber_data();
@@ -104,6 +107,26 @@ void TstTfRep::onePageInvoice()
     QVERIFY(info.contains(QRegularExpression(R"(Title:\s+Auftrag)")));
     QVERIFY(info.contains(QRegularExpression(R"(Pages:\s+1\n)")));
     QVERIFY(info.contains("(A4)"));
+}
+
+// A unit price prints with the decimals it has, so the page adds up (200 × 0,335 = 67,00), and
+// the numbers follow the program's formats even when the process runs under English.
+void TstTfRep::unitPriceWithItsDecimals()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    StartupInit(false);
+    QLocale::setDefault(before);
+    m_f->addInvoice(2018, "Meier");
+    m_f->addPosition(200, 0.335);
+    m_f->addPosition(1, 1182);
+    m_f->addPosition(3, 19.9);
+    const QString pdf = exportPdf();
+    QVERIFY(!pdf.isEmpty());
+    const QString text = pdfText(pdf);
+    for (const char *expected : {"0,335", "67,00", "1.182,00", "19,90", "59,70", "1.308,70"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY2(!text.contains("0,34") && !text.contains("1,182.00"), qPrintable(text));
 }
 
 void TstTfRep::carryOverOnEveryPage()

@@ -197,6 +197,10 @@ void TstExpression::formats_data()
     QTest::newRow("percent") << QVariant(7.5) << "%g%%" << false << "7,5%";
     QTest::newRow("percent hidden") << QVariant(0) << "%g%%" << true << "";
     QTest::newRow("fixed") << QVariant(1234.5) << "%0.3f" << false << "1234,500";
+    QTest::newRow("price own decimals") << QVariant(0.335) << "%2.4p" << false << "0,335";
+    QTest::newRow("price at least two") << QVariant(1234.5) << "%2.4p" << false << "1.234,50";
+    QTest::newRow("price at most four") << QVariant(0.123456) << "%2.4p" << false << "0,1235";
+    QTest::newRow("price zero hidden") << QVariant(0.00001) << "%2.4p" << true << "";
     QTest::newRow("whole") << QVariant(12.9) << "%d Stk." << false << "12 Stk.";
     QTest::newRow("width") << QVariant(3) << "%5.0n" << false << "    3";
     QTest::newRow("plain number") << QVariant(2.5) << "" << false << "2,5";

@@ -408,6 +408,16 @@ void TstTDBFrame::pasteIntoCell()
     p.ok();
     f.Act("mnInsert");
     QCOMPARE(p.asked().size(), 2);
+    // Text longer than the field: the cell takes what fits and the user is told.
+    QGuiApplication::clipboard()->setText("Ein Ortsname, der nicht in dreissig Zeichen passt");
+    p.ok();
+    f.Act("mnInsert");
+    editor = f.DBGrid->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("Ein Ortsname, der nicht in dre"));
+    QCOMPARE(p.texts().last(),
+             QString("Der eingefügte Text hat 49 Zeichen, das Feld \"Ort\" fasst nur 30. Eingefügt ist nur der Anfang."));
+    QCOMPARE(p.asked().size(), 3);
     QCOMPARE(p.unexpected(), 0);
 }
 

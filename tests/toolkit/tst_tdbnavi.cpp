@@ -84,6 +84,7 @@ private slots:
     void sortBecomesOrdering();
     void copyAndPasteRoundTrip();
     void pasteFailuresShownInLog();
+    void pasteNamesCutValues();
     void backupRestoresFilter();
     void restoreAppends();
     void restoreDamagedFileToldOnce();
@@ -493,6 +494,31 @@ void TstTDBNavi::pasteFailuresShownInLog()
     QVERIFY(p.texts().last().contains("Zwischenablage"));
     QCOMPARE(script.pending(), 0);
     QCOMPARE(target->recordCount(), 1);
+}
+
+// A pasted value longer than its field is cut only with the line and field named in the log the
+// user is shown.
+void TstTDBNavi::pasteNamesCutValues()
+{
+    auto target = makeTable({});
+    TDBNavi to;
+    to.dbx->setDataset(target.get());
+    ScriptedPrompter p;
+    DialogScript script;
+    QString pairing, log;
+    const QString longName = "Müller-Lüdenscheidt Haustechnik und Sanitär";
+    QGuiApplication::clipboard()->setText("Name\tOrt\nMeier\tBern\n" + longName + "\tThun\n");
+    toolTab(script, pairing, true);
+    toolTab(script, log, false);
+    p.ok();
+    to.Click("mnPaste");
+    QCOMPARE(p.texts().last(), QString("Import: 2"));
+    QCOMPARE(log, QString("tabDok"));
+    QCOMPARE(dbErrorLog().size(), 1);
+    QCOMPARE(dbErrorLog().first(), "Zeile 3, Feld Name: der Wert \"" + longName + "\" ist länger als 30 Zeichen und wurde gekürzt.");
+    target->last();
+    QCOMPARE(target->fieldByName("Name")->asString(), longName.left(30));
+    QCOMPARE(script.pending(), 0);
 }
 
 void TstTDBNavi::backupRestoresFilter()
