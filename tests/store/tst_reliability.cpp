@@ -1,5 +1,6 @@
 // Several program instances on one file, and a process killed while writing.
 #include "dbbackup.h"
+#include "dbfiles.h"
 #include "errors.h"
 #include "dbrepair.h"
 #include "instancelock.h"
@@ -32,6 +33,8 @@ private slots:
     void replacedFileRefusesTheWrite();
     void filesAreTheUsersAlone();
     void leftoversOfInterruptedCommands();
+    void backupOntoTheDatabaseUnderAnotherName();
+    void backupThroughALinkLandsWhereItPoints();
 
 private:
     // A second instance that keeps the file open ("hold", or "holdwrite" inside a write) until
@@ -259,6 +262,62 @@ void TstReliability::leftoversOfInterruptedCommands()
     QVERIFY2(script.texts().first().contains(QDir::toNativeSeparators(built)), qPrintable(script.texts().first()));
     QVERIFY(QFileInfo::exists(built));
     QVERIFY(!QFileInfo::exists(m_file));
+}
+
+// The dialog compares the names only: the same file reached through a linked folder is still
+// the database, which must not be replaced under the instances that have it open.
+void TstReliability::backupOntoTheDatabaseUnderAnotherName()
+{
+    const QString folder = QFileInfo(m_file).absolutePath();
+    const QString linked = folder + "/verknuepft";
+    QVERIFY(QFile::link(folder, linked));
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.SetActive());
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &before), 0);
+    try {
+        BackupDatabase(m_file, linked + "/" + QFileInfo(m_file).fileName());
+        QFAIL("the database was backed up onto itself");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QString("Quell- und Zieldatei sind gleich"));
+    }
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino); // the same file, not a copy put in its place
+    ScriptedPrompter script;
+    dbm.aAuftrag.edit();
+    dbm.aAuftrag.fieldByName("Name")->setValue("Weiter");
+    dbm.aAuftrag.post(); // the instance goes on writing into the database
+    QCOMPARE(script.asked().size(), 0);
+    QVERIFY(QDir(folder).entryList({"*.neu-*"}).isEmpty());
+}
+
+// A backup name that is a link to a file elsewhere (a mounted share, say) is written where the
+// link points; the link stays.
+void TstReliability::backupThroughALinkLandsWhereItPoints()
+{
+    const QString folder = QFileInfo(m_file).absolutePath();
+    QVERIFY(QDir(folder).mkdir("ablage"));
+    const QString stored = folder + "/ablage/sicherung.auf", link = folder + "/sicherung.auf";
+    QVERIFY(QFile::link(stored, link)); // dangling until the first backup
+    BackupDatabase(m_file, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    CheckDatabaseFile(stored);
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.SetActive());
+    dbm.aAuftrag.edit();
+    dbm.aAuftrag.fieldByName("Name")->setValue("Zweiter Stand");
+    dbm.aAuftrag.post();
+    BackupDatabase(m_file, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    SqlConnection c("check");
+    c.open(stored);
+    QCOMPARE(c.queryValue("select Name from Auftrag").toString(), QString("Zweiter Stand"));
+    c.close();
+    QVERIFY(QDir(folder).entryList({"*.neu-*"}).isEmpty());
+    QVERIFY(QDir(folder + "/ablage").entryList({"*.neu-*"}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstReliability)
