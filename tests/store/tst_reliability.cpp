@@ -35,6 +35,7 @@ private slots:
     void leftoversOfInterruptedCommands();
     void backupOntoTheDatabaseUnderAnotherName();
     void backupThroughALinkLandsWhereItPoints();
+    void newDatabaseLeavesAFileThatAppearedMeanwhile();
 
 private:
     // A second instance that keeps the file open ("hold", or "holdwrite" inside a write) until
@@ -318,6 +319,21 @@ void TstReliability::backupThroughALinkLandsWhereItPoints()
     c.close();
     QVERIFY(QDir(folder).entryList({"*.neu-*"}).isEmpty());
     QVERIFY(QDir(folder + "/ablage").entryList({"*.neu-*"}).isEmpty());
+}
+
+// While "Datenbank neu erstellen" waits for its answer, another instance may put a database at
+// that name (a restore finished there). The new file is made under the exclusive lock and never
+// put over one that is there by then.
+void TstReliability::newDatabaseLeavesAFileThatAppearedMeanwhile()
+{
+    const QByteArray before = bytes(m_file);
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.CreaDB());
+    QCOMPARE(bytes(m_file), before);
+    QVERIFY(dbm.SetActive());
+    QCOMPARE(dbm.aAuftrag.fieldByName("Name")->asString(), QString("Kunde"));
+    QVERIFY(!QFileInfo::exists(m_file + ".neu"));
 }
 
 QTEST_GUILESS_MAIN(TstReliability)
