@@ -69,16 +69,18 @@ void InstanceLock::release()
     m_fd = -1;
 }
 
+QString InstanceLock::refusal(Outcome outcome, const QString &databaseFile)
+{
+    if (outcome == Outcome::InUse)
+        return inUseMessage();
+    return QString("Es lässt sich nicht feststellen, ob die Datenbank noch anderswo geöffnet ist: die Datei \"%1\" "
+                   "kann nicht angelegt oder gesperrt werden.")
+        .arg(QDir::toNativeSeparators(lockFileName(databaseFile)));
+}
+
 ExclusiveUse::ExclusiveUse(const QString &databaseFile)
 {
-    switch (m_lock.acquire(databaseFile, InstanceLock::Kind::Exclusive)) {
-    case InstanceLock::Outcome::Taken:
-        return;
-    case InstanceLock::Outcome::InUse:
-        throw db::DbError(InstanceLock::inUseMessage());
-    case InstanceLock::Outcome::Unavailable:
-        throw db::DbError(QString("Es lässt sich nicht feststellen, ob die Datenbank noch anderswo geöffnet ist: "
-                                  "die Datei \"%1\" kann nicht angelegt oder gesperrt werden.")
-                              .arg(QDir::toNativeSeparators(InstanceLock::lockFileName(databaseFile))));
-    }
+    const InstanceLock::Outcome outcome = m_lock.acquire(databaseFile, InstanceLock::Kind::Exclusive);
+    if (outcome != InstanceLock::Outcome::Taken)
+        throw db::DbError(InstanceLock::refusal(outcome, databaseFile));
 }

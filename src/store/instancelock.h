@@ -29,6 +29,8 @@ public:
     static QString lockFileName(const QString &databaseFile);
     // What the user is told when another instance has the database open.
     static QString inUseMessage();
+    // Why the lock was not taken: inUseMessage(), or that the lock file cannot be used.
+    static QString refusal(Outcome outcome, const QString &databaseFile);
 
 private:
     int m_fd = -1;
