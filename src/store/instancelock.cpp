@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,7 +36,10 @@ InstanceLock::~InstanceLock()
 
 QString InstanceLock::lockFileName(const QString &databaseFile)
 {
-    return databaseFile + "-lock";
+    // Beside the file itself, not beside a link to it: an instance that reaches the file through
+    // a link and one that opens it by its own name meet at the same lock.
+    const QFileInfo info(databaseFile);
+    return (info.isSymLink() && info.exists() ? info.canonicalFilePath() : databaseFile) + "-lock";
 }
 
 QString InstanceLock::inUseMessage()

@@ -36,6 +36,8 @@ private slots:
     void backupOntoTheDatabaseUnderAnotherName();
     void backupThroughALinkLandsWhereItPoints();
     void newDatabaseLeavesAFileThatAppearedMeanwhile();
+    void instancesMeetThroughALink_data();
+    void instancesMeetThroughALink();
 
 private:
     // A second instance that keeps the file open ("hold", or "holdwrite" inside a write) until
@@ -334,6 +336,34 @@ void TstReliability::newDatabaseLeavesAFileThatAppearedMeanwhile()
     QVERIFY(dbm.SetActive());
     QCOMPARE(dbm.aAuftrag.fieldByName("Name")->asString(), QString("Kunde"));
     QVERIFY(!QFileInfo::exists(m_file + ".neu"));
+}
+
+void TstReliability::instancesMeetThroughALink_data()
+{
+    QTest::addColumn<bool>("otherThroughLink");
+    QTest::newRow("the other by the file's name") << false;
+    QTest::newRow("the other through the link") << true;
+}
+
+// One instance reaches the database through a link (a name in the user's folder pointing to the
+// shared file), the other by the file's own name: they are still one file and see each other.
+void TstReliability::instancesMeetThroughALink()
+{
+    QFETCH(bool, otherThroughLink);
+    const QString link = QFileInfo(m_file).absolutePath() + "/verweis.auf";
+    QVERIFY(QFile::link(m_file, link));
+    Holder other;
+    QVERIFY(other.start("hold", otherThroughLink ? link : m_file));
+    const QByteArray before = bytes(m_file);
+    try {
+        ReorganiseFile(otherThroughLink ? m_file : link);
+        QFAIL("reorganised under another instance");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), InstanceLock::inUseMessage());
+    }
+    QCOMPARE(bytes(m_file), before);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(other.release());
 }
 
 QTEST_GUILESS_MAIN(TstReliability)
