@@ -125,8 +125,9 @@ void TFormRes::DbRestore()
     // Nothing is moved while another instance has the file open: it would go on writing into
     // the file kept aside, and a journal of its moved along could spoil the restored one.
     InstanceLock alone;
-    if (alone.acquire(target, InstanceLock::Kind::Exclusive) != InstanceLock::Outcome::Taken) {
-        Msg(InstanceLock::inUseMessage() + "\n\nDie Datenbank wurde nicht zurückgeladen.", "e");
+    const InstanceLock::Outcome outcome = alone.acquire(target, InstanceLock::Kind::Exclusive);
+    if (outcome != InstanceLock::Outcome::Taken) {
+        Msg(InstanceLock::refusal(outcome, target) + "\n\nDie Datenbank wurde nicht zurückgeladen.", "e");
         reopen();
         return;
     }

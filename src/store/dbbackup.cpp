@@ -13,6 +13,7 @@
 #include <QThread>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,12 +77,34 @@ void copyPages(const QString &source, const QString &temporary)
     }
 }
 
+// A target that is a link stands for the file it points to (a share mounted elsewhere, say): the
+// copy goes there and the link stays.
+QString resolvedTarget(const QString &target)
+{
+    const QFileInfo info(target);
+    if (!info.isSymLink())
+        return target;
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
+// The same file under another name (a linked folder, a hard link): comparing names misses it.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
-void BackupDatabase(const QString &source, const QString &target)
+void BackupDatabase(const QString &source, const QString &chosenTarget)
 {
     if (!QFileInfo(source).isFile())
         throw IoError(QString("Die Datenbank \"%1\" wurde nicht gefunden.").arg(native(source)));
+    const QString target = resolvedTarget(chosenTarget);
+    // The copy would be renamed over the open database, behind every instance's back.
+    if (sameFile(source, target))
+        throw IoError("Quell- und Zieldatei sind gleich");
     QString temporaryName;
     try {
         temporaryName = PrivateTemporaryBeside(target);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,7 +36,10 @@ InstanceLock::~InstanceLock()
 
 QString InstanceLock::lockFileName(const QString &databaseFile)
 {
-    return databaseFile + "-lock";
+    // Beside the file itself, not beside a link to it: an instance that reaches the file through
+    // a link and one that opens it by its own name meet at the same lock.
+    const QFileInfo info(databaseFile);
+    return (info.isSymLink() && info.exists() ? info.canonicalFilePath() : databaseFile) + "-lock";
 }
 
 QString InstanceLock::inUseMessage()
@@ -69,16 +73,18 @@ void InstanceLock::release()
     m_fd = -1;
 }
 
+QString InstanceLock::refusal(Outcome outcome, const QString &databaseFile)
+{
+    if (outcome == Outcome::InUse)
+        return inUseMessage();
+    return QString("Es lässt sich nicht feststellen, ob die Datenbank noch anderswo geöffnet ist: die Datei \"%1\" "
+                   "kann nicht angelegt oder gesperrt werden.")
+        .arg(QDir::toNativeSeparators(lockFileName(databaseFile)));
+}
+
 ExclusiveUse::ExclusiveUse(const QString &databaseFile)
 {
-    switch (m_lock.acquire(databaseFile, InstanceLock::Kind::Exclusive)) {
-    case InstanceLock::Outcome::Taken:
-        return;
-    case InstanceLock::Outcome::InUse:
-        throw db::DbError(InstanceLock::inUseMessage());
-    case InstanceLock::Outcome::Unavailable:
-        throw db::DbError(QString("Es lässt sich nicht feststellen, ob die Datenbank noch anderswo geöffnet ist: "
-                                  "die Datei \"%1\" kann nicht angelegt oder gesperrt werden.")
-                              .arg(QDir::toNativeSeparators(InstanceLock::lockFileName(databaseFile))));
-    }
+    const InstanceLock::Outcome outcome = m_lock.acquire(databaseFile, InstanceLock::Kind::Exclusive);
+    if (outcome != InstanceLock::Outcome::Taken)
+        throw db::DbError(InstanceLock::refusal(outcome, databaseFile));
 }

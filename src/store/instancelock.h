@@ -26,9 +26,12 @@ public:
     void release();
     bool held() const { return m_fd >= 0; }
 
+    // "<file>-lock" beside the database, beside the file a link points to when it is one.
     static QString lockFileName(const QString &databaseFile);
     // What the user is told when another instance has the database open.
     static QString inUseMessage();
+    // Why the lock was not taken: inUseMessage(), or that the lock file cannot be used.
+    static QString refusal(Outcome outcome, const QString &databaseFile);
 
 private:
     int m_fd = -1;

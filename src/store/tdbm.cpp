@@ -211,6 +211,10 @@ bool TDBM::CreaDB()
     // Built beside the target and renamed at the end, so that a failure leaves no half file;
     // never while another instance has a file of that name open.
     ExclusiveUse alone(file);
+    // Another instance may have put a database there while the question waited for its answer:
+    // that one is opened, never replaced by an empty one.
+    if (QFileInfo::exists(file))
+        return true;
     const QString building = file + ".neu";
     QFile::remove(building);
     try {
@@ -226,9 +230,10 @@ bool TDBM::CreaDB()
         QFile::remove(building);
         throw;
     }
-    QFile::remove(file);
-    if (!QFile::rename(building, file))
+    if (!QFile::rename(building, file)) {
+        QFile::remove(building);
         throw DbError(QString("Die Datenbank \"%1\" kann nicht angelegt werden.").arg(file));
+    }
     return true;
 }
 

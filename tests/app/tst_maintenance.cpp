@@ -41,6 +41,7 @@ private slots:
     void restoresKeepEveryEarlierFile();
     void restoreWaitsForOtherInstances_data();
     void restoreWaitsForOtherInstances();
+    void restoreWithoutUsableLockFile();
     void unsavedInputStopsTheStep();
     void reorganiseLockedFileReopens();
     void copyFailures_data();
@@ -400,6 +401,32 @@ void TstMaintenance::restoreWaitsForOtherInstances()
     QCOMPARE(answers.texts().last(), QString("Datenbank zurückgeladen"));
     QCOMPARE(DBM->aAuftrag.recordCount(), 3);
     QCOMPARE(QFile::permissions(file), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(answers.unexpected(), 0);
+}
+
+// When the lock file cannot be made or locked, nobody can tell whether another instance has the
+// file open: the restore stops and says so, without blaming an instance that may not exist.
+void TstMaintenance::restoreWithoutUsableLockFile()
+{
+    ScriptedPrompter answers;
+    openWithInvoice(answers);
+    const QString backup = m_box->path("sicherung.auf");
+    MakeDatabase(backup, 3);
+    const QString file = DBM->FileName(), lockFile = InstanceLock::lockFileName(file);
+    QVERIFY(QFile::remove(lockFile));
+    QVERIFY(QDir().mkdir(lockFile)); // a name that cannot be opened as a file, even by root
+    const QByteArray before = bytes(file);
+    answers.yes().ok();
+    restoreFrom(answers, backup);
+    const BoxRequest told = answers.asked().last();
+    QCOMPARE(told.type, DlgType::Error);
+    QVERIFY2(told.text.startsWith("Es lässt sich nicht feststellen, ob die Datenbank noch anderswo geöffnet ist"),
+             qPrintable(told.text));
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(lockFile)), qPrintable(told.text));
+    QVERIFY2(told.text.endsWith("Die Datenbank wurde nicht zurückgeladen."), qPrintable(told.text));
+    QCOMPARE(bytes(file), before);
+    QVERIFY(DBM->Connected());
+    QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
     QCOMPARE(answers.unexpected(), 0);
 }
 

@@ -1,5 +1,6 @@
 // Several program instances on one file, and a process killed while writing.
 #include "dbbackup.h"
+#include "dbfiles.h"
 #include "errors.h"
 #include "dbrepair.h"
 #include "instancelock.h"
@@ -32,6 +33,11 @@ private slots:
     void replacedFileRefusesTheWrite();
     void filesAreTheUsersAlone();
     void leftoversOfInterruptedCommands();
+    void backupOntoTheDatabaseUnderAnotherName();
+    void backupThroughALinkLandsWhereItPoints();
+    void newDatabaseLeavesAFileThatAppearedMeanwhile();
+    void instancesMeetThroughALink_data();
+    void instancesMeetThroughALink();
 
 private:
     // A second instance that keeps the file open ("hold", or "holdwrite" inside a write) until
@@ -259,6 +265,105 @@ void TstReliability::leftoversOfInterruptedCommands()
     QVERIFY2(script.texts().first().contains(QDir::toNativeSeparators(built)), qPrintable(script.texts().first()));
     QVERIFY(QFileInfo::exists(built));
     QVERIFY(!QFileInfo::exists(m_file));
+}
+
+// The dialog compares the names only: the same file reached through a linked folder is still
+// the database, which must not be replaced under the instances that have it open.
+void TstReliability::backupOntoTheDatabaseUnderAnotherName()
+{
+    const QString folder = QFileInfo(m_file).absolutePath();
+    const QString linked = folder + "/verknuepft";
+    QVERIFY(QFile::link(folder, linked));
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.SetActive());
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &before), 0);
+    try {
+        BackupDatabase(m_file, linked + "/" + QFileInfo(m_file).fileName());
+        QFAIL("the database was backed up onto itself");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QString("Quell- und Zieldatei sind gleich"));
+    }
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino); // the same file, not a copy put in its place
+    ScriptedPrompter script;
+    dbm.aAuftrag.edit();
+    dbm.aAuftrag.fieldByName("Name")->setValue("Weiter");
+    dbm.aAuftrag.post(); // the instance goes on writing into the database
+    QCOMPARE(script.asked().size(), 0);
+    QVERIFY(QDir(folder).entryList({"*.neu-*"}).isEmpty());
+}
+
+// A backup name that is a link to a file elsewhere (a mounted share, say) is written where the
+// link points; the link stays.
+void TstReliability::backupThroughALinkLandsWhereItPoints()
+{
+    const QString folder = QFileInfo(m_file).absolutePath();
+    QVERIFY(QDir(folder).mkdir("ablage"));
+    const QString stored = folder + "/ablage/sicherung.auf", link = folder + "/sicherung.auf";
+    QVERIFY(QFile::link(stored, link)); // dangling until the first backup
+    BackupDatabase(m_file, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    CheckDatabaseFile(stored);
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.SetActive());
+    dbm.aAuftrag.edit();
+    dbm.aAuftrag.fieldByName("Name")->setValue("Zweiter Stand");
+    dbm.aAuftrag.post();
+    BackupDatabase(m_file, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    SqlConnection c("check");
+    c.open(stored);
+    QCOMPARE(c.queryValue("select Name from Auftrag").toString(), QString("Zweiter Stand"));
+    c.close();
+    QVERIFY(QDir(folder).entryList({"*.neu-*"}).isEmpty());
+    QVERIFY(QDir(folder + "/ablage").entryList({"*.neu-*"}).isEmpty());
+}
+
+// While "Datenbank neu erstellen" waits for its answer, another instance may put a database at
+// that name (a restore finished there). The new file is made under the exclusive lock and never
+// put over one that is there by then.
+void TstReliability::newDatabaseLeavesAFileThatAppearedMeanwhile()
+{
+    const QByteArray before = bytes(m_file);
+    TDBM dbm;
+    dbm.setFileName(m_file);
+    QVERIFY(dbm.CreaDB());
+    QCOMPARE(bytes(m_file), before);
+    QVERIFY(dbm.SetActive());
+    QCOMPARE(dbm.aAuftrag.fieldByName("Name")->asString(), QString("Kunde"));
+    QVERIFY(!QFileInfo::exists(m_file + ".neu"));
+}
+
+void TstReliability::instancesMeetThroughALink_data()
+{
+    QTest::addColumn<bool>("otherThroughLink");
+    QTest::newRow("the other by the file's name") << false;
+    QTest::newRow("the other through the link") << true;
+}
+
+// One instance reaches the database through a link (a name in the user's folder pointing to the
+// shared file), the other by the file's own name: they are still one file and see each other.
+void TstReliability::instancesMeetThroughALink()
+{
+    QFETCH(bool, otherThroughLink);
+    const QString link = QFileInfo(m_file).absolutePath() + "/verweis.auf";
+    QVERIFY(QFile::link(m_file, link));
+    Holder other;
+    QVERIFY(other.start("hold", otherThroughLink ? link : m_file));
+    const QByteArray before = bytes(m_file);
+    try {
+        ReorganiseFile(otherThroughLink ? m_file : link);
+        QFAIL("reorganised under another instance");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), InstanceLock::inUseMessage());
+    }
+    QCOMPARE(bytes(m_file), before);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(other.release());
 }
 
 QTEST_GUILESS_MAIN(TstReliability)
