@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,10 +52,18 @@ QString InstanceLock::inUseMessage()
 InstanceLock::Outcome InstanceLock::acquire(const QString &databaseFile, Kind kind)
 {
     release();
-    // Readable and writable by the user only, as the database beside it. The file is never
-    // removed: a holder of a removed lock file would lock a name nobody else finds.
-    const int fd = ::open(QFile::encodeName(lockFileName(databaseFile)).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                          0600);
+    // The file is never removed: a holder of a removed lock file would lock a name nobody else
+    // finds. A new one may be read and written by whoever may read and write the database (a
+    // group sharing it on a folder), else by the user alone.
+    const QByteArray name = QFile::encodeName(lockFileName(databaseFile));
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat database {};
+        if (::stat(QFile::encodeName(databaseFile).constData(), &database) == 0)
+            ::fchmod(fd, database.st_mode & 0666);
+    } else if (errno == EEXIST) {
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    }
     if (fd < 0)
         return Outcome::Unavailable;
     if (!lockHandle(fd, kind)) {

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <cmath>
 
 TDBM *DBM = nullptr;
@@ -122,7 +123,14 @@ bool TDBM::SetActive()
             return false;
     }
     CloseDB();
-    if (m_instanceLock.acquire(m_fileName, InstanceLock::Kind::Shared) == InstanceLock::Outcome::InUse)
+    // Another instance's sweep of leftovers holds the file alone for a moment: that is waited
+    // for; a restore or repair is not.
+    InstanceLock::Outcome shared = m_instanceLock.acquire(m_fileName, InstanceLock::Kind::Shared);
+    for (int wait = 0; shared == InstanceLock::Outcome::InUse && wait < 20; ++wait) {
+        QThread::msleep(100);
+        shared = m_instanceLock.acquire(m_fileName, InstanceLock::Kind::Shared);
+    }
+    if (shared == InstanceLock::Outcome::InUse)
         throw DbError(QString("Die Datenbank \"%1\" wird gerade in einem anderen Programmfenster oder an einem "
                               "anderen Arbeitsplatz zurückgeladen, reorganisiert oder neu erstellt. Versuchen Sie es "
                               "gleich noch einmal.")

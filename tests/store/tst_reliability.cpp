@@ -229,6 +229,13 @@ void TstReliability::filesAreTheUsersAlone()
     QCOMPARE(mode(fresh), 0600);
     QCOMPARE(mode(copy), 0600);
     QCOMPARE(mode(InstanceLock::lockFileName(fresh)), 0600);
+    // A database a group shares: whoever may write it may take its lock.
+    QVERIFY(QFile::remove(InstanceLock::lockFileName(fresh)));
+    QCOMPARE(::chmod(QFile::encodeName(fresh).constData(), 0660), 0);
+    TDBM dbm;
+    dbm.setFileName(fresh);
+    QVERIFY(dbm.SetActive());
+    QCOMPARE(mode(InstanceLock::lockFileName(fresh)), 0660);
 }
 
 void TstReliability::leftoversOfInterruptedCommands()
