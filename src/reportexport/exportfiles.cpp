@@ -57,6 +57,21 @@ bool openTemporary(QFile &file, const QString &target)
     return false;
 }
 
+// The pages an older export of fileName left after page `pages`: they follow each other without
+// a gap, so a file of the same pattern beyond the first gap (a "Rechnung_2024.htm") is another
+// file of the user's and stays, as does a folder.
+QStringList laterPages(const QString &fileName, int pages)
+{
+    QStringList found;
+    for (int n = pages;; ++n) {
+        const QString name = pageFileName(fileName, n);
+        const QFileInfo info(name);
+        if (info.isDir() || !(info.isFile() || info.isSymLink()))
+            return found;
+        found.append(name);
+    }
+}
+
 } // namespace
 
 ExportFileSet::~ExportFileSet()
@@ -90,6 +105,17 @@ void ExportFileSet::add(const QString &name, const QByteArray &bytes)
         failed(name, file.errorString());
 }
 
+void ExportFileSet::addPage(const QString &fileName, int pageIndex, const QByteArray &bytes)
+{
+    add(pageFileName(fileName, pageIndex), bytes);
+    for (auto &[name, pages] : m_pageSets)
+        if (name == fileName) {
+            pages = qMax(pages, pageIndex + 1);
+            return;
+        }
+    m_pageSets.append({fileName, pageIndex + 1});
+}
+
 void ExportFileSet::commit()
 {
     // Every file on the disk before the first is renamed, so a crash cannot leave an empty file
@@ -103,6 +129,9 @@ void ExportFileSet::commit()
         if (p.permissions && !file.setPermissions(p.permissions))
             failed(p.shownName, file.errorString());
     }
+    QStringList stale;
+    for (const auto &[name, pages] : std::as_const(m_pageSets))
+        stale += laterPages(name, pages);
     // Renaming beside the file does not fail in practice; should it (a folder put in a target's
     // place meanwhile), the files renamed before stay new and the user is told.
     while (!m_pending.isEmpty()) {
@@ -111,6 +140,16 @@ void ExportFileSet::commit()
             failed(p.shownName, systemError());
         m_pending.removeFirst();
     }
+    // The older pages go only now: had the export failed, the older one would still be whole.
+    // A link among them is removed itself, not the file it points to.
+    for (const QString &name : std::as_const(stale)) {
+        errno = 0;
+        if (::unlink(QFile::encodeName(name).constData()) != 0 && errno != ENOENT)
+            throw IoError(QString("Die Seiten wurden geschrieben, aber die Datei %1 einer früheren Ausgabe kann nicht "
+                                  "entfernt werden: %2")
+                              .arg(QDir::toNativeSeparators(name), systemError()));
+    }
+    m_pageSets.clear();
 }
 
 void writeExportFiles(const QList<ExportFile> &files)
