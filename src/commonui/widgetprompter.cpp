@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 // Qt's progress window: it appears once the work looks like taking more than half a second,
@@ -53,6 +54,28 @@ QPointer<QWidget> &mainWindow()
     return w;
 }
 
+// The parent of a box: its owner (DialogOwner), or none while the user works in a window of
+// its own (the preview, the template editor). A box owned by the main window stands over the
+// main window, and the window manager raises the main window with it, in front of the window
+// the user was working in, where it stays when the box is closed.
+QWidget *boxParent()
+{
+    QWidget *active = QApplication::activeWindow();
+    QWidget *owner = DialogOwner();
+    return active && owner && owner != active ? nullptr : owner;
+}
+
+// A box without a parent stands over the active window, as the window manager is told.
+void standOverActiveWindow(QDialog &box)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (box.parentWidget() || !active || !active->windowHandle())
+        return;
+    box.winId(); // its platform window, to be told
+    if (QWindow *window = box.windowHandle())
+        window->setTransientParent(active->windowHandle());
+}
+
 QMessageBox::Icon iconOf(const BoxRequest &r)
 {
     if (r.kind == BoxRequest::Kind::System && r.type == DlgType::Custom)
@@ -81,7 +104,8 @@ int modalResultOf(QMessageBox::StandardButton b)
 
 BoxAnswer askMessageBox(const BoxRequest &r)
 {
-    QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, DialogOwner());
+    QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, boxParent());
+    standOverActiveWindow(box);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a path or address can be copied
     QMessageBox::StandardButtons buttons;
     if (r.buttons & mbYes)
@@ -108,7 +132,8 @@ BoxAnswer askMessageBox(const BoxRequest &r)
 BoxAnswer askBuiltDialog(const BoxRequest &r)
 {
     const DlgBoxLayout layout = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
-    DlgBoxDialog dialog(r.text, layout, DialogOwner());
+    DlgBoxDialog dialog(r.text, layout, boxParent());
+    standOverActiveWindow(dialog);
     RunDialog(dialog);
     BoxAnswer a;
     a.text = dialog.resultText();
@@ -162,7 +187,8 @@ QString WidgetPrompter::askFile(const FileRequest &request)
 
 FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
 {
-    QFileDialog dialog(DialogOwner(), request.caption);
+    QFileDialog dialog(boxParent(), request.caption);
+    standOverActiveWindow(dialog);
     const QStringList names = QtFileFilter(request.filter).split(";;");
     dialog.setNameFilters(names);
     dialog.setDefaultSuffix(request.defaultExtension);
