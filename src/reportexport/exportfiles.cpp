@@ -1,5 +1,6 @@
 #include "exportfiles.h"
 
+#include "causes.h"
 #include "errors.h"
 
 #include <QDir>
@@ -23,7 +24,10 @@ namespace {
 
 QString systemError()
 {
-    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString("Die Datei wurde nicht ganz geschrieben.");
+    if (errno == 0)
+        return "Die Datei wurde nicht ganz geschrieben.";
+    const QString cause = ErrnoCause(errno);
+    return cause.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : cause;
 }
 
 // A link is written through, as the user sees the file it points to (also when that is missing).
@@ -90,19 +94,19 @@ void ExportFileSet::add(const QString &name, const QByteArray &bytes)
         failed(name, "Die Datei ist schreibgeschützt.");
     QFile file;
     if (!openTemporary(file, target))
-        failed(name, file.errorString());
+        failed(name, FileCause(file));
     m_pending.append({file.fileName(), target, name, existing.exists() ? existing.permissions() : QFile::Permissions()});
     // Unbuffered, so a write the disk refuses is seen here. Its way to the disk starts now, and
     // commit() waits for it, so the pages of a long export reach the disk while the next ones
     // are drawn.
     errno = 0;
     if (file.write(bytes) != bytes.size())
-        failed(name, file.error() != QFile::NoError ? file.errorString() : systemError());
+        failed(name, file.error() != QFile::NoError ? FileCause(file) : systemError());
     ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     // Network and user-space file systems may report a full disk only when the file is closed.
     file.close();
     if (file.error() != QFile::NoError)
-        failed(name, file.errorString());
+        failed(name, FileCause(file));
 }
 
 void ExportFileSet::addPage(const QString &fileName, int pageIndex, const QByteArray &bytes)
@@ -125,9 +129,9 @@ void ExportFileSet::commit()
         QFile file(p.temporary);
         errno = 0;
         if (!file.open(QIODevice::ReadOnly) || ::fdatasync(file.handle()) != 0)
-            failed(p.shownName, file.error() != QFile::NoError ? file.errorString() : systemError());
+            failed(p.shownName, file.error() != QFile::NoError ? FileCause(file) : systemError());
         if (p.permissions && !file.setPermissions(p.permissions))
-            failed(p.shownName, file.errorString());
+            failed(p.shownName, FileCause(file));
     }
     QStringList stale;
     for (const auto &[name, pages] : std::as_const(m_pageSets))
