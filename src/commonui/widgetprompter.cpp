@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -198,7 +199,10 @@ FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
         const QString ext = FilterExtension(request.filter, int(names.indexOf(name)) + 1);
         dialog.setDefaultSuffix(ext.isEmpty() || ext.contains('*') || ext.contains('?') ? request.defaultExtension : ext);
     });
-    if (!request.fileName.isEmpty())
+    // A folder is where a file dialog starts, not a name to choose.
+    if (!request.fileName.isEmpty() && request.kind != FileRequest::Kind::Folder && QFileInfo(request.fileName).isDir())
+        dialog.setDirectory(request.fileName);
+    else if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     switch (request.kind) {
     case FileRequest::Kind::Open:

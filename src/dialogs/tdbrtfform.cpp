@@ -69,7 +69,7 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
 {
     setObjectName("TDBRtfForm");
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(940, 560); // the whole tool bar in view
+    resize(1010, 560); // the whole tool bar in view
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -204,6 +204,7 @@ void TDBRtfForm::buildMenus()
     });
     QAction *font = command("mnSchriftart", "Schriftart", "Font", {}, [this] { SelectFont(); });
     QAction *picture = command("mnBild", "&Bild einfügen...", "Bild einfügen", {}, [this] { InsertPicture(); });
+    picture->setIconText("Bild");
     QMenu *edit = MainMenu->addMenu("&Bearbeiten");
     edit->addAction(command("mnRueckgaengig", "&Rückgängig", "Rückgängig", QKeySequence("Ctrl+Z"), [this] { Editor->undo(); }));
     edit->addAction(command("mnAllesMarkieren", "Alles &markieren", "Alles markieren", QKeySequence("Ctrl+A"),
@@ -518,7 +519,9 @@ void TDBRtfForm::FileExit()
 
 void TDBRtfForm::InsertPicture()
 {
-    FileRequest r = fileRequest(FileRequest::Kind::Open, "Bild einfügen", DocFolder());
+    // In the folder of the last picture; the documents folder at first, with no name chosen.
+    static QString folder;
+    FileRequest r = fileRequest(FileRequest::Kind::Open, "Bild einfügen", folder.isEmpty() ? DocFolder() : folder);
     r.filter = rtfedit::kPictureFilter;
     r.defaultExtension = "png";
     const QString file = AskFile(r);
@@ -528,6 +531,7 @@ void TDBRtfForm::InsertPicture()
     if (db::Dataset *ds = dataset())
         dbAct(ds, "EditAdd", 2);
     rtfedit::insertPicture(*Editor, file);
+    folder = QFileInfo(file).absolutePath();
     Editor->setFocus();
     SelectionChange();
 }
