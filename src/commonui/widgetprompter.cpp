@@ -55,22 +55,15 @@ QPointer<QWidget> &mainWindow()
     return w;
 }
 
-// The parent of a box: its owner (DialogOwner), or none while the user works in a window of
-// its own (the preview, the template editor). A box owned by the main window stands over the
-// main window, and the window manager raises the main window with it, in front of the window
-// the user was working in, where it stays when the box is closed.
-QWidget *boxParent()
-{
-    QWidget *active = QApplication::activeWindow();
-    QWidget *owner = DialogOwner();
-    return active && owner && owner != active ? nullptr : owner;
-}
-
-// A box without a parent stands over the active window, as the window manager is told.
+// While the user works in a window of its own (the preview, the template editor), a box owned
+// by the main window would stand over the main window, and the window manager would raise the
+// main window with it, in front of the window the user was working in, where it would stay.
+// The box keeps its owner (a window of its own may go away while the box is open) and is told
+// to stand over the active window instead.
 void standOverActiveWindow(QDialog &box)
 {
     QWidget *active = QApplication::activeWindow();
-    if (box.parentWidget() || !active || !active->windowHandle())
+    if (!active || !active->windowHandle() || (box.parentWidget() && box.parentWidget()->window() == active))
         return;
     box.winId(); // its platform window, to be told
     if (QWindow *window = box.windowHandle())
@@ -105,7 +98,7 @@ int modalResultOf(QMessageBox::StandardButton b)
 
 BoxAnswer askMessageBox(const BoxRequest &r)
 {
-    QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, boxParent());
+    QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, DialogOwner());
     standOverActiveWindow(box);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a path or address can be copied
     QMessageBox::StandardButtons buttons;
@@ -133,7 +126,7 @@ BoxAnswer askMessageBox(const BoxRequest &r)
 BoxAnswer askBuiltDialog(const BoxRequest &r)
 {
     const DlgBoxLayout layout = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
-    DlgBoxDialog dialog(r.text, layout, boxParent());
+    DlgBoxDialog dialog(r.text, layout, DialogOwner());
     standOverActiveWindow(dialog);
     RunDialog(dialog);
     BoxAnswer a;
@@ -188,7 +181,7 @@ QString WidgetPrompter::askFile(const FileRequest &request)
 
 FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
 {
-    QFileDialog dialog(boxParent(), request.caption);
+    QFileDialog dialog(DialogOwner(), request.caption);
     standOverActiveWindow(dialog);
     const QStringList names = QtFileFilter(request.filter).split(";;");
     dialog.setNameFilters(names);

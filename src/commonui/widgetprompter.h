@@ -14,9 +14,9 @@ public:
 };
 
 // The window that owns message boxes: the active window when it is the main window or one of
-// its own windows, else the main window (none before the main window exists). Over another
-// window of the program (the preview, the template editor) the prompter's boxes have no owner
-// and stand over that window instead, so the main window is not raised with them.
+// its own windows, else the main window (none before the main window exists). While another
+// window of the program is active (the preview, the template editor), the prompter's boxes
+// stand over that window (its transient parent), so the main window is not raised with them.
 QWidget *DialogOwner();
 void setMainWindow(QWidget *window);
 // Turns "Auftrag (*.auf)|*.auf" into the form Qt's file dialogs take.

@@ -288,13 +288,14 @@ void TstDlgBox::boxStandsOverTheActiveWindow_data()
 {
     QTest::addColumn<QString>("active"); // the window the user works in
     QTest::addColumn<QString>("kind");   // of the box
-    QTest::addColumn<QString>("parent"); // the box's owner, "-" for none
+    QTest::addColumn<QString>("parent"); // the box's owner
+    QTest::addColumn<QString>("over");   // the window it is told to stand over, "-" for its owner
     for (const char *kind : {"message", "DlgBox", "file"}) {
-        QTest::addRow("main window, %s", kind) << "Haupt" << kind << "Haupt";
-        QTest::addRow("a window of the main window's, %s", kind) << "Kind" << kind << "Kind";
-        // A window of its own (the preview): a box owned by the main window would bring the
-        // main window in front of it.
-        QTest::addRow("a window of its own, %s", kind) << "Vorschau" << kind << "-";
+        QTest::addRow("main window, %s", kind) << "Haupt" << kind << "Haupt" << "-";
+        QTest::addRow("a window of the main window's, %s", kind) << "Kind" << kind << "Kind" << "-";
+        // A window of its own (the preview): a box standing over the main window would bring
+        // the main window in front of it.
+        QTest::addRow("a window of its own, %s", kind) << "Vorschau" << kind << "Haupt" << "Vorschau";
     }
 }
 
@@ -303,6 +304,7 @@ void TstDlgBox::boxStandsOverTheActiveWindow()
     QFETCH(QString, active);
     QFETCH(QString, kind);
     QFETCH(QString, parent);
+    QFETCH(QString, over);
     QWidget main;
     main.setObjectName("Haupt");
     QDialog child(&main);
@@ -323,8 +325,8 @@ void TstDlgBox::boxStandsOverTheActiveWindow()
     DialogScript script;
     script.inspect([&](QDialog &d) {
         seenParent = d.parentWidget() ? d.parentWidget()->objectName() : "-";
-        const QWindow *over = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
-        seenOver = over == own.windowHandle() ? "Vorschau" : over ? "other" : "-";
+        const QWindow *over = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr; // once shown
+        seenOver = over == own.windowHandle() ? "Vorschau" : over == main.windowHandle() || over == child.windowHandle() ? "-" : "other";
     });
     if (kind == "message")
         Msg("Gespeichert", "i");
@@ -333,8 +335,7 @@ void TstDlgBox::boxStandsOverTheActiveWindow()
     else
         AskFile(FileRequest{});
     QCOMPARE(seenParent, parent);
-    if (parent == "-")
-        QCOMPARE(seenOver, QString("Vorschau")); // kept above the window the user works in
+    QCOMPARE(seenOver, over);
     setMainWindow(nullptr);
 }
 
