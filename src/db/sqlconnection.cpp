@@ -24,7 +24,8 @@ int g_busyTimeoutMs = 10000;
 [[noreturn]] void openFailed(const QString &fileName, const QSqlError &error)
 {
     const QString cause = SqlCause(error);
-    throw OpenError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(fileName, cause), cause);
+    throw OpenError(
+        QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(QDir::toNativeSeparators(fileName), cause), cause);
 }
 } // namespace
 

@@ -350,8 +350,6 @@ void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld, const QString &what)
     const bool hadText = !Editor->document()->isEmpty();
     AutoFile = true;
     findChild<QAction *>("mnSpeichern")->setVisible(false);
-    findChild<QPushButton *>("btOk")->setVisible(true);
-    findChild<QPushButton *>("btCancel")->setVisible(true);
     FUpdating = true;
     RunDialog(*this);
     FUpdating = false;
