@@ -26,7 +26,7 @@ const ErrnoText kErrnoTexts[] = {
     {ETXTBSY, "Die Datei wird gerade benutzt."},
     {EMFILE, "Es sind zu viele Dateien geöffnet."},
     {ENFILE, "Es sind zu viele Dateien geöffnet."},
-    {EFBIG, "Die Datei würde zu groß."},
+    {EFBIG, "Die Datei überschreitet die erlaubte Größe."},
     {EIO, "Der Datenträger meldet einen Lese- oder Schreibfehler."},
     {ENAMETOOLONG, "Der Name der Datei ist zu lang."},
     {ENOMEM, "Der Arbeitsspeicher reicht nicht."},

@@ -58,7 +58,7 @@ void TstCauses::texts_data()
     QTest::newRow("Qt: permission") << "Permission denied" << 0 << "Der Zugriff wurde verweigert; es fehlen die Rechte dazu.";
     QTest::newRow("Qt: no space") << "No space left on device" << 0 << "Auf dem Datenträger ist kein Platz mehr.";
     QTest::newRow("strerror: read-only") << QString::fromLocal8Bit(std::strerror(EROFS)) << 0 << "Der Datenträger ist schreibgeschützt.";
-    QTest::newRow("strerror: too large") << QString::fromLocal8Bit(std::strerror(EFBIG)) << 0 << "Die Datei würde zu groß.";
+    QTest::newRow("strerror: too large") << QString::fromLocal8Bit(std::strerror(EFBIG)) << 0 << "Die Datei überschreitet die erlaubte Größe.";
     QTest::newRow("zip, no space behind it") << "Zip generic error ZIP_ERRNO while creating the xlsx file." << ENOSPC
                                              << "Auf dem Datenträger ist kein Platz mehr.";
     QTest::newRow("zip, no reason known") << "Zip generic error ZIP_ERRNO while creating the xlsx file." << 0
