@@ -2,6 +2,8 @@
 
 #include "messages.h"
 
+#include <new>
+
 void RaiseError(const QString &message)
 {
     throw Error(message);
@@ -16,6 +18,8 @@ bool RunGuarded(const std::function<void()> &work)
         // shown where it happened
     } catch (const Error &e) {
         ShowError(e.message());
+    } catch (const std::bad_alloc &) {
+        ShowError("Der Arbeitsspeicher reicht für diese Arbeit nicht.");
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 // Qt's progress window: it appears once the work looks like taking more than half a second,
@@ -53,6 +55,21 @@ QPointer<QWidget> &mainWindow()
     return w;
 }
 
+// While the user works in a window of its own (the preview, the template editor), a box owned
+// by the main window would stand over the main window, and the window manager would raise the
+// main window with it, in front of the window the user was working in, where it would stay.
+// The box keeps its owner (a window of its own may go away while the box is open) and is told
+// to stand over the active window instead.
+void standOverActiveWindow(QDialog &box)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !active->windowHandle() || (box.parentWidget() && box.parentWidget()->window() == active))
+        return;
+    box.winId(); // its platform window, to be told
+    if (QWindow *window = box.windowHandle())
+        window->setTransientParent(active->windowHandle());
+}
+
 QMessageBox::Icon iconOf(const BoxRequest &r)
 {
     if (r.kind == BoxRequest::Kind::System && r.type == DlgType::Custom)
@@ -82,6 +99,7 @@ int modalResultOf(QMessageBox::StandardButton b)
 BoxAnswer askMessageBox(const BoxRequest &r)
 {
     QMessageBox box(iconOf(r), r.caption, r.text, QMessageBox::NoButton, DialogOwner());
+    standOverActiveWindow(box);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a path or address can be copied
     QMessageBox::StandardButtons buttons;
     if (r.buttons & mbYes)
@@ -109,6 +127,7 @@ BoxAnswer askBuiltDialog(const BoxRequest &r)
 {
     const DlgBoxLayout layout = ParseDlgAttributes(r.attributes, r.defaultText, r.caption);
     DlgBoxDialog dialog(r.text, layout, DialogOwner());
+    standOverActiveWindow(dialog);
     RunDialog(dialog);
     BoxAnswer a;
     a.text = dialog.resultText();
@@ -163,6 +182,7 @@ QString WidgetPrompter::askFile(const FileRequest &request)
 FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
 {
     QFileDialog dialog(DialogOwner(), request.caption);
+    standOverActiveWindow(dialog);
     const QStringList names = QtFileFilter(request.filter).split(";;");
     dialog.setNameFilters(names);
     dialog.setDefaultSuffix(request.defaultExtension);
@@ -172,7 +192,10 @@ FileChoice WidgetPrompter::askFileChoice(const FileRequest &request)
         const QString ext = FilterExtension(request.filter, int(names.indexOf(name)) + 1);
         dialog.setDefaultSuffix(ext.isEmpty() || ext.contains('*') || ext.contains('?') ? request.defaultExtension : ext);
     });
-    if (!request.fileName.isEmpty())
+    // A folder is where a file dialog starts, not a name to choose.
+    if (!request.fileName.isEmpty() && request.kind != FileRequest::Kind::Folder && QFileInfo(request.fileName).isDir())
+        dialog.setDirectory(request.fileName);
+    else if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     switch (request.kind) {
     case FileRequest::Kind::Open:

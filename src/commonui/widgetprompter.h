@@ -14,7 +14,9 @@ public:
 };
 
 // The window that owns message boxes: the active window when it is the main window or one of
-// its own windows, else the main window (none before the main window exists).
+// its own windows, else the main window (none before the main window exists). While another
+// window of the program is active (the preview, the template editor), the prompter's boxes
+// stand over that window (its transient parent), so the main window is not raised with them.
 QWidget *DialogOwner();
 void setMainWindow(QWidget *window);
 // Turns "Auftrag (*.auf)|*.auf" into the form Qt's file dialogs take.

@@ -1,5 +1,6 @@
 #include "exportxlsx.h"
 
+#include "causes.h"
 #include "errors.h"
 #include "exportlines.h"
 #include "fieldlists.h"
@@ -7,6 +8,7 @@
 #include "numericlocale.h"
 #include "xlsxcheck.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -195,9 +197,10 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
     if (result.cancelled)
         return result; // the scratch folder goes with the unfinished workbook
     const lxw_error e = book.close();
+    const int error = errno; // the system's reason behind the writer's zip errors
     const lxw_error first = e != LXW_NO_ERROR ? e : book.firstError;
     if (first != LXW_NO_ERROR)
-        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, lxw_strerror(first)));
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, CauseText(lxw_strerror(first), error)));
     const QString fault = CheckWorkbook(part, book.cells);
     if (!fault.isEmpty())
         throw IoError(QString("Die Datei %1 wurde nicht geschrieben: %2 (ist der Speicherplatz erschöpft?). "

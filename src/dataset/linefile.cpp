@@ -1,5 +1,6 @@
 #include "linefile.h"
 
+#include "causes.h"
 #include "codepages.h"
 #include "errors.h"
 #include "files.h"
@@ -10,13 +11,13 @@ constexpr qsizetype kChunk = 256 * 1024;
 void openFile(QSaveFile &file)
 {
     if (!file.open(QIODevice::WriteOnly))
-        throw IoError(QString("Die Datei %1 kann nicht angelegt werden: %2").arg(file.fileName(), file.errorString()));
+        throw IoError(QString("Die Datei %1 kann nicht angelegt werden: %2").arg(file.fileName(), FileCause(file)));
 }
 
 void writeOut(QSaveFile &file, QByteArray &buffer)
 {
     if (file.write(buffer) != buffer.size())
-        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(file.fileName(), file.errorString()));
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(file.fileName(), FileCause(file)));
     buffer.clear();
 }
 
@@ -24,7 +25,7 @@ void commitFile(QSaveFile &file, QByteArray &buffer)
 {
     writeOut(file, buffer);
     if (!CommitSaveFile(file))
-        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(file.fileName(), file.errorString()));
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(file.fileName(), FileCause(file)));
 }
 } // namespace
 

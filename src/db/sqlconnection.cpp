@@ -1,5 +1,6 @@
 #include "sqlconnection.h"
 
+#include "causes.h"
 #include "dberror.h"
 #include "privatefiles.h"
 
@@ -17,9 +18,24 @@ int g_busyTimeoutMs = 10000;
 
 [[noreturn]] void sqlFail(const QString &what, const QSqlError &error)
 {
-    throw DbError(what + ": " + error.text());
+    throw DbError(what + ": " + SqlCause(error));
+}
+
+[[noreturn]] void openFailed(const QString &fileName, const QSqlError &error)
+{
+    const QString cause = SqlCause(error);
+    throw OpenError(
+        QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(QDir::toNativeSeparators(fileName), cause), cause);
 }
 } // namespace
+
+QString SqlCause(const QSqlError &error)
+{
+    const QString message = error.databaseText().trimmed();
+    if (message.isEmpty() && error.nativeErrorCode().isEmpty())
+        return error.driverText();
+    return SqliteCause(error.nativeErrorCode().toInt(), message);
+}
 
 SqlConnection::SqlConnection(QString connectionName) : m_name(std::move(connectionName)) {}
 
@@ -45,7 +61,7 @@ void SqlConnection::open(const QString &fileName, bool create)
     db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs) +
                          (create ? "" : ";QSQLITE_OPEN_READWRITE"));
     if (!db.open())
-        sqlFail(QString("Die Datenbank \"%1\" kann nicht geöffnet werden").arg(fileName), db.lastError());
+        openFailed(fileName, db.lastError());
     m_fileName = fileName;
     // The rollback journal: the write-ahead log does not work on network drives.
     QSqlQuery q(db);
@@ -55,7 +71,7 @@ void SqlConnection::open(const QString &fileName, bool create)
     if (!journal) {
         db.close();
         m_fileName.clear();
-        sqlFail(QString("Die Datenbank \"%1\" kann nicht geöffnet werden").arg(fileName), error);
+        openFailed(fileName, error);
     }
 }
 
@@ -92,12 +108,12 @@ void SqlConnection::runScript(const QString &script)
     char *message = nullptr;
     const int rc = sqlite3_exec(handle(), script.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        const QString text = SqliteCause(sqlite3_extended_errcode(handle()), QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
         sqlite3_free(message);
         // A script that began a transaction and failed half way leaves nothing of it behind.
         if (sqlite3_get_autocommit(handle()) == 0)
             sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw DbError("Fehler im SQL-Skript: " + text);
+        throw DbError("Das Skript der Datenbank kann nicht ausgeführt werden: " + text);
     }
 }
 
@@ -106,11 +122,11 @@ namespace {
 void run(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     if (!q.prepare(sql))
-        sqlFail("SQL-Fehler", q.lastError());
+        sqlFail("Die Datenbank kann den Befehl nicht ausführen", q.lastError());
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec())
-        sqlFail("SQL-Fehler", q.lastError());
+        sqlFail("Die Datenbank kann den Befehl nicht ausführen", q.lastError());
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tableprovider.h"
 
+#include "causes.h"
 #include "dberror.h"
 #include "sqlconnection.h"
 #include "sqlvalues.h"
@@ -82,7 +83,7 @@ bool sameSqlValue(const QVariant &a, const QVariant &b, FieldKind kind)
 
 [[noreturn]] void writeFailed(const QString &table, const QSqlQuery &q)
 {
-    throw DbError(QString("Fehler beim Schreiben in die Tabelle %1: %2").arg(table, q.lastError().text()));
+    throw DbError(QString("Die Tabelle %1 kann nicht geschrieben werden: %2").arg(table, SqlCause(q.lastError())));
 }
 } // namespace
 
@@ -97,7 +98,7 @@ void TableProvider::readStructure()
         return;
     QSqlQuery q(m_connection.database());
     if (!q.exec("PRAGMA table_info(" + QuoteName(m_table) + ")"))
-        throw DbError(QString("Tabelle %1: %2").arg(m_table, q.lastError().text()));
+        throw DbError(QString("Die Tabelle %1 kann nicht gelesen werden: %2").arg(m_table, SqlCause(q.lastError())));
     const QString createSql =
         m_connection.queryValue("select sql from sqlite_master where type='table' and name=?", {m_table})
             .toString();
@@ -200,12 +201,12 @@ void TableProvider::selectRows(const QString &where, const QVariantList &params,
     sqlite3 *h = m_connection.handle();
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sqlText = sql.toUtf8();
-    auto failed = [&](const char *what) -> DbError {
-        return DbError(QString("Tabelle %1 kann nicht gelesen werden: %2 (%3)")
-                           .arg(m_table, QString::fromUtf8(sqlite3_errmsg(h)), what));
+    auto failed = [&]() -> DbError {
+        return DbError(QString("Die Tabelle %1 kann nicht gelesen werden: %2")
+                           .arg(m_table, SqliteCause(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)))));
     };
     if (sqlite3_prepare_v2(h, sqlText.constData(), int(sqlText.size()), &stmt, nullptr) != SQLITE_OK)
-        throw failed("prepare");
+        throw failed();
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(stmt, sqlite3_finalize);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant &p = params[i];
@@ -232,7 +233,7 @@ void TableProvider::selectRows(const QString &where, const QVariantList &params,
         take(values);
     }
     if (rc != SQLITE_DONE)
-        throw failed("step");
+        throw failed();
 }
 
 void TableProvider::insertRow(RowValues &values)

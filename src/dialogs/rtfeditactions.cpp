@@ -3,19 +3,26 @@
 #include "errors.h"
 #include "rtfreader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QUrl>
 
 namespace rtfedit {
 
 namespace {
 constexpr int kDefaultPixels = 13;
+constexpr qreal kMaxPictureWidthMm = 170; // the text of an A4 page
+constexpr int kPictureDpi = 300;          // more pixels than this print no sharper
+constexpr int kMaxDecodedMegabytes = 64;  // as the RTF reader decodes at most
 
 qreal unitsPerPoint() { return rtfLayoutUnitsPerPoint(); }
 
@@ -182,6 +189,65 @@ QByteArray readLetterheadFile(const QString &fileName)
                             .arg(shown));
     }
     return bytes;
+}
+
+const char *const kPictureFilter = "Bilder (*.png,*.jpg,*.jpeg,*.bmp,*.gif)|*.png;*.jpg;*.jpeg;*.bmp;*.gif";
+
+void insertPicture(QTextEdit &e, const QString &fileName)
+{
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Das Bild kann nicht gelesen werden:\n%1").arg(shown));
+    if (file.size() > kMaxFileBytes)
+        throw Error(QStringLiteral("Das Bild ist zu groß für einen Briefkopf (höchstens %1 MB):\n%2")
+                        .arg(kMaxFileBytes / (1024 * 1024))
+                        .arg(shown));
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kMaxDecodedMegabytes);
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg" && format != "bmp" && format != "gif")
+        throw Error(QStringLiteral("Die Datei ist kein Bild im Format PNG, JPEG, BMP oder GIF:\n%1").arg(shown));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw Error(QStringLiteral("Das Bild kann nicht gelesen werden (beschädigt oder zu groß):\n%1").arg(shown));
+    // A resolution the file does not name reads as Qt's default; an absurd one as 96 dpi.
+    const qreal dpi = image.dotsPerMeterX() * 0.0254;
+    QSizeF points = QSizeF(image.size()) * 72.0 / (dpi >= 50 && dpi <= 1200 ? dpi : 96.0);
+    const qreal maxWidth = kMaxPictureWidthMm / 25.4 * 72;
+    if (points.width() > maxWidth)
+        points *= maxWidth / points.width();
+    const int pixels = qRound(points.width() / 72 * kPictureDpi);
+    const bool scaled = image.width() > pixels;
+    if (scaled)
+        image = image.scaledToWidth(pixels, Qt::SmoothTransformation);
+    // PNG and JPEG keep their bytes; BMP, GIF and scaled pictures are written anew.
+    if (scaled || format == "bmp" || format == "gif") {
+        bytes.clear();
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        QImageWriter writer(&out, format == "jpeg" ? "jpeg" : "png");
+        if (format == "jpeg")
+            writer.setQuality(90);
+        if (!writer.write(image))
+            throw Error(QStringLiteral("Das Bild kann nicht übernommen werden:\n%1").arg(shown));
+    }
+    if (bytes.size() > kMaxFileBytes)
+        throw Error(QStringLiteral("Das Bild ist zu groß für einen Briefkopf (höchstens %1 MB):\n%2")
+                        .arg(kMaxFileBytes / (1024 * 1024))
+                        .arg(shown));
+    // A name no picture of the text has (the reader and the clipboard name theirs otherwise).
+    static int inserted = 0;
+    const QString name = QStringLiteral("bild-%1").arg(++inserted);
+    e.document()->addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(points.width() * unitsPerPoint());
+    f.setHeight(points.height() * unitsPerPoint());
+    e.textCursor().insertImage(f);
 }
 
 } // namespace rtfedit

@@ -1,7 +1,7 @@
 #pragma once
 // What the rich-text editor does to its text, without the window: character formats on the
 // selection, alignment, bullets and indents of the selected paragraphs, the test for an empty
-// letterhead, and the files it accepts.
+// letterhead, and the files it accepts, the pictures among them.
 
 #include "rtfruler.h"
 
@@ -40,5 +40,14 @@ constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 // The bytes of a letterhead file: RTF (starting with "{\rtf") or plain text. Anything else,
 // a file too large or one that cannot be read raises an Error with a German message.
 QByteArray readLetterheadFile(const QString &fileName);
+
+// The file dialog's entry for the pictures insertPicture takes.
+extern const char *const kPictureFilter;
+// Inserts a picture file (PNG, JPEG, BMP or GIF, known by its content) at the cursor, at the
+// size its resolution gives (96 dpi when it names none), no wider than a page's text. It is
+// kept as PNG or JPEG, the kinds RTF readers take, with no more pixels than 300 dpi at that
+// size need. Another kind of file, a file or picture too large or one that cannot be read
+// raises an Error with a German message, and the text stays as it was.
+void insertPicture(QTextEdit &e, const QString &fileName);
 
 } // namespace rtfedit

@@ -1,5 +1,6 @@
 #include "tdbmemoform.h"
 
+#include "causes.h"
 #include "dataset.h"
 #include "dbact.h"
 #include "dbcontrols.h"
@@ -351,7 +352,7 @@ bool TdbMemoForm::saveTo(const QString &fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(mText->toPlainText().toUtf8()) < 0 || !CommitSaveFile(file)) {
         ShowError(trd("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
-                  + file.errorString());
+                  + FileCause(file));
         return false;
     }
     FileName = fileName;

@@ -1,5 +1,6 @@
 #include "tdbrtfform.h"
 
+#include "causes.h"
 #include "dataset.h"
 #include "datasource.h"
 #include "dbact.h"
@@ -17,6 +18,7 @@
 #include "windowhelpers.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -66,7 +69,7 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
 {
     setObjectName("TDBRtfForm");
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    resize(940, 560); // the whole tool bar in view
+    resize(1010, 560); // the whole tool bar in view
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -88,6 +91,29 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
     Editor->viewport()->installEventFilter(this);
     layout->addWidget(Editor, 1);
+
+    // Saving into the field is a step of its own; closing otherwise leaves the field as it was.
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->setObjectName("Buttons");
+    QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
+    ok->setObjectName("btOk");
+    ok->setText("OK");
+    ok->setToolTip(trr("h_ok", "Den Text übernehmen und das Fenster schließen"));
+    QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName("btCancel");
+    cancel->setText("Abbrechen");
+    cancel->setToolTip(trr("h_cancel", "Das Fenster schließen, ohne den Text zu übernehmen"));
+    // The editor takes Return for its paragraphs: no button is pressed by it.
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->setContentsMargins(6, 4, 6, 4);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    // "Abbrechen" is the answer itself: nothing to ask.
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] {
+        m_save = false;
+        QDialog::reject();
+    });
+    layout->addWidget(buttons);
 
     auto *status = new QStatusBar(this);
     status->setObjectName("StatusBar");
@@ -177,6 +203,8 @@ void TDBRtfForm::buildMenus()
         ReplaceDialog->raise();
     });
     QAction *font = command("mnSchriftart", "Schriftart", "Font", {}, [this] { SelectFont(); });
+    QAction *picture = command("mnBild", "&Bild einfügen...", "Bild einfügen", {}, [this] { InsertPicture(); });
+    picture->setIconText("Bild");
     QMenu *edit = MainMenu->addMenu("&Bearbeiten");
     edit->addAction(command("mnRueckgaengig", "&Rückgängig", "Rückgängig", QKeySequence("Ctrl+Z"), [this] { Editor->undo(); }));
     edit->addAction(command("mnAllesMarkieren", "Alles &markieren", "Alles markieren", QKeySequence("Ctrl+A"),
@@ -185,12 +213,15 @@ void TDBRtfForm::buildMenus()
     edit->addActions({find, replace, font});
     edit->addSeparator();
     edit->addActions({cut, copy, paste});
+    edit->addSeparator();
+    edit->addAction(picture);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
     PopupMenu->addActions({find, replace});
     PopupMenu->addSeparator();
     PopupMenu->addActions({cut, copy, paste});
+    PopupMenu->addAction(picture);
     PopupMenu->addSeparator();
     PopupMenu->addAction(font);
     PopupMenu->addAction(command("mnAttrCopy", "Attr. Copy", {}, {}, [this] { AttrCopy(); }));
@@ -266,6 +297,8 @@ void TDBRtfForm::buildToolBar()
     ToolBar->addSeparator();
     BulletsButton = toolButton("BulletsButton", "Aufzählung", [this](bool on) { rtfedit::setBullets(*Editor, on); });
     ToolBar->addSeparator();
+    ToolBar->addAction(findChild<QAction *>("mnBild"));
+    ToolBar->addSeparator();
     ToolBar->addAction(findChild<QAction *>("mnBeenden"));
 }
 
@@ -304,17 +337,29 @@ void TDBRtfForm::setBt(const QString &bt)
         findChild<QAction *>(name)->setVisible(show);
 }
 
-void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld)
+void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld, const QString &what)
 {
     if (!ds || !ds->active() || !ds->findField(Feld))
         return;
     setDb(ds, Feld);
+    m_what = what.isEmpty() ? Feld : what;
+    m_original = ds->fieldByName(Feld)->value();
+    m_wasEditing = ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert;
+    m_save = false;
+    setFileName(kUntitled);
     const bool hadText = !Editor->document()->isEmpty();
     AutoFile = true;
     findChild<QAction *>("mnSpeichern")->setVisible(false);
     FUpdating = true;
     RunDialog(*this);
     FUpdating = false;
+    if (!m_save) {
+        discardChanges(ds);
+        m_what.clear();
+        setBt("ext");
+        return;
+    }
+    m_what.clear();
     const bool changed = Editor->document()->isModified() || (m_binding && m_binding->modified());
     const bool blank = rtfedit::isBlank(Editor->toPlainText());
     if (m_binding && m_binding->modified())
@@ -328,12 +373,61 @@ void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld)
     setBt("ext");
 }
 
+bool TDBRtfForm::changedSinceOpened() const
+{
+    if (Editor->document()->isModified() || (m_binding && m_binding->modified()))
+        return true;
+    const db::Dataset *ds = dataset();
+    return ds && ds->active() && ds->findField(m_field) && ds->findField(m_field)->value() != m_original;
+}
+
+void TDBRtfForm::discardChanges(db::Dataset *ds)
+{
+    unbind(); // stores nothing
+    if (ds->state() != db::DatasetState::Edit && ds->state() != db::DatasetState::Insert)
+        return;
+    if (!m_wasEditing) {
+        dbAct(ds, "cancel", 1);
+        return;
+    }
+    // Edits the caller began before stay; only this field goes back.
+    if (db::Field *f = ds->fieldByName(m_field); f->value() != m_original)
+        f->setValue(m_original);
+}
+
+void TDBRtfForm::accept()
+{
+    m_save = true;
+    QDialog::accept();
+}
+
+void TDBRtfForm::reject()
+{
+    if (!m_what.isEmpty() && changedSinceOpened()) {
+        const int answer = ShowDlg(trr("q_save", "Änderungen am %1 übernehmen?").arg(m_what), DlgType::Confirmation,
+                                   mbYes | mbNo | mbCancel);
+        if (answer == mrYes) {
+            accept();
+            return;
+        }
+        if (answer != mrNo)
+            return; // stays open
+    }
+    m_save = false;
+    QDialog::reject();
+}
+
 // ---- files -------------------------------------------------------------------------------
 
 void TDBRtfForm::setFileName(const QString &fileName)
 {
     FFileName = fileName;
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QFileInfo(fileName).fileName(), AppTitle()));
+    // Named after what it edits; a file it was loaded from or saved to in brackets.
+    const QString file = QFileInfo(fileName).fileName();
+    QString title = file;
+    if (!m_what.isEmpty())
+        title = fileName == kUntitled ? m_what : QStringLiteral("%1 (%2)").arg(m_what, file);
+    setWindowTitle(QStringLiteral("%1 - %2").arg(title, AppTitle()));
 }
 
 void TDBRtfForm::FileNew()
@@ -374,7 +468,7 @@ bool TDBRtfForm::saveTo(const QString &fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(saveRtf(*Editor->document())) < 0 || !CommitSaveFile(file)) {
         ShowError(trr("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
-                  + file.errorString());
+                  + FileCause(file));
         return false;
     }
     setFileName(fileName);
@@ -418,7 +512,26 @@ void TDBRtfForm::FilePrint()
 
 void TDBRtfForm::FileExit()
 {
-    accept();
+    reject();
+}
+
+void TDBRtfForm::InsertPicture()
+{
+    // In the folder of the last picture; the documents folder at first, with no name chosen.
+    static QString folder;
+    FileRequest r = fileRequest(FileRequest::Kind::Open, "Bild einfügen", folder.isEmpty() ? DocFolder() : folder);
+    r.filter = rtfedit::kPictureFilter;
+    r.defaultExtension = "png";
+    const QString file = AskFile(r);
+    if (file.isEmpty())
+        return;
+    // Typing into the editor puts the dataset into edit state; a picture does likewise.
+    if (db::Dataset *ds = dataset())
+        dbAct(ds, "EditAdd", 2);
+    rtfedit::insertPicture(*Editor, file);
+    folder = QFileInfo(file).absolutePath();
+    Editor->setFocus();
+    SelectionChange();
 }
 
 // ---- formats -----------------------------------------------------------------------------

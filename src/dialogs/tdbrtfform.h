@@ -2,8 +2,9 @@
 // The rich-text editor: a modal word-processor window on a formatted-text field (the
 // letterhead), stored as RTF. Tool bar with font, size, bold, italic, underline, alignment and
 // bullets; a ruler with first-line, left and right indent markers; copying and pasting of
-// character attributes; find and replace; print; RTF and plain-text files opened, dropped or
-// saved.
+// character attributes; find and replace; pictures inserted from files; print; RTF and
+// plain-text files opened, dropped or saved. The window is named after the field it edits; the
+// field takes the text only when the user saves it ("OK", or "Ja" when asked on closing).
 
 #include "memofind.h"
 #include "rtfruler.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QVariant>
 
 class DbControlBinding;
 class QAction;
@@ -33,10 +35,12 @@ public:
     explicit TDBRtfForm(QWidget *parent = nullptr);
     ~TDBRtfForm() override;
 
-    // Edits the field modally. Afterwards a text emptied to blanks (when the field had text or
-    // the text was changed) is stored as null, and the dataset is posted (a refused post is
-    // shown and the edit stays in the dataset).
-    void exec(db::Dataset *ds, const QString &Feld);
+    // Edits the field modally. Saved with OK: a text emptied to blanks (when the field had text
+    // or the text was changed) is stored as null, and the dataset is posted (a refused post is
+    // shown and the edit stays in the dataset). Closed otherwise: the field keeps its value
+    // (closing with changes asks whether to save them). `what` names the field in the window's
+    // title and question ("Briefkopf"); the field's name when empty.
+    void exec(db::Dataset *ds, const QString &Feld, const QString &what = {});
     // Binds the editor to the field and shows its value as not modified.
     void setDb(db::Dataset *ds, const QString &Feld);
     // "int" hides the open, save and close commands, "ext" shows them.
@@ -49,6 +53,11 @@ public:
     bool FileSaveAs();
     void FilePrint();
     void FileExit();
+    void InsertPicture();
+    // Closing: OK saves into the field, "Abbrechen" leaves it as it was; Escape, "Beenden" and
+    // the close box ask first when something changed.
+    void accept() override;
+    void reject() override;
     void SelectFont();
     void AttrCopy();
     void AttrPaste();
@@ -64,6 +73,8 @@ public:
 
     // The text counts as modified while the bound dataset is editing or inserting.
     bool modified() const;
+    // Something changed since the editor was opened on the field.
+    bool changedSinceOpened() const;
 
     QString FFileName;
     bool FUpdating = false;
@@ -95,12 +106,17 @@ private:
     void buildToolBar();
     void unbind();
     void setFileName(const QString &fileName);
+    void discardChanges(db::Dataset *ds);
     void updateStatus();
     db::Dataset *dataset() const;
 
     db::DataSource *DBx;
     QPointer<DbControlBinding> m_binding;
     QString m_field;
+    QString m_what;           // what the window edits, for its title
+    QVariant m_original;      // the field's value when the editor was opened on it
+    bool m_wasEditing = false; // the dataset was editing or inserting then
+    bool m_save = false;      // closed by saving
     QTextCharFormat cFont; // the attribute clipboard
     MemoFind m_lastFind;
 };

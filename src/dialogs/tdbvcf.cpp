@@ -1,5 +1,6 @@
 #include "tdbvcf.h"
 
+#include "causes.h"
 #include "dialogdriver.h"
 #include "errors.h"
 #include "files.h"
@@ -126,7 +127,7 @@ void TdbVcf::mkVCard(const QString &fileName, bool all)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(VCardFileBytes(VCard)) < 0 || !CommitSaveFile(file))
         throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                          .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
 }
 
 void TdbVcf::btShowClick()
@@ -170,7 +171,7 @@ void TdbVcf::btImpClick()
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(QString("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                          .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
     readCards(VCardTextOfBytes(file.readAll()));
 }
 

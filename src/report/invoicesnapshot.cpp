@@ -32,11 +32,11 @@ std::unique_ptr<MemoryDataset> queryRows(const QSqlDatabase &db, const QString &
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw db::DbError(q.lastError().text());
+        throw db::DbError("Der Auftrag kann nicht gelesen werden: " + db::SqlCause(q.lastError()));
     for (const QVariant &p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw db::DbError(q.lastError().text());
+        throw db::DbError("Der Auftrag kann nicht gelesen werden: " + db::SqlCause(q.lastError()));
     QStringList fields;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)

@@ -1,5 +1,6 @@
 #include "reportoutput.h"
 
+#include "causes.h"
 #include "dates.h"
 #include "errors.h"
 #include "files.h"
@@ -54,7 +55,7 @@ void writeFileSafely(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
-        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, f.errorString()));
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, FileCause(f)));
 }
 
 QString filterExtension(const QString &filter, int index)

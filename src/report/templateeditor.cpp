@@ -1,5 +1,6 @@
 #include "templateeditor.h"
 
+#include "causes.h"
 #include "errors.h"
 #include "invoicenames.h"
 #include "linenumberedit.h"
@@ -281,7 +282,7 @@ TemplateEditor *EditReport(const QString &fileName, QWidget *parent)
         if (QFileInfo(file).isFile()) {
             QFile f(file);
             if (!f.open(QIODevice::ReadOnly))
-                throw IoError(QString("Die Vorlage %1 kann nicht gelesen werden: %2").arg(QDir::toNativeSeparators(file), f.errorString()));
+                throw IoError(QString("Die Vorlage %1 kann nicht gelesen werden: %2").arg(QDir::toNativeSeparators(file), FileCause(f)));
             text = f.readAll();
         } else {
             // Any other built-in template is shown, never written: a copy in the report folder

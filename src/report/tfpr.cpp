@@ -1,5 +1,6 @@
 #include "tfpr.h"
 
+#include "causes.h"
 #include "encoding.h"
 #include "errors.h"
 #include "folders.h"
@@ -79,7 +80,7 @@ QByteArray readFile(const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Datei %1 kann nicht gelesen werden: %2").arg(fileName, f.errorString()));
+        throw IoError(QString("Die Datei %1 kann nicht gelesen werden: %2").arg(fileName, FileCause(f)));
     return f.readAll();
 }
 

@@ -1,5 +1,6 @@
 #include "pdfexport.h"
 
+#include "causes.h"
 #include "errors.h"
 #include "files.h"
 #include "pagepainter.h"
@@ -66,7 +67,7 @@ void writePdf(const PreparedReport &report, const PdfInfo &info, const QString &
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file))
         throw IoError(QString("Die Datei %1 konnte nicht geschrieben werden: %2")
-                          .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
 }
 
 } // namespace report

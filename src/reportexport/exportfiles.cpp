@@ -1,5 +1,6 @@
 #include "exportfiles.h"
 
+#include "causes.h"
 #include "errors.h"
 
 #include <QDir>
@@ -23,7 +24,10 @@ namespace {
 
 QString systemError()
 {
-    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString("Die Datei wurde nicht ganz geschrieben.");
+    if (errno == 0)
+        return "Die Datei wurde nicht ganz geschrieben.";
+    const QString cause = ErrnoCause(errno);
+    return cause.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : cause;
 }
 
 // A link is written through, as the user sees the file it points to (also when that is missing).
@@ -57,6 +61,21 @@ bool openTemporary(QFile &file, const QString &target)
     return false;
 }
 
+// The pages an older export of fileName left after page `pages`: they follow each other without
+// a gap, so a file of the same pattern beyond the first gap (a "Rechnung_2024.htm") is another
+// file of the user's and stays, as does a folder.
+QStringList laterPages(const QString &fileName, int pages)
+{
+    QStringList found;
+    for (int n = pages;; ++n) {
+        const QString name = pageFileName(fileName, n);
+        const QFileInfo info(name);
+        if (info.isDir() || !(info.isFile() || info.isSymLink()))
+            return found;
+        found.append(name);
+    }
+}
+
 } // namespace
 
 ExportFileSet::~ExportFileSet()
@@ -75,19 +94,30 @@ void ExportFileSet::add(const QString &name, const QByteArray &bytes)
         failed(name, "Die Datei ist schreibgeschützt.");
     QFile file;
     if (!openTemporary(file, target))
-        failed(name, file.errorString());
+        failed(name, FileCause(file));
     m_pending.append({file.fileName(), target, name, existing.exists() ? existing.permissions() : QFile::Permissions()});
     // Unbuffered, so a write the disk refuses is seen here. Its way to the disk starts now, and
     // commit() waits for it, so the pages of a long export reach the disk while the next ones
     // are drawn.
     errno = 0;
     if (file.write(bytes) != bytes.size())
-        failed(name, file.error() != QFile::NoError ? file.errorString() : systemError());
+        failed(name, file.error() != QFile::NoError ? FileCause(file) : systemError());
     ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     // Network and user-space file systems may report a full disk only when the file is closed.
     file.close();
     if (file.error() != QFile::NoError)
-        failed(name, file.errorString());
+        failed(name, FileCause(file));
+}
+
+void ExportFileSet::addPage(const QString &fileName, int pageIndex, const QByteArray &bytes)
+{
+    add(pageFileName(fileName, pageIndex), bytes);
+    for (auto &[name, pages] : m_pageSets)
+        if (name == fileName) {
+            pages = qMax(pages, pageIndex + 1);
+            return;
+        }
+    m_pageSets.append({fileName, pageIndex + 1});
 }
 
 void ExportFileSet::commit()
@@ -99,10 +129,13 @@ void ExportFileSet::commit()
         QFile file(p.temporary);
         errno = 0;
         if (!file.open(QIODevice::ReadOnly) || ::fdatasync(file.handle()) != 0)
-            failed(p.shownName, file.error() != QFile::NoError ? file.errorString() : systemError());
+            failed(p.shownName, file.error() != QFile::NoError ? FileCause(file) : systemError());
         if (p.permissions && !file.setPermissions(p.permissions))
-            failed(p.shownName, file.errorString());
+            failed(p.shownName, FileCause(file));
     }
+    QStringList stale;
+    for (const auto &[name, pages] : std::as_const(m_pageSets))
+        stale += laterPages(name, pages);
     // Renaming beside the file does not fail in practice; should it (a folder put in a target's
     // place meanwhile), the files renamed before stay new and the user is told.
     while (!m_pending.isEmpty()) {
@@ -111,6 +144,16 @@ void ExportFileSet::commit()
             failed(p.shownName, systemError());
         m_pending.removeFirst();
     }
+    // The older pages go only now: had the export failed, the older one would still be whole.
+    // A link among them is removed itself, not the file it points to.
+    for (const QString &name : std::as_const(stale)) {
+        errno = 0;
+        if (::unlink(QFile::encodeName(name).constData()) != 0 && errno != ENOENT)
+            throw IoError(QString("Die Seiten wurden geschrieben, aber die Datei %1 einer früheren Ausgabe kann nicht "
+                                  "entfernt werden: %2")
+                              .arg(QDir::toNativeSeparators(name), systemError()));
+    }
+    m_pageSets.clear();
 }
 
 void writeExportFiles(const QList<ExportFile> &files)

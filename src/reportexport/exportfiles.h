@@ -19,6 +19,9 @@ struct ExportFile {
 // their handles. commit() renames them all into place once all are on the disk; a set
 // destroyed uncommitted removes its temporaries. A link is written through to its file. Both
 // raise IoError with a German message naming the file.
+// The pages of a per-page export are added with addPage: commit() then also removes the pages
+// an older, longer export of the same name left after the last new page, once every new file
+// is in place, so the folder never holds pages of two exports under one name.
 class ExportFileSet {
 public:
     ExportFileSet() = default;
@@ -27,6 +30,8 @@ public:
     ~ExportFileSet();
 
     void add(const QString &name, const QByteArray &bytes);
+    // Page pageIndex (from 0) of the file, under the name pageFileName gives it.
+    void addPage(const QString &fileName, int pageIndex, const QByteArray &bytes);
     void commit();
 
 private:
@@ -37,6 +42,7 @@ private:
         QFile::Permissions permissions; // of the file replaced; none for a new file
     };
     QList<Pending> m_pending;
+    QList<QPair<QString, int>> m_pageSets; // a per-page export's file and its number of pages
 };
 
 // Raises IoError with a German message naming the file that could not be written.

@@ -121,12 +121,12 @@ QString pageHtml(const PreparedReport &report, int index, const QString &generat
 
 } // namespace
 
-QList<ExportFile> htmlExport(const PreparedReport &report, const QString &fileName, const QString &generator)
+void writeHtmlExport(const PreparedReport &report, const QString &fileName, const QString &generator)
 {
-    QList<ExportFile> files;
+    ExportFileSet files;
     for (int i = 0; i < report.pages.size(); ++i)
-        files.append({pageFileName(fileName, i), pageHtml(report, i, generator).toUtf8()});
-    return files;
+        files.addPage(fileName, i, pageHtml(report, i, generator).toUtf8());
+    files.commit();
 }
 
 } // namespace report

@@ -100,7 +100,7 @@ void writeImageExport(const PreparedReport &report, const QString &fileName, con
     for (int i = 0; i < report.pages.size(); ++i) {
         paintPageImage(image, report.pages.at(i), kDpi);
         encode(image, format, bytes);
-        files.add(pageFileName(fileName, i), bytes);
+        files.addPage(fileName, i, bytes);
     }
     files.commit();
 }

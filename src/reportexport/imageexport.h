@@ -1,6 +1,6 @@
 #pragma once
-// Prepared pages as pictures, one file per page (see pageFileName), drawn by the page painter at
-// 150 dpi: JPEG (quality 95), BMP, and GIF through our own writer.
+// Prepared pages as pictures, one file per page (see ExportFileSet::addPage), drawn by the page
+// painter at 150 dpi: JPEG (quality 95), BMP, and GIF through our own writer.
 
 #include "exportfiles.h"
 #include "preparedpage.h"

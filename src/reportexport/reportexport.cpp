@@ -48,7 +48,7 @@ const QList<Format> &formats()
          }},
         {"HTML Dokument (*.htm,*.html)|*.htm;*.html", {"htm", "html"},
          [](const PreparedReport &r, const PdfInfo &info, const QString &file) {
-             writeExportFiles(htmlExport(r, file, info.creator));
+             writeHtmlExport(r, file, info.creator);
          }},
         {"JPEG-Grafikdatei (*.jpg,*.jpeg)|*.jpg;*.jpeg", {"jpg", "jpeg"},
          [](const PreparedReport &r, const PdfInfo &, const QString &file) { writeImageExport(r, file, "jpg"); }},

@@ -1,10 +1,12 @@
 #include "xlsxexport.h"
 
+#include "causes.h"
 #include "cellgrid.h"
 #include "errors.h"
 #include "numericlocale.h"
 #include "xlsxcheck.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -109,10 +111,10 @@ private:
     QHash<QString, lxw_format *> m_blanks;
 };
 
-void check(lxw_error error, const char *what)
+void check(lxw_error error, const char *)
 {
     if (error != LXW_NO_ERROR)
-        throw Error(QString("Die Excel-Datei konnte nicht erstellt werden (%1: %2).").arg(what, lxw_strerror(error)));
+        throw Error("Die Excel-Datei kann nicht erstellt werden: " + CauseText(lxw_strerror(error), errno));
 }
 
 // The paper, its margins and a fixed scale; the sheet is not fitted to the paper, since a
@@ -185,7 +187,7 @@ QByteArray xlsxExport(const PreparedReport &report, const QString &creator)
     const CNumericScope cNumbers; // libxlsxwriter writes numbers with the C library's printf
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw IoError(QString("Für die Excel-Datei kann kein Ordner angelegt werden: %1").arg(folder.errorString()));
+        throw IoError("Für die Excel-Datei kann kein Ordner angelegt werden: " + CauseText(folder.errorString()));
     const QByteArray path = QFile::encodeName(folder.filePath("export.xlsx"));
     const QByteArray tmp = QFile::encodeName(folder.path());
     lxw_workbook_options options{};
@@ -216,7 +218,7 @@ QByteArray xlsxExport(const PreparedReport &report, const QString &creator)
         throw IoError(QString("Die Excel-Datei konnte nicht erstellt werden: %1 (ist der Speicherplatz erschöpft?).").arg(fault));
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Excel-Datei kann nicht gelesen werden: %1").arg(file.errorString()));
+        throw IoError("Die Excel-Datei kann nicht gelesen werden: " + FileCause(file));
     return file.readAll();
 }
 

@@ -1,5 +1,6 @@
 #include "dbfiles.h"
 
+#include "causes.h"
 #include "dberror.h"
 #include "sqlconnection.h"
 
@@ -54,11 +55,12 @@ public:
 private:
     QString problem()
     {
-        m_failure = m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM;
-        const QString detail = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(SQLITE_NOMEM));
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+        m_failure = code & 0xff;
+        const QString cause = SqliteCause(code, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(SQLITE_NOMEM)));
         if (m_failure == SQLITE_CORRUPT)
-            return QString("Die Datei ist beschädigt (%1).").arg(detail);
-        return QString("Die Datei kann nicht als Datenbank gelesen werden (%1).").arg(detail);
+            return cause;
+        return "Die Datei kann nicht als Datenbank gelesen werden: " + cause;
     }
     [[noreturn]] void fail() { throw DbError(problem()); }
 
@@ -98,7 +100,7 @@ void CheckDatabaseFile(const QString &fileName)
     checkTables(file);
     const QStringList check = file.column("pragma integrity_check");
     if (check != QStringList{"ok"})
-        throw DbError(QString("Die Datei ist beschädigt (%1).").arg(check.value(0)));
+        throw DbError(QString("Die Datei ist beschädigt.\n\nTechnische Angabe: %1").arg(check.value(0)));
 }
 
 bool IsDamagedDatabase(const QString &fileName)

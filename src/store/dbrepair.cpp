@@ -1,5 +1,6 @@
 #include "dbrepair.h"
 
+#include "causes.h"
 #include "dberror.h"
 #include "dbfiles.h"
 #include "instancelock.h"
@@ -87,7 +88,7 @@ QList<SchemaObject> Rebuild::readSchema()
             objects.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
     }
     if (q.lastError().isValid())
-        throw DbError("Der Aufbau der beschädigten Datei kann nicht gelesen werden: " + q.lastError().text());
+        throw DbError("Der Aufbau der beschädigten Datei kann nicht gelesen werden: " + db::SqlCause(q.lastError()));
     q.finish();
     QStringList missing;
     for (const QString &table : RequiredTables())
@@ -130,7 +131,7 @@ void Rebuild::copyTable(const QString &table)
     }
     QSqlQuery range(m_out.database());
     if (!range.prepare(copy + " where rowid between ? and ?"))
-        throw DbError("Der Neuaufbau ist fehlgeschlagen: " + range.lastError().text());
+        throw DbError("Der Neuaufbau ist fehlgeschlagen: " + db::SqlCause(range.lastError()));
     qint64 unreadable = 0;
     const qint64 rescued = copyRange(range, low.toLongLong(), high.toLongLong(), unreadable);
     if (count.isValid() && count.toLongLong() >= rescued) {
@@ -165,7 +166,7 @@ bool Rebuild::failed(const QSqlQuery &query)
     static const QList<int> fatal = {SQLITE_PERM,      SQLITE_ABORT,  SQLITE_BUSY,  SQLITE_LOCKED, SQLITE_NOMEM,
                                      SQLITE_READONLY,  SQLITE_INTERRUPT, SQLITE_IOERR, SQLITE_FULL, SQLITE_CANTOPEN};
     if (fatal.contains(code))
-        throw DbError("Der Neuaufbau ist fehlgeschlagen: " + query.lastError().text());
+        throw DbError("Der Neuaufbau ist fehlgeschlagen: " + db::SqlCause(query.lastError()));
     return false;
 }
 
@@ -252,11 +253,14 @@ RepairReport ReorganiseFile(const QString &fileName)
 
 bool AskAndRepair(const QString &fileName, const QString &problem)
 {
+    // The first sentence says the file is damaged: a problem saying no more is not repeated.
+    const bool saysMore = !problem.isEmpty() && problem != SqliteCause(SQLITE_CORRUPT, {})
+                          && problem != SqliteCause(SQLITE_NOTADB, {});
     const QString question =
-        QString("Die Datenbank \"%1\" ist beschädigt und kann nicht geöffnet werden.\n\n%2\n\n"
+        QString("Die Datenbank \"%1\" ist beschädigt und kann nicht geöffnet werden.\n\n%2"
                 "Datenbank reparieren? Was noch lesbar ist, kommt in eine neue Datei; die beschädigte "
                 "Datei bleibt daneben erhalten.")
-            .arg(native(fileName), problem);
+            .arg(native(fileName), saysMore ? problem + "\n\n" : QString());
     if (!Msg(question, "q"))
         return false;
     const RepairReport report = ReorganiseFile(fileName);

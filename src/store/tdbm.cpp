@@ -159,12 +159,17 @@ bool TDBM::SetActive()
         if (aAuftrag.active())
             aAuftrag.last();
     } catch (const Error &e) {
-        const QString detail = e.message();
+        // The box names the file once: a failure to open the file gives its cause alone.
+        const auto *open = dynamic_cast<const db::OpenError *>(&e);
+        const QString detail = open ? open->cause() : e.message();
         CloseDB();
         // A damaged file can only be repaired from here, as nothing else works without an open
         // database. The rebuilt file passes the integrity check, so this is offered once.
         if (IsDamagedDatabase(m_fileName))
             return AskAndRepair(m_fileName, detail) && SetActive();
+        if (open)
+            throw DbError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2")
+                              .arg(QDir::toNativeSeparators(m_fileName), detail));
         throw DbError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. Sie ist beschädigt oder "
                               "keine Datenbank dieses Programms.\n\n%2")
                           .arg(QDir::toNativeSeparators(m_fileName), detail));
@@ -354,7 +359,7 @@ Decimal TDBM::sumPositions(qlonglong auftrNr)
     q.prepare("select Total from AufPos where AuftrNr=?");
     q.addBindValue(auftrNr);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw DbError("Die Positionen des Auftrags können nicht gelesen werden: " + db::SqlCause(q.lastError()));
     while (q.next())
         sum += invoicemath::storedAmount(q.value(0).toDouble());
     q.finish();
@@ -380,7 +385,7 @@ QList<VatLine> TDBM::vatSummary(qlonglong auftrNr)
               "order by m.MwStC, m.Satz, m.MwStText;");
     q.bindValue(":Nr", auftrNr);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw DbError("Die Mehrwertsteuer des Auftrags kann nicht gelesen werden: " + db::SqlCause(q.lastError()));
     while (q.next()) {
         VatLine row{q.value(0).toString(), Decimal::fromDouble(q.value(1).toDouble()), q.value(2).toString(), {}};
         if (lines.isEmpty() || lines.last().code != row.code || lines.last().rate != row.rate

@@ -1,6 +1,7 @@
 // The picture tab and the binary-data tab: the bytes of one binary field of the current
 // record. What is loaded or deleted here reaches the field only when the user closes with OK.
 #include "tdbtool.h"
+#include "causes.h"
 #include "tooltabs.h"
 
 #include "dbact.h"
@@ -204,7 +205,7 @@ void TdbTool::loadBlob()
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw IoError("\"" + file + "\" " + Tr("TdbTool.e_not_read", "kann nicht gelesen werden:") + " " +
-                      in.errorString());
+                      FileCause(in));
     m_blob = in.readAll();
     FileName = file;
     FileExt = QFileInfo(file).suffix();
@@ -222,7 +223,7 @@ void TdbTool::saveBlob()
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(m_blob) != m_blob.size() || !CommitSaveFile(out))
         throw IoError("\"" + file + "\" " + Tr("TdbTool.e_not_saved", "kann nicht gespeichert werden.") + " " +
-                      out.errorString());
+                      FileCause(out));
     Msg("\"" + file + "\" " + Tr("i_save", "gesichert"), "i");
 }
 

@@ -1,5 +1,6 @@
 #include "tooltabs.h"
 
+#include "causes.h"
 #include "errors.h"
 #include "fieldlists.h"
 #include "files.h"
@@ -97,7 +98,7 @@ QStringList readLines(const QString &fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, f.errorString()));
+        throw IoError(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, FileCause(f)));
     static const QRegularExpression lineBreak("\r\n|\n|\r");
     QStringList lines = LoadTextFile(fileName).split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -112,7 +113,7 @@ void writeLines(const QString &fileName, const QStringList &lines)
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
-        throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, f.errorString()));
+        throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, FileCause(f)));
 }
 
 // Asks whether the lines are to be printed; prints them with the title.

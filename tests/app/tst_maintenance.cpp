@@ -469,7 +469,7 @@ void TstMaintenance::reorganiseLockedFileReopens()
         FormRes->DbReorg();
         other.exec("rollback");
     }
-    QVERIFY2(answers.texts().last().contains("locked"), qPrintable(answers.texts().last()));
+    QVERIFY2(answers.texts().last().contains("von einem anderen Programm benutzt"), qPrintable(answers.texts().last()));
     QVERIFY(DBM->Connected());
     QCOMPARE(DBM->aAuftrag.fieldByName("Name")->asString(), QString("Bleibt"));
     QCOMPARE(bytes(DBM->FileName()), before);
@@ -667,6 +667,10 @@ void TstMaintenance::repairOfferedAtOpening()
     QCOMPARE(question.type, DlgType::Confirmation);
     QVERIFY2(question.text.startsWith(QString("Die Datenbank \"%1\" ist beschädigt").arg(QDir::toNativeSeparators(file))) &&
                  question.text.contains("Datenbank reparieren?"),
+             qPrintable(question.text));
+    // The file is named once, the cause in German: neither SQLite's nor Qt's words.
+    QVERIFY2(question.text.count(QDir::toNativeSeparators(file)) == 1 && !question.text.contains("malformed")
+                 && !question.text.contains("Der Befehl konnte nicht"),
              qPrintable(question.text));
     QCOMPARE(answers.unexpected(), 0);
     if (!accept) {

@@ -1,5 +1,5 @@
 // The real boxes: DlgBox dialogs built from attribute strings and the standard message boxes,
-// answered by a dialog script.
+// answered by a dialog script; each box stands over the window the user works in.
 #include "dialogscript.h"
 #include "dlgboxdialog.h"
 #include "messages.h"
@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 class TstDlgBox : public QObject {
     Q_OBJECT
@@ -35,6 +36,8 @@ private slots:
     void fileDialogCancelled();
     void savedNameTakesTheChosenFormat();
     void fileDialogTellsFilterChosen();
+    void boxStandsOverTheActiveWindow_data();
+    void boxStandsOverTheActiveWindow();
 
 private:
     std::shared_ptr<Prompter> m_previous;
@@ -279,6 +282,61 @@ void TstDlgBox::savedNameTakesTheChosenFormat()
     QCOMPARE(save("HTML Dokument (*.htm *.html)", "Rechnung"), QString("Rechnung.htm"));
     QCOMPARE(save("Text (*.txt)", "Rechnung.pdf"), QString("Rechnung.pdf")); // an extension typed stays
     QCOMPARE(save("alle Dateien (*.*)", "Rechnung"), QString("Rechnung.pdf")); // the default extension
+}
+
+void TstDlgBox::boxStandsOverTheActiveWindow_data()
+{
+    QTest::addColumn<QString>("active"); // the window the user works in
+    QTest::addColumn<QString>("kind");   // of the box
+    QTest::addColumn<QString>("parent"); // the box's owner
+    QTest::addColumn<QString>("over");   // the window it is told to stand over, "-" for its owner
+    for (const char *kind : {"message", "DlgBox", "file"}) {
+        QTest::addRow("main window, %s", kind) << "Haupt" << kind << "Haupt" << "-";
+        QTest::addRow("a window of the main window's, %s", kind) << "Kind" << kind << "Kind" << "-";
+        // A window of its own (the preview): a box standing over the main window would bring
+        // the main window in front of it.
+        QTest::addRow("a window of its own, %s", kind) << "Vorschau" << kind << "Haupt" << "Vorschau";
+    }
+}
+
+void TstDlgBox::boxStandsOverTheActiveWindow()
+{
+    QFETCH(QString, active);
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QString, over);
+    QWidget main;
+    main.setObjectName("Haupt");
+    QDialog child(&main);
+    child.setObjectName("Kind");
+    QDialog own;
+    own.setObjectName("Vorschau");
+    setMainWindow(&main);
+    main.show();
+    child.show();
+    own.show();
+    for (QWidget *w : {static_cast<QWidget *>(&main), static_cast<QWidget *>(&child), static_cast<QWidget *>(&own)})
+        if (w->objectName() == active) {
+            w->raise();
+            w->activateWindow();
+        }
+    QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow()->objectName() == active);
+    QString seenParent, seenOver;
+    DialogScript script;
+    script.inspect([&](QDialog &d) {
+        seenParent = d.parentWidget() ? d.parentWidget()->objectName() : "-";
+        const QWindow *over = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr; // once shown
+        seenOver = over == own.windowHandle() ? "Vorschau" : over == main.windowHandle() || over == child.windowHandle() ? "-" : "other";
+    });
+    if (kind == "message")
+        Msg("Gespeichert", "i");
+    else if (kind == "DlgBox")
+        DlgBox("Zu welcher Seite?", "ed");
+    else
+        AskFile(FileRequest{});
+    QCOMPARE(seenParent, parent);
+    QCOMPARE(seenOver, over);
+    setMainWindow(nullptr);
 }
 
 QTEST_MAIN(TstDlgBox)

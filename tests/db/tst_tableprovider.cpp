@@ -39,6 +39,7 @@ private slots:
     void allFieldsLocate();
     void fetchByFilter();
     void notADatabase();
+    void refusalToldInGerman();
     void reopenedOnAnotherTable();
 
 private:
@@ -256,9 +257,36 @@ void TstTableProvider::notADatabase()
 {
     m_box->writeFile("kaputt.auf", QByteArray(4096, 'x'));
     SqlConnection c("tst2");
-    QVERIFY_THROWS_EXCEPTION(DbError, c.open(m_box->path("kaputt.auf")));
+    try {
+        c.open(m_box->path("kaputt.auf"));
+        QFAIL("opened");
+    } catch (const DbError &e) {
+        // One German sentence with the cause; neither SQLite's nor Qt's words.
+        QCOMPARE(e.message(), QString("Die Datenbank \"%1\" kann nicht geöffnet werden: Die Datei ist keine Datenbank "
+                                      "oder ist beschädigt.")
+                                  .arg(m_box->path("kaputt.auf")));
+    }
     QVERIFY(!c.isOpen());
     QVERIFY_THROWS_EXCEPTION(DbError, c.open(m_box->path("fehlt.auf")));
+}
+
+// A value the table refuses: the user reads which field, in German.
+void TstTableProvider::refusalToldInGerman()
+{
+    TableProvider provider(*m_conn, "MwSt");
+    const QList<FieldDef> defs = provider.fieldDefs();
+    RowValues row(defs.size());
+    for (int i = 0; i < defs.size(); ++i)
+        row[i] = defs[i].name == "MwStC" ? QVariant("N") : defs[i].name == "Satz" ? QVariant(19.0) : QVariant("Normal");
+    RowValues again = row;
+    provider.insertRow(row);
+    try {
+        provider.insertRow(again);
+        QFAIL("written twice");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QString("Die Tabelle MwSt kann nicht geschrieben werden: Der Wert von MwStC (Tabelle MwSt) "
+                                      "ist schon vergeben; er darf nur einmal vorkommen."));
+    }
 }
 
 void TstTableProvider::reopenedOnAnotherTable()

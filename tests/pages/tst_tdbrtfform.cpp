@@ -2,9 +2,11 @@
 // button: the field holds RTF, an emptied letterhead is stored as null, the record is posted;
 // the tool bar's actions, the status texts, the RTF clipboard; saving the current text as RTF
 // and telling a failed write; opening and dropping only RTF and plain text; a letterhead
-// written by LibreOffice.
+// written by LibreOffice; pictures inserted from PNG, JPEG, BMP and GIF files, stored and read
+// back; saving only by "OK" (or "Ja" when closing asks), the field kept otherwise.
 #include "dbact.h"
 #include "dialogscript.h"
+#include "gifwriter.h"
 #include "messages.h"
 #include "pagefixture.h"
 #include "rtfreader.h"
@@ -18,9 +20,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
+#include <QPainter>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +47,9 @@ std::unique_ptr<QTextDocument> read(const QString &rtf)
 }
 
 void typeText(TDBRtfForm &f, const QString &text) { QTest::keyClicks(f.Editor, text); }
+
+// "OK": the text goes into the field and the window closes.
+void save(QDialog &d) { d.findChild<QPushButton *>("btOk")->click(); }
 
 void selectAll(TDBRtfForm &f)
 {
@@ -75,6 +84,12 @@ private slots:
     void openTakesRtfAndTextOnly();
     void droppedFileChecked();
     void opensLibreOfficeLetterhead();
+    void picturesInserted_data();
+    void picturesInserted();
+    void pictureRefused_data();
+    void pictureRefused();
+    void closingAsksBeforeDropping_data();
+    void closingAsksBeforeDropping();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -110,7 +125,7 @@ void TstTDBRtfForm::kopfzeileStoresRtf()
     DialogScript script;
     script.inspect([](QDialog &d) {
         auto &f = static_cast<TDBRtfForm &>(d);
-        QCOMPARE(d.windowTitle(), "Unbenannt - " + AppTitle());
+        QCOMPARE(d.windowTitle(), "Briefkopf - " + AppTitle());
         QVERIFY(!d.findChild<QAction *>("mnSpeichern")->isVisible());
         typeText(f, "Kolvane GmbH");
         selectAll(f);
@@ -118,7 +133,7 @@ void TstTDBRtfForm::kopfzeileStoresRtf()
         f.CenterAlign->click();
         f.FontSize->setValue(16);
         QCOMPARE(f.StatusModified->text(), QString("geändert"));
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(script.pending(), 0);
@@ -139,7 +154,7 @@ void TstTDBRtfForm::kopfzeileStoresRtf()
         QVERIFY(f.CenterAlign->isChecked());
         QCOMPARE(f.FontSize->value(), 16);
         QCOMPARE(f.StatusModified->text(), QString());
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(briefkopf(*m_fx), stored);
@@ -173,7 +188,7 @@ void TstTDBRtfForm::emptiedLetterheadIsNull()
             QTest::keyClick(f.Editor, Qt::Key_Delete);
             typeText(f, typed);
         }
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse); // posted in every case
@@ -210,7 +225,7 @@ void TstTDBRtfForm::statusAndToolBarFollowTheSelection()
         QVERIFY(f.BulletsButton->isChecked());
         // The ruler follows the paragraph: an item's text stands in from the edge.
         QVERIFY(f.Ruler->FirstInd->x() > 2);
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(script.pending(), 0);
@@ -237,7 +252,7 @@ void TstTDBRtfForm::attributesCopiedAndPasted()
         QCOMPARE(f.FontSize->value(), 20);
         QCOMPARE(formatAt(*f.Editor->document(), 10).fontPointSize(), 20.0);
         QCOMPARE(formatAt(*f.Editor->document(), 7).fontPointSize() == 20.0, false); // the blank between
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
 }
@@ -271,7 +286,7 @@ void TstTDBRtfForm::clipboardCarriesRtf()
         QCOMPARE(f.Editor->toPlainText(), QString("fett normalkursiv"));
         QVERIFY(formatAt(*f.Editor->document(), 13).fontItalic());
         QCOMPARE(formatAt(*f.Editor->document(), 13).fontPointSize(), 15.0);
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(script.pending(), 0);
@@ -287,8 +302,8 @@ void TstTDBRtfForm::saveAsWritesTheCurrentText()
         auto &f = static_cast<TDBRtfForm &>(d);
         typeText(f, "noch nicht gebucht"); // the field itself is still empty
         QVERIFY(f.FileSaveAs());
-        QCOMPARE(d.windowTitle(), "brief.rtf - " + AppTitle());
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        QCOMPARE(d.windowTitle(), "Briefkopf (brief.rtf) - " + AppTitle());
+        save(d);
     });
     m_page->btKopf->Click();
     QFile saved(target);
@@ -309,7 +324,7 @@ void TstTDBRtfForm::saveAsTellsAFailedWrite()
         typeText(f, "Text");
         QVERIFY(!f.FileSaveAs());
         QCOMPARE(f.FFileName, QString("Unbenannt")); // the name is not taken
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(prompter.asked().size(), 1);
@@ -329,7 +344,7 @@ void TstTDBRtfForm::saveAsAsksBeforeOverwriting()
         typeText(f, "neu");
         QVERIFY(!f.FileSaveAs());
         QVERIFY(f.FileSaveAs());
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(prompter.asked().size(), 2);
@@ -372,7 +387,7 @@ void TstTDBRtfForm::openTakesRtfAndTextOnly()
         auto &f = static_cast<TDBRtfForm &>(d);
         d.findChild<QAction *>("mnOeffnen")->trigger();
         QCOMPARE(f.Editor->toPlainText(), shown.isEmpty() ? QString("bisher") : shown);
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(prompter.unexpected(), 0);
@@ -406,8 +421,8 @@ void TstTDBRtfForm::droppedFileChecked()
             QApplication::sendEvent(f.Editor->viewport(), &drop);
         }
         QCOMPARE(f.Editor->toPlainText(), QString("Absender"));
-        QCOMPARE(d.windowTitle(), "brief.txt - " + AppTitle());
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        QCOMPARE(d.windowTitle(), "Briefkopf (brief.txt) - " + AppTitle());
+        save(d);
     });
     m_page->btKopf->Click();
     QCOMPARE(prompter.asked().size(), 1);
@@ -456,13 +471,184 @@ void TstTDBRtfForm::opensLibreOfficeLetterhead()
             f.Editor->setTextCursor(c);
             f.grab().save(shots + "/letterhead-editor.png");
         }
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        save(d);
     });
     m_page->btKopf->Click();
     // Stored as our RTF, the picture included.
     const QString stored = briefkopf(*m_fx);
     QVERIFY(stored.contains("\\pngblip"));
     QCOMPARE(read(stored)->toPlainText().count(QChar::ObjectReplacementCharacter), 1);
+}
+
+namespace {
+// A logo of 240 x 96 pixels at 96 dpi: red on the left half, blue on the right.
+QByteArray logo(const QByteArray &format)
+{
+    QImage image(240, 96, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, 120, 96, Qt::red);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    if (format == "gif")
+        return EncodeGif(image); // Qt reads GIF but does not write it
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+// The pictures of a document: each one's size in points and its image.
+QList<QPair<QSizeF, QImage>> pictures(QTextDocument &doc)
+{
+    QList<QPair<QSizeF, QImage>> found;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat c = it.fragment().charFormat(); c.isImageFormat()) {
+                const QTextImageFormat f = c.toImageFormat();
+                const QVariant r = doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+                QImage image = r.typeId() == QMetaType::QImage ? r.value<QImage>() : QImage::fromData(r.toByteArray());
+                found.append({QSizeF(f.width(), f.height()) / rtfLayoutUnitsPerPoint(), image});
+            }
+    return found;
+}
+} // namespace
+
+void TstTDBRtfForm::picturesInserted_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << QByteArray("png") << "logo.png";
+    QTest::newRow("jpeg") << QByteArray("jpeg") << "logo.jpg";
+    QTest::newRow("bmp") << QByteArray("bmp") << "logo.bmp";
+    QTest::newRow("gif") << QByteArray("gif") << "logo.gif";
+    QTest::newRow("png named .bmp") << QByteArray("png") << "logo.bmp"; // known by its content
+}
+
+// "Bild einfügen..." puts the picture at the cursor at its size; saved, the letterhead's RTF holds
+// it, and read back (as the invoice print reads it) it is there at that size with its colours.
+void TstTDBRtfForm::picturesInserted()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, name);
+    const QString path = file(name, logo(format));
+    ScriptedPrompter prompter;
+    prompter.chooseFile(path);
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "Kolvane GmbH ");
+        d.findChild<QAction *>("mnBild")->trigger();
+        typeText(f, " Musterweg 1");
+        QCOMPARE(f.Editor->toPlainText(), QString("Kolvane GmbH ") + QChar::ObjectReplacementCharacter + " Musterweg 1");
+        QCOMPARE(pictures(*f.Editor->document()).size(), 1);
+        QCOMPARE(f.StatusModified->text(), QString("geändert"));
+        save(d);
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.unexpected(), 0);
+    QCOMPARE(prompter.asked().size(), 0);
+    const QString stored = briefkopf(*m_fx);
+    // A JPEG stays JPEG (a photograph would grow as PNG); the others become PNG.
+    QVERIFY2(stored.contains(format == "jpeg" ? "\\jpegblip" : "\\pngblip"), qPrintable(stored.left(300)));
+    auto doc = read(stored);
+    QCOMPARE(doc->toPlainText(), QString("Kolvane GmbH ") + QChar::ObjectReplacementCharacter + " Musterweg 1");
+    const auto found = pictures(*doc);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].first.toSize(), QSize(180, 72)); // 240 x 96 pixels at 96 dpi
+    const QImage image = found[0].second;
+    QCOMPARE(image.size(), QSize(240, 96));
+    const QColor left = image.pixelColor(30, 48), right = image.pixelColor(210, 48);
+    QVERIFY2(left.red() > 200 && left.blue() < 60 && right.blue() > 200 && right.red() < 60,
+             qPrintable(left.name() + " " + right.name()));
+}
+
+void TstTDBRtfForm::pictureRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text named .png") << "logo.png" << QByteArray("kein Bild") << "kein Bild im Format PNG, JPEG, BMP oder GIF";
+    QTest::newRow("svg") << "logo.svg"
+                         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>")
+                         << "kein Bild im Format PNG, JPEG, BMP oder GIF";
+    QTest::newRow("broken png") << "logo.png" << logo("png").left(60) << "kann nicht gelesen werden";
+    QTest::newRow("too large") << "logo.bmp" << QByteArray("BM") + QByteArray(5 * 1024 * 1024, '\0') << "zu groß";
+    QTest::newRow("missing") << "" << QByteArray() << "kann nicht gelesen werden";
+}
+
+// Refused with a message; the text and the field stay as they were.
+void TstTDBRtfForm::pictureRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = name.isEmpty() ? m_dir.filePath("fehlt.png") : file(name, bytes);
+    ScriptedPrompter prompter;
+    prompter.chooseFile(path).ok();
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        d.findChild<QAction *>("mnBild")->trigger();
+        QCOMPARE(f.Editor->toPlainText(), QString());
+        QVERIFY(!f.changedSinceOpened());
+        d.findChild<QPushButton *>("btCancel")->click();
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.asked().size(), 1);
+    QVERIFY2(prompter.texts().first().contains(message), qPrintable(prompter.texts().first()));
+    QVERIFY(m_fx->fileValue("SELECT Briefkopf IS NULL FROM Firma").toBool());
+    QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse);
+}
+
+void TstTDBRtfForm::closingAsksBeforeDropping_data()
+{
+    QTest::addColumn<QString>("how");    // how the window is closed
+    QTest::addColumn<QString>("answer"); // to "Änderungen am Briefkopf übernehmen?"; empty: not asked
+    QTest::addColumn<QString>("stored"); // the letterhead's text afterwards
+    QTest::newRow("Abbrechen") << "btCancel" << "" << "bisher";
+    QTest::newRow("Beenden, Nein") << "mnBeenden" << "no" << "bisher";
+    QTest::newRow("Beenden, Ja") << "mnBeenden" << "yes" << "bisherneu ";
+    QTest::newRow("Escape, Nein") << "escape" << "no" << "bisher";
+    QTest::newRow("Escape, Abbrechen, then OK") << "escape" << "cancel" << "bisherneu ";
+}
+
+void TstTDBRtfForm::closingAsksBeforeDropping()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    QVERIFY(dbAct(&DBM->aFirma, "edit", 2));
+    DBM->aFirma.fieldByName("Briefkopf")->setValue("{\\rtf1 bisher}");
+    QVERIFY(dbAct(&DBM->aFirma, "post", 2));
+    ScriptedPrompter prompter;
+    if (answer == "yes")
+        prompter.yes();
+    else if (answer == "no")
+        prompter.no();
+    else if (answer == "cancel")
+        prompter.cancel();
+    DialogScript script;
+    script.inspect([how, answer](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        typeText(f, "neu ");
+        if (how == "escape")
+            QTest::keyClick(f.Editor, Qt::Key_Escape);
+        else if (how == "mnBeenden")
+            d.findChild<QAction *>(how)->trigger();
+        else
+            d.findChild<QPushButton *>(how)->click();
+        QCOMPARE(d.isVisible(), answer == "cancel"); // a cancelled question keeps the window open
+        if (d.isVisible())
+            save(d);
+    });
+    m_page->btKopf->Click();
+    QCOMPARE(prompter.unexpected(), 0);
+    QCOMPARE(prompter.asked().size(), answer.isEmpty() ? 0 : 1);
+    if (!answer.isEmpty())
+        QCOMPARE(prompter.asked().first().text, QString("Änderungen am Briefkopf übernehmen?"));
+    QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse);
+    QCOMPARE(read(briefkopf(*m_fx))->toPlainText(), stored);
 }
 
 QTEST_MAIN(TstTDBRtfForm)

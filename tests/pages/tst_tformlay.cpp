@@ -412,7 +412,7 @@ void TstTFormLay::letterhead()
         auto *edit = d.findChild<QTextEdit *>();
         QVERIFY(edit);
         edit->insertPlainText("Muster AG, Bern");
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        d.findChild<QPushButton *>("btOk")->click(); // saved into the field
     });
     QTest::mouseClick(m_page->btKopf, Qt::LeftButton);
     dbRtfForm = nullptr;

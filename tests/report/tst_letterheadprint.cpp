@@ -1,6 +1,7 @@
 // A letterhead edited in the letterhead editor prints through the invoice layout as edited:
 // its text, the centred title in the middle of the letterhead's box, the indented paragraph and
-// the bullet item at their indents, the title larger and bold. KOLVANE_SHOTS=<folder> keeps a
+// the bullet item at their indents, the title larger and bold, a picture inserted from a PNG
+// file drawn at its size. KOLVANE_SHOTS=<folder> keeps a
 // grab of the editor and the printed page to compare by eye.
 #include "dialogscript.h"
 #include "invoicefixture.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QPainter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -30,10 +33,18 @@ void TstLetterheadPrint::printsAsEdited()
 {
     InvoiceFixture f;
     const QString shots = qEnvironmentVariable("KOLVANE_SHOTS");
+    // A logo of 120 x 40 pixels at 96 dpi: 90 x 30 points.
+    QImage logo(120, 40, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter(&logo).fillRect(0, 0, 60, 40, QColor(0x1f, 0x4e, 0x79));
+    logo.setDotsPerMeterX(3780);
+    logo.setDotsPerMeterY(3780);
+    const QString logoFile = f.box->path("logo.png");
+    QVERIFY(logo.save(logoFile));
     TDBRtfForm editor;
     f.script->yes(); // "Alles löschen?"
     DialogScript script;
-    script.inspect([&shots](QDialog &d) {
+    script.inspect([&shots, &logoFile](QDialog &d) {
         auto &e = static_cast<TDBRtfForm &>(d);
         // A new letterhead in place of the fixture's, in the editor's default font.
         d.findChild<QAction *>("mnNeu")->trigger();
@@ -61,10 +72,15 @@ void TstLetterheadPrint::printsAsEdited()
         items.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         e.Editor->setTextCursor(items);
         e.BulletsButton->click();
+        // The logo at the end of the address line.
+        QTextCursor logoPlace(e.Editor->document()->findBlockByNumber(1));
+        logoPlace.movePosition(QTextCursor::EndOfBlock);
+        e.Editor->setTextCursor(logoPlace);
+        rtfedit::insertPicture(*e.Editor, logoFile);
         e.Editor->setTextCursor(QTextCursor(e.Editor->document()));
         if (!shots.isEmpty())
             e.Editor->viewport()->grab().save(shots + "/letterhead-edited.png");
-        d.findChild<QAction *>("mnBeenden")->trigger();
+        d.findChild<QPushButton *>("btOk")->click();
     });
     editor.exec(&f.dbm->aFirma, "Briefkopf");
     QCOMPARE(script.pending(), 0);
@@ -107,6 +123,13 @@ void TstLetterheadPrint::printsAsEdited()
     const double lineHeight = word("Beratung").yMax - word("Beratung").yMin;
     QVERIFY2(std::abs(titleHeight / lineHeight - 1.6) < 0.15, qPrintable(QString::number(titleHeight / lineHeight)));
     QVERIFY(toolOutput("pdffonts", {pdf}).contains("Bold"));
+    // The logo printed whole: one picture of its pixels, 90 x 30 points on the page (pdfimages
+    // gives its resolution, 96 dpi, in both directions).
+    const QStringList images = toolOutput("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY2(images.size() == 1, qPrintable(images.join('\n')));
+    const QStringList columns = images.first().simplified().split(' ');
+    QCOMPARE(columns.mid(3, 2), QStringList({"120", "40"}));
+    QCOMPARE(columns.mid(12, 2), QStringList({"96", "96"}));
 }
 
 QTEST_MAIN(TstLetterheadPrint)

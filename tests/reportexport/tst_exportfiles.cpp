@@ -1,6 +1,7 @@
 // The files of an export: written beside their targets and put in place together; a link is
 // written through to its file, a replaced file keeps its permissions, a long name still gets
-// its temporary, and a set that is not committed leaves the folder as it was.
+// its temporary, and a set that is not committed leaves the folder as it was. The pages an
+// older, longer export of the same name left go when a per-page export is committed.
 #include "errors.h"
 #include "exportfiles.h"
 #include "nofilegrowth.h"
@@ -29,6 +30,8 @@ private slots:
     void targets_data();
     void targets();
     void notCommittedLeavesTheFolder();
+    void laterPagesOfAnOlderExport_data();
+    void laterPagesOfAnOlderExport();
     void fullDiskIsTold();
 
 private:
@@ -116,6 +119,67 @@ void TstExportFiles::notCommittedLeavesTheFolder()
     }
     QCOMPARE(entries(), QStringList{"Rechnung.htm"});
     QCOMPARE(read("Rechnung.htm"), QByteArray("alt"));
+}
+
+void TstExportFiles::laterPagesOfAnOlderExport_data()
+{
+    QTest::addColumn<QStringList>("before"); // files in the folder; "name/" a folder, "name>target" a link
+    QTest::addColumn<int>("pages");          // of the new export "r.htm"
+    QTest::addColumn<QStringList>("after");
+    const QStringList sixPages{"r.htm", "r_2.htm", "r_3.htm", "r_4.htm", "r_5.htm", "r_6.htm"};
+    QTest::newRow("older, longer export") << sixPages << 2 << QStringList{"r.htm", "r_2.htm"};
+    QTest::newRow("one page after six") << sixPages << 1 << QStringList{"r.htm"};
+    QTest::newRow("as long") << sixPages << 6 << sixPages;
+    QTest::newRow("a gap: later files are another's")
+        << QStringList{"r_2.htm", "r_3.htm", "r_5.htm", "r_2024.htm"} << 1 << QStringList{"r.htm", "r_2024.htm", "r_5.htm"};
+    QTest::newRow("a folder stops the pages") << QStringList{"r_2.htm/", "r_3.htm"} << 1 << QStringList{"r.htm", "r_2.htm", "r_3.htm"};
+    QTest::newRow("other names stay")
+        << QStringList{"r_2.html", "r_2.jpg", "rr_2.htm", "r_2_2.htm", "r_x.htm"} << 1
+        << QStringList{"r.htm", "r_2.html", "r_2.jpg", "r_2_2.htm", "r_x.htm", "rr_2.htm"};
+    QTest::newRow("a link goes, not its file") << QStringList{"ablage.htm", "r_2.htm>ablage.htm"} << 1
+                                               << QStringList{"ablage.htm", "r.htm"};
+}
+
+// Removed only by the commit, after the new pages are in place; a set not committed removes none.
+void TstExportFiles::laterPagesOfAnOlderExport()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, pages);
+    QFETCH(QStringList, after);
+    for (const QString &name : std::as_const(before)) {
+        if (name.endsWith('/'))
+            QVERIFY(QDir(m_dir->path()).mkdir(name.chopped(1)));
+        else if (name.contains('>'))
+            QVERIFY(QFile::link(name.section('>', 1), path(name.section('>', 0, 0))));
+        else
+            write(name, "alt");
+    }
+    const auto pageSet = [&](ExportFileSet &set) {
+        for (int i = 0; i < pages; ++i)
+            set.addPage(path("r.htm"), i, "neu " + QByteArray::number(i + 1));
+    };
+    const auto everything = [this] {
+        QStringList names = entries() + QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    };
+    QStringList untouched = before;
+    for (QString &name : untouched)
+        name = name.section('>', 0, 0).remove('/');
+    untouched.sort();
+    {
+        ExportFileSet set;
+        pageSet(set);
+    }
+    QCOMPARE(everything(), untouched);
+    ExportFileSet set;
+    pageSet(set);
+    set.commit();
+    QCOMPARE(everything(), after);
+    for (int i = 0; i < pages; ++i)
+        QCOMPARE(read(QFileInfo(pageFileName(path("r.htm"), i)).fileName()), "neu " + QByteArray::number(i + 1));
+    if (before.contains("ablage.htm"))
+        QCOMPARE(read("ablage.htm"), QByteArray("alt"));
 }
 
 // A disk that takes no more: the file is named with the system's reason, the old one stays.

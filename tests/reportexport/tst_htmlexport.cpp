@@ -1,6 +1,7 @@
 // The invoice as HTML: one file per page that html5lib parses strictly, the HTML5 doctype, the
 // content-type and generator tags, every text in an absolutely placed box; a page that cannot
-// be written leaves none of the pages written.
+// be written leaves none of the pages written; the later pages of an older, longer export of the
+// same name go.
 #include "exporthelpers.h"
 #include "makerinfo.h"
 
@@ -17,6 +18,7 @@ private slots:
     void onePagePerFileParsedStrictly();
     void textsPlacedAsOnPaper();
     void failureWritesNoPage();
+    void olderLongerExportGoes();
 
 private:
     std::unique_ptr<InvoiceFixture> m_f;
@@ -98,5 +100,20 @@ void TstHtmlExport::failureWritesNoPage()
     QCOMPARE(m_f->box->readFile("Rechnung_2.html/inhalt"), QByteArray("alt"));
 }
 
+void TstHtmlExport::olderLongerExportGoes()
+{
+    addInvoice(*m_f, true);
+    QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.html")));
+    const int pages = QDir(m_f->box->root()).entryList({"Rechnung*"}).size();
+    QVERIFY(pages >= 2);
+    for (int n = pages + 1; n <= 6; ++n)
+        m_f->box->writeFile(QString("Rechnung_%1.html").arg(n), "alt");
+    m_f->addInvoice(2018, "Schulz"); // a new invoice of one page, exported under the same name
+    m_f->addPosition(1, 99);
+    QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.html")));
+    QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({"Rechnung.html"}));
+}
+
 QTEST_MAIN(TstHtmlExport)
 #include "tst_htmlexport.moc"
+

@@ -1,7 +1,8 @@
 // The invoice as pictures and as one SVG drawing: each page a JPEG, BMP or GIF that Qt's
 // reader, file(1) and ImageMagick's identify take for what it is, at 150 dpi, showing the page;
 // the SVG valid XML for xmllint with the pictures inside, and drawn by rsvg-convert. A failed
-// export puts none of its files in place and leaves no temporary.
+// export puts none of its files in place and leaves no temporary; the later pages of an older,
+// longer export of the same name go.
 #include "exporthelpers.h"
 #include "nofilegrowth.h"
 
@@ -22,6 +23,7 @@ private slots:
     void svgDrawing();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
+    void olderLongerExportGoes();
 
 private:
     std::unique_ptr<InvoiceFixture> m_f;
@@ -141,6 +143,17 @@ void TstImageExport::failureLeavesNoFile()
     const QString first = old.section('/', 0, 0);
     QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({first}));
     QCOMPARE(m_f->box->readFile(old), QByteArray("alt"));
+}
+
+// The later pages of an older, longer export of the same name go with the new export.
+void TstImageExport::olderLongerExportGoes()
+{
+    for (int n = 2; n <= 6; ++n)
+        m_f->box->writeFile(QString("Rechnung_%1.gif").arg(n), "alt");
+    m_f->box->writeFile("Rechnung_2.jpg", "ein anderes Format");
+    addInvoice(*m_f);
+    QVERIFY(exportTo(*m_f, m_f->box->path("Rechnung.gif")));
+    QCOMPARE(QDir(m_f->box->root()).entryList({"Rechnung*"}), QStringList({"Rechnung.gif", "Rechnung_2.jpg"}));
 }
 
 QTEST_MAIN(TstImageExport)

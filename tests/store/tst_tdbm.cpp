@@ -219,6 +219,10 @@ void TstTdbm::notOurFile()
         QFAIL("opened");
     } catch (const DbError &e) {
         QVERIFY2(e.message().contains("kann nicht geöffnet werden"), qPrintable(e.message()));
+        // The file is named once, the cause in German, without the engine's or Qt's words.
+        QVERIFY2(e.message().count("kann nicht geöffnet werden") == 1 && !e.message().contains("database")
+                     && !e.message().contains("Der Befehl konnte nicht"),
+                 qPrintable(e.message()));
     }
     QVERIFY(!m_dbm->Connected());
     QVERIFY(!m_dbm->aAuftrag.active());
