@@ -1,5 +1,6 @@
 #include "privatefiles.h"
 
+#include "causes.h"
 #include "errors.h"
 
 #include <QDir>
@@ -30,8 +31,8 @@ QString PrivateTemporaryBeside(const QString &fileName)
     // QTemporaryFile makes the name exclusively, with mode 0600.
     QTemporaryFile file(fileName + ".neu-XXXXXX");
     if (!file.open())
-        throw IoError(QString("Neben \"%1\" kann keine Datei angelegt werden (%2).")
-                          .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        throw IoError(QString("Neben \"%1\" kann keine Datei angelegt werden: %2")
+                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
     file.setAutoRemove(false);
     return file.fileName();
 }

@@ -1,6 +1,7 @@
 #include "dbbackup.h"
 
 #include "dberror.h"
+#include "causes.h"
 #include "dbfiles.h"
 #include "errors.h"
 #include "privatefiles.h"
@@ -28,7 +29,7 @@ public:
     {
         const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK)
-            m_error = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+            m_error = SqliteCause(rc, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
         else
             sqlite3_busy_timeout(m_db, db::SqlConnection::busyTimeoutMs());
     }
@@ -49,14 +50,15 @@ void copyPages(const QString &source, const QString &temporary)
 {
     Handle from(source, SQLITE_OPEN_READONLY);
     if (!from.error().isEmpty())
-        throw db::DbError(QString("Die Datenbank \"%1\" kann nicht gelesen werden (%2).").arg(native(source), from.error()));
+        throw db::DbError(QString("Die Datenbank \"%1\" kann nicht gelesen werden: %2").arg(native(source), from.error()));
     Handle to(temporary, SQLITE_OPEN_READWRITE);
     if (!to.error().isEmpty())
-        throw IoError(QString("Die Sicherungsdatei \"%1\" kann nicht geschrieben werden (%2).")
+        throw IoError(QString("Die Sicherungsdatei \"%1\" kann nicht geschrieben werden: %2")
                           .arg(native(temporary), to.error()));
     sqlite3_backup *backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
     if (!backup)
-        throw IoError(QString("Die Sicherung kann nicht beginnen (%1).").arg(QString::fromUtf8(sqlite3_errmsg(to.get()))));
+        throw IoError("Die Sicherung kann nicht beginnen: "
+                      + SqliteCause(sqlite3_extended_errcode(to.get()), QString::fromUtf8(sqlite3_errmsg(to.get()))));
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < 5; ++attempt) {
         rc = sqlite3_backup_step(backup, -1);
@@ -69,11 +71,11 @@ void copyPages(const QString &source, const QString &temporary)
         throw db::DbError("Die Datenbank wird gerade von einem anderen Programmfenster geschrieben; die Sicherung "
                           "konnte nicht warten, bis es fertig ist. Versuchen Sie es erneut.");
     if (rc != SQLITE_DONE) {
-        const QString reason = QString::fromUtf8(sqlite3_errstr(rc));
+        const QString reason = SqliteCause(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)
-            throw db::DbError(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht gesichert (%2). "
+            throw db::DbError(QString("Die Datenbank \"%1\" wird nicht gesichert: %2 "
                                       "Reorganisieren Sie sie zuerst.").arg(native(source), reason));
-        throw IoError(QString("Die Sicherung ist fehlgeschlagen (%1).").arg(reason));
+        throw IoError("Die Sicherung ist fehlgeschlagen: " + reason);
     }
 }
 
