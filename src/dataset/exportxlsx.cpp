@@ -4,6 +4,7 @@
 #include "exportlines.h"
 #include "fieldlists.h"
 #include "fieldvalues.h"
+#include "files.h"
 #include "numericlocale.h"
 #include "xlsxcheck.h"
 
@@ -129,7 +130,15 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
     if (!dataset || !dataset->active() || fileName.isEmpty())
         return result;
     const CNumericScope cNumbers; // libxlsxwriter writes numbers with the C library's printf
-    const QTemporaryDir scratch = scratchFolder(fileName);
+    // The file replaced is treated as a saved text file is: a link is written through, a
+    // write-protected file is refused, and the old file's permissions stay.
+    const QString target = LinkResolved(fileName);
+    const QFileInfo existing(target);
+    if (existing.exists() && (existing.isDir() || !existing.isWritable()))
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2")
+                          .arg(fileName, existing.isDir() ? "Unter diesem Namen steht ein Ordner."
+                                                          : "Die Datei ist schreibgeschützt."));
+    const QTemporaryDir scratch = scratchFolder(target);
     const QString part = scratch.filePath("workbook.xlsx");
     Workbook book(QFile::encodeName(part), QFile::encodeName(scratch.path()));
     if (!book.ok())
@@ -203,7 +212,9 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
         throw IoError(QString("Die Datei %1 wurde nicht geschrieben: %2 (ist der Speicherplatz erschöpft?). "
                               "Eine vorhandene Datei bleibt, wie sie war.")
                           .arg(fileName, fault));
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0)
+    if (existing.exists() && !QFile::setPermissions(part, existing.permissions()))
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden.").arg(fileName));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
         throw IoError(QString("Die Datei %1 kann nicht geschrieben werden.").arg(fileName));
     return result;
 }

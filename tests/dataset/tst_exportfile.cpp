@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
+#include <unistd.h>
 
 using namespace db;
 
@@ -57,6 +58,8 @@ private slots:
     void xlsxReadByOpenpyxlAndLibreOffice();
     void xlsxUnwritableFileLeavesNothing();
     void xlsxScratchSpaceRunningOutKeepsTheOldFile();
+    void xlsxTargetAsTheUserSetItUp_data();
+    void xlsxTargetAsTheUserSetItUp();
     void importLibreOfficeCsv();
     void importLogsValuesAFieldCannotTake();
     void loadLinesEncoding_data();
@@ -375,6 +378,52 @@ INSERT INTO Adresse (Name, Vorname, Strasse, PLZ, Ort, Umsatz)
     QVERIFY(good.readAll() == before); // the good file stays
     QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("adressen"),
              QStringList{"adressen.xlsx"}); // and nothing is left beside it
+}
+
+void TstExportFile::xlsxTargetAsTheUserSetItUp_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form : {"xlsx", "csv"}) // the workbook is treated as the text file is
+        QTest::newRow(form) << form;
+}
+
+void TstExportFile::xlsxTargetAsTheUserSetItUp()
+{
+    QFETCH(QString, form);
+    SqliteTable t(kSchema, "Kunde");
+    const auto writeOld = [](const QString &file) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    };
+    const auto bytesOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A link to a file elsewhere: the file it points to is written, the link stays.
+    QVERIFY(QDir().mkpath(t.path("geteilt")));
+    const QString shared = t.path("geteilt/k." + form), link = t.path("k." + form);
+    writeOld(shared);
+    QVERIFY(QFile::link(shared, link));
+    QCOMPARE(dbExportFile(&t.dataset(), link, "Name", 0), 3);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(bytesOf(shared) != "alt");
+    // A file only the user may read keeps that.
+    const QString own = t.path("privat." + form);
+    writeOld(own);
+    QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(dbExportFile(&t.dataset(), own, "Name", 0), 3);
+    QCOMPARE(QFile::permissions(own) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    // A write-protected file is refused and stays (the superuser may write it all the same).
+    if (geteuid() == 0)
+        return;
+    const QString locked = t.path("fest." + form);
+    writeOld(locked);
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner));
+    QVERIFY_THROWS_EXCEPTION(IoError, dbExportFile(&t.dataset(), locked, "Name", 0));
+    QCOMPARE(bytesOf(locked), QByteArray("alt"));
+    QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("fest"),
+             QStringList{"fest." + form}); // nothing left beside it
 }
 
 void TstExportFile::importLibreOfficeCsv()
