@@ -112,10 +112,14 @@ lxw_format *floatFormat(Workbook &book, int precision)
 
 // A folder beside the target for the workbook and libxlsxwriter's scratch files: the system's
 // temporary folder may be small, and the finished workbook is renamed within one file system.
+// Its name is the target's, shortened where the file system would not take it with the marks.
 QTemporaryDir scratchFolder(const QString &fileName)
 {
     const QFileInfo target(fileName);
-    QTemporaryDir dir(target.absolutePath() + "/." + target.fileName() + "-XXXXXX");
+    QString base = target.fileName();
+    while (QFile::encodeName(base).size() > 240)
+        base.chop(1);
+    QTemporaryDir dir(target.absolutePath() + "/." + base + "-XXXXXX");
     if (!dir.isValid())
         throw IoError(QString("Die Datei %1 kann nicht angelegt werden: %2").arg(fileName, dir.errorString()));
     return dir;

@@ -60,6 +60,8 @@ private slots:
     void xlsxScratchSpaceRunningOutKeepsTheOldFile();
     void xlsxTargetAsTheUserSetItUp_data();
     void xlsxTargetAsTheUserSetItUp();
+    void longestFileName_data();
+    void longestFileName();
     void importLibreOfficeCsv();
     void importLogsValuesAFieldCannotTake();
     void loadLinesEncoding_data();
@@ -424,6 +426,26 @@ void TstExportFile::xlsxTargetAsTheUserSetItUp()
     QCOMPARE(bytesOf(locked), QByteArray("alt"));
     QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("fest"),
              QStringList{"fest." + form}); // nothing left beside it
+}
+
+void TstExportFile::longestFileName_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form : {"xlsx", "csv", "xls"})
+        QTest::newRow(form) << form;
+}
+
+void TstExportFile::longestFileName()
+{
+    // A name as long as the file system takes: the scratch files beside it need names of their own.
+    QFETCH(QString, form);
+    SqliteTable t(kSchema, "Kunde");
+    const QString name = QString(254 - form.size(), u'k') + '.' + form;
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    QCOMPARE(dbExportFile(&t.dataset(), t.path(name), "Name", 0), 3);
+    QVERIFY(QFileInfo(t.path(name)).size() > 0);
+    QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("kkkk"),
+             QStringList{name});
 }
 
 void TstExportFile::importLibreOfficeCsv()
