@@ -8,6 +8,8 @@
 #include "numericlocale.h"
 #include "xlsxcheck.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -110,6 +112,24 @@ lxw_format *floatFormat(Workbook &book, int precision)
     return f;
 }
 
+constexpr const char *kScratchWorkbook = "workbook.xlsx";
+
+// Scratch folders that an interrupted export (the program ended, the power gone) left beside
+// the target go once they are an hour old: a younger one may be another export's, still running.
+// Only a folder named as ours and holding nothing but our workbook is removed.
+void sweepScratchFolders(const QString &folder, const QString &prefix)
+{
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (f.isSymLink() || f.fileName().size() != prefix.size() + 6 || !f.fileName().startsWith(prefix) ||
+            f.lastModified() > hourAgo)
+            continue;
+        const QStringList held = QDir(f.absoluteFilePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (held.isEmpty() || held == QStringList{kScratchWorkbook})
+            QDir(f.absoluteFilePath()).removeRecursively();
+    }
+}
+
 // A folder beside the target for the workbook and libxlsxwriter's scratch files: the system's
 // temporary folder may be small, and the finished workbook is renamed within one file system.
 // Its name is the target's, shortened where the file system would not take it with the marks.
@@ -119,6 +139,7 @@ QTemporaryDir scratchFolder(const QString &fileName)
     QString base = target.fileName();
     while (QFile::encodeName(base).size() > 240)
         base.chop(1);
+    sweepScratchFolders(target.absolutePath(), "." + base + "-");
     QTemporaryDir dir(target.absolutePath() + "/." + base + "-XXXXXX");
     if (!dir.isValid())
         throw IoError(QString("Die Datei %1 kann nicht angelegt werden: %2").arg(fileName, dir.errorString()));
@@ -143,7 +164,7 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
                           .arg(fileName, existing.isDir() ? "Unter diesem Namen steht ein Ordner."
                                                           : "Die Datei ist schreibgeschützt."));
     const QTemporaryDir scratch = scratchFolder(target);
-    const QString part = scratch.filePath("workbook.xlsx");
+    const QString part = scratch.filePath(kScratchWorkbook);
     Workbook book(QFile::encodeName(part), QFile::encodeName(scratch.path()));
     if (!book.ok())
         throw IoError(QString("Die Datei %1 kann nicht angelegt werden.").arg(fileName));

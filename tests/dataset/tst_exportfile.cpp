@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace db;
@@ -60,6 +61,7 @@ private slots:
     void xlsxScratchSpaceRunningOutKeepsTheOldFile();
     void xlsxTargetAsTheUserSetItUp_data();
     void xlsxTargetAsTheUserSetItUp();
+    void xlsxScratchFoldersLeftByACrashGo();
     void longestFileName_data();
     void longestFileName();
     void importLibreOfficeCsv();
@@ -426,6 +428,34 @@ void TstExportFile::xlsxTargetAsTheUserSetItUp()
     QCOMPARE(bytesOf(locked), QByteArray("alt"));
     QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("fest"),
              QStringList{"fest." + form}); // nothing left beside it
+}
+
+void TstExportFile::xlsxScratchFoldersLeftByACrashGo()
+{
+    SqliteTable t(kSchema, "Kunde");
+    // Folders of exports that never finished: one of yesterday, one just begun, and folders
+    // that only look alike (another name, something of the user's inside).
+    const auto folder = [&](const QString &name, bool old, const QString &file) {
+        QVERIFY(QDir().mkpath(t.path(name)));
+        if (!file.isEmpty()) {
+            QFile f(t.path(name + "/" + file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("PK halb");
+        }
+        if (old) {
+            const timeval yesterday[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+            QVERIFY(utimes(QFile::encodeName(t.path(name)).constData(), yesterday) == 0);
+        }
+    };
+    folder(".k.xlsx-Ab3dE9", true, "workbook.xlsx");
+    folder(".k.xlsx-Zz0000", true, "");
+    folder(".k.xlsx-Neu123", false, "workbook.xlsx");
+    folder(".k.xlsx-Mein12", true, "notizen.txt");
+    folder(".kk.xlsx-Ab3dE9", true, "workbook.xlsx");
+    QCOMPARE(dbExportXlsx(&t.dataset(), t.path("k.xlsx"), "Name").records, 3);
+    QStringList left = QDir(t.path("")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".xlsx-");
+    left.sort();
+    QCOMPARE(left, QStringList({".k.xlsx-Mein12", ".k.xlsx-Neu123", ".kk.xlsx-Ab3dE9"}));
 }
 
 void TstExportFile::longestFileName_data()
