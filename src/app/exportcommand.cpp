@@ -1,10 +1,12 @@
 #include "exportcommand.h"
 
+#include "codepagecheck.h"
 #include "commanddatabase.h"
 #include "errors.h"
 #include "exportfile.h"
 #include "tdbm.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -34,8 +36,16 @@ int runExportCommand(const QString &table, const QString &file, const QString &d
         dbm.setLargeDatasets({ds});
         if (const QString reason = OpenCommandDatabase(dbm, dbFile); !reason.isEmpty())
             return CommandFailed(reason);
+        // Nobody can be asked for another code page here: what it cannot hold is named.
+        const QList<CodePageMiss> misses = dbCodePageMisses(ds, file, "*", 0);
         const int n = dbExportFile(ds, file, "*", 0);
         std::fprintf(stderr, "%s\n", QString("%1 exportiert -> %2").arg(n).arg(file).toLocal8Bit().constData());
+        if (!misses.isEmpty())
+            std::fprintf(stderr, "%s\n",
+                         (CodePageMissCount(misses) + QString("; in %1 steht an ihrer Stelle „?“:\n%2")
+                                                          .arg(QFileInfo(file).fileName(), CodePageMissLines(misses, 50)))
+                             .toLocal8Bit()
+                             .constData());
     } catch (const Error &e) {
         return CommandFailed(e.message());
     }

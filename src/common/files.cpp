@@ -84,6 +84,14 @@ QByteArray LoadResourceText(const QString &name, const QString &type)
     return f.readAll();
 }
 
+QString LinkResolved(const QString &name)
+{
+    const QFileInfo info(name);
+    if (!info.isSymLink())
+        return name;
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
 bool CommitSaveFile(QSaveFile &file)
 {
     return file.flush() && file.commit();

@@ -16,6 +16,9 @@ QString FileKindOf(const QByteArray &bytes);
 // commit alone misses a buffered write that failed (a full disk, a size limit) and would put
 // the cut file in place of the old one. False leaves the old file as it was.
 bool CommitSaveFile(QSaveFile &file);
+// The file a name stands for when it is written: a link's target (also when that is missing),
+// as the user sees the file it points to; any other name as it is.
+QString LinkResolved(const QString &name);
 // The file as text: UTF-8 when its bytes are valid UTF-8, otherwise the Western code page.
 QString LoadTextFile(const QString &fileName);
 // A resource built into the program (":/rc/<name>" with "." read as "_"); empty when missing.

@@ -39,6 +39,12 @@ QList<CodePageMiss> dbCodePageMisses(Dataset *dataset, const QString &fileName, 
     return misses;
 }
 
+QString CodePageMissCount(const QList<CodePageMiss> &misses)
+{
+    return (misses.size() == 1 ? QString("1 Wert enthält") : QString("%1 Werte enthalten").arg(misses.size())) +
+           " Zeichen, die der Windows-Zeichensatz (1252) nicht kennt";
+}
+
 QString CodePageMissLines(const QList<CodePageMiss> &misses, int most)
 {
     QStringList lines;

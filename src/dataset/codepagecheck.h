@@ -18,6 +18,9 @@ struct CodePageMiss {
 // every character (".xlsx", HTML, XML) have none. The cursor returns to where it was.
 QList<CodePageMiss> dbCodePageMisses(db::Dataset *dataset, const QString &fileName, const QString &fieldList,
                                      int count);
+// How many values hold what the code page cannot: "3 Werte enthalten Zeichen, die der
+// Windows-Zeichensatz (1252) nicht kennt".
+QString CodePageMissCount(const QList<CodePageMiss> &misses);
 // The misses as lines for the user ("Datensatz 3, Feld Name: Dvořák"), at most `most` of
 // them and a line saying how many more there are.
 QString CodePageMissLines(const QList<CodePageMiss> &misses, int most);

@@ -5,13 +5,16 @@
 #include "exportlines.h"
 #include "fieldlists.h"
 #include "fieldvalues.h"
+#include "files.h"
 #include "numericlocale.h"
 #include "xlsxcheck.h"
 
-#include <cerrno>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -111,12 +114,35 @@ lxw_format *floatFormat(Workbook &book, int precision)
     return f;
 }
 
+constexpr const char *kScratchWorkbook = "workbook.xlsx";
+
+// Scratch folders that an interrupted export (the program ended, the power gone) left beside
+// the target go once they are an hour old: a younger one may be another export's, still running.
+// Only a folder named as ours and holding nothing but our workbook is removed.
+void sweepScratchFolders(const QString &folder, const QString &prefix)
+{
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (f.isSymLink() || f.fileName().size() != prefix.size() + 6 || !f.fileName().startsWith(prefix) ||
+            f.lastModified() > hourAgo)
+            continue;
+        const QStringList held = QDir(f.absoluteFilePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (held.isEmpty() || held == QStringList{kScratchWorkbook})
+            QDir(f.absoluteFilePath()).removeRecursively();
+    }
+}
+
 // A folder beside the target for the workbook and libxlsxwriter's scratch files: the system's
 // temporary folder may be small, and the finished workbook is renamed within one file system.
+// Its name is the target's, shortened where the file system would not take it with the marks.
 QTemporaryDir scratchFolder(const QString &fileName)
 {
     const QFileInfo target(fileName);
-    QTemporaryDir dir(target.absolutePath() + "/." + target.fileName() + "-XXXXXX");
+    QString base = target.fileName();
+    while (QFile::encodeName(base).size() > 240)
+        base.chop(1);
+    sweepScratchFolders(target.absolutePath(), "." + base + "-");
+    QTemporaryDir dir(target.absolutePath() + "/." + base + "-XXXXXX");
     if (!dir.isValid())
         throw IoError(QString("Die Datei %1 kann nicht angelegt werden: %2").arg(fileName, dir.errorString()));
     return dir;
@@ -131,8 +157,16 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
     if (!dataset || !dataset->active() || fileName.isEmpty())
         return result;
     const CNumericScope cNumbers; // libxlsxwriter writes numbers with the C library's printf
-    const QTemporaryDir scratch = scratchFolder(fileName);
-    const QString part = scratch.filePath("workbook.xlsx");
+    // The file replaced is treated as a saved text file is: a link is written through, a
+    // write-protected file is refused, and the old file's permissions stay.
+    const QString target = LinkResolved(fileName);
+    const QFileInfo existing(target);
+    if (existing.exists() && (existing.isDir() || !existing.isWritable()))
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2")
+                          .arg(fileName, existing.isDir() ? "Unter diesem Namen steht ein Ordner."
+                                                          : "Die Datei ist schreibgeschützt."));
+    const QTemporaryDir scratch = scratchFolder(target);
+    const QString part = scratch.filePath(kScratchWorkbook);
     Workbook book(QFile::encodeName(part), QFile::encodeName(scratch.path()));
     if (!book.ok())
         throw IoError(QString("Die Datei %1 kann nicht angelegt werden.").arg(fileName));
@@ -206,7 +240,9 @@ XlsxExportResult dbExportXlsx(Dataset *dataset, const QString &fileName, const Q
         throw IoError(QString("Die Datei %1 wurde nicht geschrieben: %2 (ist der Speicherplatz erschöpft?). "
                               "Eine vorhandene Datei bleibt, wie sie war.")
                           .arg(fileName, fault));
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0)
+    if (existing.exists() && !QFile::setPermissions(part, existing.permissions()))
+        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden.").arg(fileName));
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
         throw IoError(QString("Die Datei %1 kann nicht geschrieben werden.").arg(fileName));
     return result;
 }

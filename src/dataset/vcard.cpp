@@ -244,6 +244,16 @@ QByteArray VCardFileBytes(const QStringList &lines)
     return (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
+namespace {
+// A card's bytes as text. Its lines are joined first: a writer folding by octets may break a
+// line inside a character's UTF-8 bytes. The joining looks at ASCII only, so it runs on the
+// bytes read as Latin-1, one character a byte.
+QString decodedCard(const QByteArray &bytes)
+{
+    return decodeBytes(logicalLines(QString::fromLatin1(bytes)).join("\r\n").toLatin1(), {});
+}
+} // namespace
+
 QString VCardTextOfBytes(const QByteArray &bytes)
 {
     // Files joined from several sources mix UTF-8 and Windows-1252 cards: each card is
@@ -257,10 +267,10 @@ QString VCardTextOfBytes(const QByteArray &bytes)
         const qsizetype line = at >= 3 && bytes.mid(at - 3, 3) == bom ? at - 3 : at;
         if (line <= start || (bytes[line - 1] != '\n' && bytes[line - 1] != '\r'))
             continue;
-        text += decodeBytes(bytes.mid(start, line - start), {});
+        text += decodedCard(bytes.mid(start, line - start));
         start = line;
     }
-    return text + decodeBytes(bytes.mid(start), {});
+    return text + decodedCard(bytes.mid(start));
 }
 
 bool HoldsVCard(const QString &text)

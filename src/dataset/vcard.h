@@ -35,8 +35,8 @@ struct VCardRead {
 // it (else the first) and the others are added to "Note" as lines such as
 // "E-Mail (privat): a@b.de". A card with FN but no N has its FN split into the names.
 QList<VCardRead> ReadVCards(const QString &text);
-// A file's bytes as text, card by card: UTF-8 when the card's bytes are valid UTF-8, else
-// Windows-1252.
+// A file's bytes as text, card by card, folded lines joined: UTF-8 when the card's joined bytes
+// are valid UTF-8, else Windows-1252.
 QString VCardTextOfBytes(const QByteArray &bytes);
 // True when the text holds a card at all.
 bool HoldsVCard(const QString &text);

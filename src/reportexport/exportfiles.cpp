@@ -2,6 +2,7 @@
 
 #include "causes.h"
 #include "errors.h"
+#include "files.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,15 +29,6 @@ QString systemError()
         return "Die Datei wurde nicht ganz geschrieben.";
     const QString cause = ErrnoCause(errno);
     return cause.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : cause;
-}
-
-// A link is written through, as the user sees the file it points to (also when that is missing).
-QString resolvedTarget(const QString &name)
-{
-    const QFileInfo info(name);
-    if (!info.isSymLink())
-        return name;
-    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
 }
 
 // A new file beside the target, named "<target>.<six letters>" (the target's name shortened
@@ -86,7 +78,7 @@ ExportFileSet::~ExportFileSet()
 
 void ExportFileSet::add(const QString &name, const QByteArray &bytes)
 {
-    const QString target = resolvedTarget(name);
+    const QString target = LinkResolved(name); // a link is written through
     const QFileInfo existing(target);
     if (existing.isDir())
         failed(name, "Unter diesem Namen steht ein Ordner.");

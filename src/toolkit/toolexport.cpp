@@ -128,10 +128,8 @@ WriteChoice chooseEncoding(db::Dataset *dataset, const QString &file, const QStr
         return {file};
     const bool xls = dbExportForm(file) == "xls";
     const QString workbook = file.left(file.size() - QFileInfo(file).suffix().size()) + "xlsx";
-    QString text = (misses.size() == 1 ? QString("1 Wert enthält") : QString("%1 Werte enthalten").arg(misses.size())) +
-                   QString(" Zeichen, die der Windows-Zeichensatz (1252) nicht kennt; in %1 stünde an ihrer Stelle „?“:"
-                           "\n\n%2\n\n")
-                       .arg(QFileInfo(file).fileName(), CodePageMissLines(misses, 12));
+    QString text = CodePageMissCount(misses) + QString("; in %1 stünde an ihrer Stelle „?“:\n\n%2\n\n")
+                                                   .arg(QFileInfo(file).fileName(), CodePageMissLines(misses, 12));
     text += xls ? QString("Stattdessen die Excel-Arbeitsmappe %1 schreiben, die alle Zeichen hält? "
                           "„Nein“ schreibt %2 mit „?“.")
                       .arg(QFileInfo(workbook).fileName(), QFileInfo(file).fileName())

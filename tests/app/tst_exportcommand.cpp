@@ -18,6 +18,7 @@ private slots:
     void init();
     void cleanup();
     void writesTheTable();
+    void namesWhatTheCodePageCannotHold();
     void failures_data();
     void failures();
     void positionsOfEveryInvoice();
@@ -85,6 +86,23 @@ void TstExportCommand::writesTheTable()
     lint.start("xmllint", {"--noout", xml});
     QVERIFY(lint.waitForFinished(60000));
     QCOMPARE(lint.exitCode(), 0);
+}
+
+void TstExportCommand::namesWhatTheCodePageCannotHold()
+{
+    addAddress("Dvořák", "Łódź");
+    m_dbm->CloseDB();
+    const QString csv = m_box->path("adressen.csv");
+    QString err;
+    QCOMPARE(run({"--export", "Adresse", csv, "--db", m_db}, &err), 0);
+    QVERIFY2(err.contains("3 exportiert"), qPrintable(err));
+    QVERIFY2(err.contains("2 Werte enthalten Zeichen, die der Windows-Zeichensatz (1252) nicht kennt; "
+                          "in adressen.csv steht an ihrer Stelle „?“:\nDatensatz 3, Feld Name: Dvořák\n"
+                          "Datensatz 3, Feld Ort: Łódź"),
+             qPrintable(err));
+    // A form that holds every character names nothing.
+    QCOMPARE(run({"--export", "Adresse", m_box->path("adressen.htm"), "--db", m_db}, &err), 0);
+    QVERIFY2(!err.contains("1252"), qPrintable(err));
 }
 
 void TstExportCommand::failures_data()

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
+#include <sys/time.h>
+#include <unistd.h>
 
 using namespace db;
 
@@ -57,6 +59,11 @@ private slots:
     void xlsxReadByOpenpyxlAndLibreOffice();
     void xlsxUnwritableFileLeavesNothing();
     void xlsxScratchSpaceRunningOutKeepsTheOldFile();
+    void xlsxTargetAsTheUserSetItUp_data();
+    void xlsxTargetAsTheUserSetItUp();
+    void xlsxScratchFoldersLeftByACrashGo();
+    void longestFileName_data();
+    void longestFileName();
     void importLibreOfficeCsv();
     void importLogsValuesAFieldCannotTake();
     void loadLinesEncoding_data();
@@ -375,6 +382,100 @@ INSERT INTO Adresse (Name, Vorname, Strasse, PLZ, Ort, Umsatz)
     QVERIFY(good.readAll() == before); // the good file stays
     QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("adressen"),
              QStringList{"adressen.xlsx"}); // and nothing is left beside it
+}
+
+void TstExportFile::xlsxTargetAsTheUserSetItUp_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form : {"xlsx", "csv"}) // the workbook is treated as the text file is
+        QTest::newRow(form) << form;
+}
+
+void TstExportFile::xlsxTargetAsTheUserSetItUp()
+{
+    QFETCH(QString, form);
+    SqliteTable t(kSchema, "Kunde");
+    const auto writeOld = [](const QString &file) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    };
+    const auto bytesOf = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A link to a file elsewhere: the file it points to is written, the link stays.
+    QVERIFY(QDir().mkpath(t.path("geteilt")));
+    const QString shared = t.path("geteilt/k." + form), link = t.path("k." + form);
+    writeOld(shared);
+    QVERIFY(QFile::link(shared, link));
+    QCOMPARE(dbExportFile(&t.dataset(), link, "Name", 0), 3);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(bytesOf(shared) != "alt");
+    // A file only the user may read keeps that.
+    const QString own = t.path("privat." + form);
+    writeOld(own);
+    QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(dbExportFile(&t.dataset(), own, "Name", 0), 3);
+    QCOMPARE(QFile::permissions(own) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    // A write-protected file is refused and stays (the superuser may write it all the same).
+    if (geteuid() == 0)
+        return;
+    const QString locked = t.path("fest." + form);
+    writeOld(locked);
+    QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner));
+    QVERIFY_THROWS_EXCEPTION(IoError, dbExportFile(&t.dataset(), locked, "Name", 0));
+    QCOMPARE(bytesOf(locked), QByteArray("alt"));
+    QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("fest"),
+             QStringList{"fest." + form}); // nothing left beside it
+}
+
+void TstExportFile::xlsxScratchFoldersLeftByACrashGo()
+{
+    SqliteTable t(kSchema, "Kunde");
+    // Folders of exports that never finished: one of yesterday, one just begun, and folders
+    // that only look alike (another name, something of the user's inside).
+    const auto folder = [&](const QString &name, bool old, const QString &file) {
+        QVERIFY(QDir().mkpath(t.path(name)));
+        if (!file.isEmpty()) {
+            QFile f(t.path(name + "/" + file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("PK halb");
+        }
+        if (old) {
+            const timeval yesterday[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+            QVERIFY(utimes(QFile::encodeName(t.path(name)).constData(), yesterday) == 0);
+        }
+    };
+    folder(".k.xlsx-Ab3dE9", true, "workbook.xlsx");
+    folder(".k.xlsx-Zz0000", true, "");
+    folder(".k.xlsx-Neu123", false, "workbook.xlsx");
+    folder(".k.xlsx-Mein12", true, "notizen.txt");
+    folder(".kk.xlsx-Ab3dE9", true, "workbook.xlsx");
+    QCOMPARE(dbExportXlsx(&t.dataset(), t.path("k.xlsx"), "Name").records, 3);
+    QStringList left = QDir(t.path("")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".xlsx-");
+    left.sort();
+    QCOMPARE(left, QStringList({".k.xlsx-Mein12", ".k.xlsx-Neu123", ".kk.xlsx-Ab3dE9"}));
+}
+
+void TstExportFile::longestFileName_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form : {"xlsx", "csv", "xls"})
+        QTest::newRow(form) << form;
+}
+
+void TstExportFile::longestFileName()
+{
+    // A name as long as the file system takes: the scratch files beside it need names of their own.
+    QFETCH(QString, form);
+    SqliteTable t(kSchema, "Kunde");
+    const QString name = QString(254 - form.size(), u'k') + '.' + form;
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    QCOMPARE(dbExportFile(&t.dataset(), t.path(name), "Name", 0), 3);
+    QVERIFY(QFileInfo(t.path(name)).size() > 0);
+    QCOMPARE(QDir(t.path("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter("kkkk"),
+             QStringList{name});
 }
 
 void TstExportFile::importLibreOfficeCsv()

@@ -27,6 +27,8 @@ private slots:
     void otherParserReadsWrittenCard();
     void fileBytesAreUtf8OrWestern();
     void mixedFileIsDecodedCardByCard();
+    void foldInsideACharacter_data();
+    void foldInsideACharacter();
 };
 
 namespace {
@@ -360,6 +362,35 @@ void TstVCard::mixedFileIsDecodedCardByCard()
         ReadVCards(VCardTextOfBytes("BEGIN:VCARD\r\nNOTE:x BEGIN:VCARD\r\nN:M\xfcller\r\nEND:VCARD\r\n"));
     QCOMPARE(one.size(), 1);
     QCOMPARE(itemsText(one[0].items), QString("Name=Müller|Note=x BEGIN:VCARD"));
+}
+
+void TstVCard::foldInsideACharacter_data()
+{
+    // Writers that fold by octets may break a line inside a character's UTF-8 bytes; the card
+    // is still UTF-8 once its lines are joined.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("items");
+    QTest::newRow("space") << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xc3\r\n \xbcller\r\nEND:VCARD\r\n")
+                           << "Name=Müller";
+    QTest::newRow("tab, bare LF") << QByteArray("BEGIN:VCARD\nN:Jo\xe2\x82\n\t\xac\n\t;\xc3\xa4\nEND:VCARD\n")
+                                  << "Name=Jo€|Firstname=ä";
+    QTest::newRow("after a Western card")
+        << QByteArray("BEGIN:VCARD\r\nN:J\xe4ger\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Gr\xc3\r\n \xbc\xc3\r\n \x9f\r\nEND:VCARD\r\n")
+        << "Name=Jäger#Name=Grüß";
+    QTest::newRow("Western card folded") << QByteArray("BEGIN:VCARD\r\nN:J\xe4\r\n ger\r\nEND:VCARD\r\n") << "Name=Jäger";
+    QTest::newRow("soft break keeps the space")
+        << QByteArray("BEGIN:VCARD\r\nN:M\xc3\xbcller\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n b=C3=\r\n=BC\r\nEND:VCARD\r\n")
+        << "Name=Müller|Note=a bü";
+}
+
+void TstVCard::foldInsideACharacter()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, items);
+    QStringList got;
+    for (const VCardRead &c : ReadVCards(VCardTextOfBytes(bytes)))
+        got.append(itemsText(c.items));
+    QCOMPARE(got.join('#'), items);
 }
 
 QTEST_GUILESS_MAIN(TstVCard)
