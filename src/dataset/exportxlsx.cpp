@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 
 using db::Dataset;
