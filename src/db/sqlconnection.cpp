@@ -53,7 +53,8 @@ void SqlConnection::open(const QString &fileName, bool create)
         throw DbError(QString("Die Datenbank \"%1\" wurde nicht gefunden.").arg(fileName));
     // An empty file is a database the engine starts on; made here, its mode is the user's alone
     // (the engine would follow the umask), and its journals take that mode from it.
-    if (create && !CreatePrivateFile(fileName))
+    const bool inMemory = fileName == ":memory:" || fileName.isEmpty();
+    if (create && !inMemory && !CreatePrivateFile(fileName))
         throw DbError(QString("Die Datenbank \"%1\" kann nicht angelegt werden.").arg(QDir::toNativeSeparators(fileName)));
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase("QSQLITE", m_name);

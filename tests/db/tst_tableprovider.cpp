@@ -6,7 +6,9 @@
 #include "sqlconnection.h"
 #include "tableprovider.h"
 
+#include <QDir>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace db;
@@ -41,6 +43,7 @@ private slots:
     void notADatabase();
     void refusalToldInGerman();
     void reopenedOnAnotherTable();
+    void inMemoryLeavesNoFile();
 
 private:
     std::unique_ptr<Sandbox> m_box;
@@ -309,6 +312,21 @@ void TstTableProvider::reopenedOnAnotherTable()
     ds.post();
     QCOMPARE(ds.applyUpdates(0), 0);
     QCOMPARE(ds.recordCount(), 1);
+}
+
+// A database in memory is no file: nothing named ":memory:" appears in the current folder.
+void TstTableProvider::inMemoryLeavesNoFile()
+{
+    const QString before = QDir::currentPath();
+    QTemporaryDir folder;
+    QVERIFY(QDir::setCurrent(folder.path()));
+    {
+        SqlConnection c("memory");
+        c.open(":memory:", true);
+        c.exec("create table t (x)");
+    }
+    QDir::setCurrent(before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstTableProvider)
