@@ -376,7 +376,7 @@ void TAuftragMain::ShowPanel()
     if (connected) // every page in the order of the tabs, after a database was opened
         for (int i = 0; i < PageControl1->count(); ++i)
             if (PageForm *page = m_pages.value(PageControl1->widget(i)))
-                RunGuarded([page] { page->init(); });
+                RunGuarded([page] { page->opened(); });
     setWindowTitle(caption);
     lPgTitle->setFullText(caption);
     lPgTitle->setToolTip(connected ? QDir::toNativeSeparators(DBM->FileName()) : QString());

@@ -64,21 +64,26 @@ void RowData::set(int index, const QVariant &value)
 void RowData::assign(const QVector<QVariant> &dense)
 {
     m_mask = 0;
-    m_values.clear();
     m_dense = dense.size() > kMaskBits;
     if (m_dense) {
         m_values = dense;
         return;
     }
+    // Every loaded row comes through here: each value is looked at once, and the stored ones
+    // are copied into places made in one allocation.
+    const QVariant *in = dense.constData();
+    const int count = int(dense.size());
     int present = 0;
-    for (const QVariant &v : dense)
-        present += isNull(v) ? 0 : 1;
-    m_values.reserve(present);
-    for (int i = 0; i < dense.size(); ++i)
-        if (!isNull(dense[i])) {
-            m_values.append(dense[i]);
+    for (int i = 0; i < count; ++i)
+        if (!in[i].isNull()) { // also true for an invalid value
             m_mask |= quint64(1) << i;
+            ++present;
         }
+    m_values.clear();
+    m_values.resize(present);
+    QVariant *out = m_values.data();
+    for (quint64 rest = m_mask; rest != 0; rest &= rest - 1)
+        *out++ = in[std::countr_zero(rest)];
 }
 
 QVector<QVariant> RowData::dense(int count) const

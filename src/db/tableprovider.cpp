@@ -226,10 +226,11 @@ void TableProvider::selectRows(const QString &where, const QVariantList &params,
     RowValues values(n + (m_rowIdKey ? 1 : 0)); // one buffer for all rows
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariant *out = values.data(); // the buffer is ours alone: no check per value
         for (int i = 0; i < n; ++i)
-            values[i] = readColumn(stmt, i, m_defs[i].kind, caches[size_t(i)]);
+            out[i] = readColumn(stmt, i, m_defs[i].kind, caches[size_t(i)]);
         if (m_rowIdKey)
-            values[n] = qlonglong(sqlite3_column_int64(stmt, n));
+            out[n] = qlonglong(sqlite3_column_int64(stmt, n));
         take(values);
     }
     if (rc != SQLITE_DONE)

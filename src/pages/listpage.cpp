@@ -7,6 +7,7 @@
 #include "tkbutton.h"
 #include "toolbar.h"
 
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 ListPage::ListPage(const QString &name, QWidget *parent) : PageForm(parent)
@@ -53,11 +54,19 @@ void ListPage::showTable(db::Dataset *table)
     DBFrame->DBNavi->setAct(m_naviActions);
 }
 
+void ListPage::opened()
+{
+    // Reading the address or article table a second time would double what opening costs.
+    const QScopedValueRollback fresh(m_readJustNow, true);
+    init();
+}
+
 void ListPage::init()
 {
     if (DBFrame->dataset() != dataset()) // the address source may have changed its table
         showTable(dataset());
-    dbAct(dataset(), "refresh", 1);
+    if (!m_readJustNow)
+        dbAct(dataset(), "refresh", 1);
     DBFrame->DBNavi->setRecNo();
 }
 

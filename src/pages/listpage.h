@@ -23,6 +23,7 @@ public:
     void btDelClick();
 
     void init() override;
+    void opened() override;
 
     QWidget *pTool = nullptr;
     QWidget *pEdit = nullptr;
@@ -44,6 +45,7 @@ protected:
 
 private:
     db::DataSource *m_source = nullptr;
+    bool m_readJustNow = false; // the table was read by the open that runs opened()
     QString m_columns;
     QString m_naviActions;
 };
