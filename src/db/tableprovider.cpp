@@ -23,10 +23,13 @@ QString QuoteName(const QString &name)
 
 namespace {
 // The texts of the column read last: equal texts in a column (places, titles, salutations) share
-// one string instead of each row holding its own copy.
+// one string instead of each row holding its own copy. A date column keeps the text's date too:
+// invoices in the order of their numbers mostly repeat the date of the one before.
 struct ColumnCache {
     QByteArray bytes;
     QString text;
+    QVariant date;
+    bool dateRead = false; // date holds the date of text
 };
 
 QString readText(sqlite3_stmt *stmt, int col, ColumnCache &cache)
@@ -37,6 +40,7 @@ QString readText(sqlite3_stmt *stmt, int col, ColumnCache &cache)
         return cache.text;
     cache.bytes = QByteArray(text, size);
     cache.text = QString::fromUtf8(cache.bytes);
+    cache.dateRead = false;
     return cache.text;
 }
 
@@ -67,8 +71,12 @@ QVariant readColumn(sqlite3_stmt *stmt, int col, FieldKind kind, ColumnCache &ca
     }
     const QString s = readText(stmt, col, cache);
     if (isDateKind(kind)) {
-        const QDateTime dt = ParseIsoDateTime(s);
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        if (!cache.dateRead) {
+            const QDateTime dt = ParseIsoDateTime(s);
+            cache.date = dt.isValid() ? QVariant(dt) : QVariant();
+            cache.dateRead = true;
+        }
+        return cache.date;
     }
     return s;
 }
