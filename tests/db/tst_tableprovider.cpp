@@ -34,6 +34,8 @@ private slots:
     void structure();
     void insertGetsEngineValues();
     void valuesKeptExactly();
+    void datesOfRowsInTurn_data();
+    void datesOfRowsInTurn();
     void updateAndDeleteByKey();
     void changedMeanwhile();
     void uniqueViolation();
@@ -140,6 +142,45 @@ void TstTableProvider::valuesKeptExactly()
     QVERIFY(again.fieldByName("Kunde")->asBoolean());
     QCOMPARE(again.fieldByName("Datum")->asDateTime(), QDateTime(QDate(2020, 3, 5), QTime(0, 0)));
     QCOMPARE(again.fieldByName("Bild")->value().toByteArray(), QByteArray("\x89PNG\x00\x01", 6));
+}
+
+void TstTableProvider::datesOfRowsInTurn_data()
+{
+    // The stored texts of Datum row by row (null: no value), "|" between rows.
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the same date in turn") << "2024-05-02 00:00:00|2024-05-02 00:00:00|2024-05-03 00:00:00";
+    QTest::newRow("a time after the same day") << "2024-05-02 00:00:00|2024-05-02 13:45:10|2024-05-02 00:00:00";
+    QTest::newRow("no value between equal dates") << "2024-05-02 00:00:00|null|2024-05-02 00:00:00";
+    QTest::newRow("a text that is no date between") << "2024-05-02 00:00:00|kein Datum|kein Datum|2024-05-02 00:00:00";
+    QTest::newRow("an impossible day in turn") << "2024-02-30 00:00:00|2024-02-30 00:00:00|2024-02-29 00:00:00";
+}
+
+void TstTableProvider::datesOfRowsInTurn()
+{
+    QFETCH(QString, stored);
+    const QStringList texts = stored.split('|');
+    for (const QString &text : texts)
+        m_conn->exec(QString("insert into Adresse (Name, Datum) values ('%1', %2)")
+                         .arg(text, text == "null" ? QString("null") : "'" + text + "'"));
+    Dataset ds("aAdresse");
+    ds.setProvider(std::make_shared<TableProvider>(*m_conn, "Adresse"));
+    ds.setIndexFieldNames("Adrnr");
+    ds.open();
+    QCOMPARE(ds.recordCount(), int(texts.size()));
+    for (const QString &text : texts) {
+        const QDateTime expected = QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(ds.fieldByName("Datum")->asDateTime(), expected.isValid() ? expected : QDateTime());
+        QCOMPARE(ds.fieldByName("Datum")->isNull(), !expected.isValid());
+        ds.next();
+    }
+    // A row's date changed in the cache leaves the row that read the same text as it was.
+    ds.first();
+    ds.edit();
+    ds.fieldByName("Datum")->setValue(QDate(1999, 1, 1));
+    ds.post();
+    ds.next();
+    const QDateTime second = QDateTime::fromString(texts[1], "yyyy-MM-dd HH:mm:ss");
+    QCOMPARE(ds.fieldByName("Datum")->asDateTime(), second.isValid() ? second : QDateTime());
 }
 
 void TstTableProvider::updateAndDeleteByKey()
