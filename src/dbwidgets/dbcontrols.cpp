@@ -12,15 +12,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
+#include <memory>
 
 using db::DatasetState;
 
@@ -250,25 +253,55 @@ void DbControlBinding::store()
     m_modified = false;
 }
 
-void DbControlBinding::tellCutPaste(QKeyEvent *key)
+QString DbControlBinding::pasteWouldCut() const
 {
-    auto *e = qobject_cast<QLineEdit *>(m_control);
+    auto *e = qobject_cast<QLineEdit *>(m_control.data());
     const db::Field *f = field();
-    if (!e || !f || e->isReadOnly() || !key->matches(QKeySequence::Paste))
-        return;
+    if (!e || !f || e->isReadOnly())
+        return {};
     const qsizetype room = e->maxLength() - (e->text().size() - e->selectedText().size());
     const qsizetype pasted = QGuiApplication::clipboard()->text().size();
-    if (pasted <= room)
-        return;
-    // The edit takes what fits; the user is told once the paste is done.
-    const QString message = CutPasteMessage(pasted, f->displayLabel(), e->maxLength());
-    QTimer::singleShot(0, this, [message] { Msg(message, "w"); });
+    return pasted <= room ? QString() : CutPasteMessage(pasted, f->displayLabel(), e->maxLength());
+}
+
+// The edit takes what fits; the user is told once the paste is done.
+void DbControlBinding::tellAfterPaste(const QString &message)
+{
+    if (!message.isEmpty())
+        QTimer::singleShot(0, this, [message] { Msg(message, "w"); });
+}
+
+// The edit's own menu, whose "Einfügen" is told of as the key's is.
+void DbControlBinding::showContextMenu(QContextMenuEvent *event)
+{
+    auto *e = qobject_cast<QLineEdit *>(m_control.data());
+    std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+    const QString message = pasteWouldCut(); // measured before the menu's paste changes the text
+    if (QAction *paste = EditMenuPasteAction(menu.get()))
+        connect(paste, &QAction::triggered, this, [this, message] { tellAfterPaste(message); });
+    menu->exec(event->globalPos());
+}
+
+QAction *EditMenuPasteAction(const QWidget *menu)
+{
+    // Named so by later versions of Qt; before, only its shortcut, shown after a tab, tells it.
+    const QString key = "\t" + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *a : menu->findChildren<QAction *>())
+        if (a->objectName() == "edit-paste" || (!key.isEmpty() && a->text().endsWith(key)))
+            return a;
+    return nullptr;
 }
 
 bool DbControlBinding::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_control && event->type() == QEvent::KeyPress)
-        tellCutPaste(static_cast<QKeyEvent *>(event));
+    if (watched == m_control && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+        tellAfterPaste(pasteWouldCut());
+    if (watched == m_control && event->type() == QEvent::ContextMenu && qobject_cast<QLineEdit *>(m_control)
+        && field()) {
+        showContextMenu(static_cast<QContextMenuEvent *>(event));
+        return true;
+    }
     if (watched == m_control && event->type() == QEvent::FocusOut && m_modified) {
         // Leaving the control writes its text and shows the value as it was read ("19.90"
         // typed as a price shows "19,90"); a value the field cannot take is reported and the

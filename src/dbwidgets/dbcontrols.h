@@ -10,8 +10,9 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QComboBox;
-class QKeyEvent;
+class QContextMenuEvent;
 class QWidget;
 
 class DbControlBinding : public QObject {
@@ -50,7 +51,11 @@ private:
     db::Field *field() const;
     void userChanged();
     // A paste the edit must cut is told (the edit takes the part that fits).
-    void tellCutPaste(QKeyEvent *key);
+    // What the user is told when the clipboard's text is longer than the room the edit has
+    // (the edit takes only the beginning); empty when it fits. Asked before the paste.
+    QString pasteWouldCut() const;
+    void tellAfterPaste(const QString &message);
+    void showContextMenu(QContextMenuEvent *event);
     QString controlText() const;
 
     QPointer<QWidget> m_control;
@@ -68,6 +73,8 @@ private:
 // What the user reads when a paste into an edit of a text field had to be cut.
 QString CutPasteMessage(qsizetype pasted, const QString &fieldLabel, int limit);
 
+// The "Einfügen" of an edit's own context menu.
+QAction *EditMenuPasteAction(const QWidget *menu);
 DbControlBinding *BindDbControl(QWidget *control, db::DataSource *source, const QString &fieldName);
 DbControlBinding *BindDbLookupCombo(QComboBox *combo, db::DataSource *source, const QString &fieldName,
                                     db::Dataset *lookup, const QString &keyField, const QString &listField);

@@ -6,14 +6,17 @@
 #include "sandbox.h"
 #include "scriptedprompter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace db;
@@ -185,6 +188,23 @@ void TstDbControls::textFieldLimit()
     QCOMPARE(script.asked().size(), 1); // a paste that fits is not told
     form.other->setFocus();
     QCOMPARE(ds->fieldByName("Name")->asString(), QString("kurz"));
+    // "Einfügen" of the edit's own menu is told as the key is.
+    QGuiApplication::clipboard()->setText("Noch ein sehr langer Artikelname");
+    form.ed->clear();
+    script.ok();
+    QTimer::singleShot(0, [] {
+        QWidget *popup = QApplication::activePopupWidget();
+        QAction *paste = popup ? EditMenuPasteAction(popup) : nullptr;
+        if (paste)
+            paste->trigger();
+        if (popup)
+            popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), form.ed->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form.ed, &menu);
+    QCOMPARE(form.ed->text(), QString("Noch ein sehr langer"));
+    QTRY_COMPARE(script.asked().size(), 2);
+    QCOMPARE(script.texts().last(), script.texts().first());
     // A number field has no such limit.
     EditForm price(&src, "Preis");
     QCOMPARE(price.ed->maxLength(), 32767);
