@@ -120,20 +120,18 @@ TFormAuftrag::~TFormAuftrag()
 void TFormAuftrag::watchTypedNumbers()
 {
     edAdrNr->installEventFilter(this);
-    connect(edArtNr, &QLineEdit::textEdited, this, [this] { m_artNrTyped = true; });
-    connect(edAdrNr, &QLineEdit::textEdited, this, [this] { m_adrNrTyped = true; });
+    connect(edArtNr, &QLineEdit::textEdited, this, [this] { m_artNr.typed = true; });
+    connect(edAdrNr, &QLineEdit::textEdited, this, [this] { m_adrNr.typed = true; });
     // Another record made current (the navigator's buttons leave the focus in the field) notes
     // its number, so leaving the field later copies nothing over that record.
     connect(&DBM->dbPos, &db::DataSource::dataChanged, this, [this](db::Field *field) {
         if (!field && DBM->aPos.state() == db::DatasetState::Browse) {
-            m_notedArtNr = edArtNr->text();
-            m_artNrTyped = false;
+            m_artNr.note(edArtNr->text());
         }
     });
     connect(&DBM->dbAuftrag, &db::DataSource::dataChanged, this, [this](db::Field *field) {
         if (!field && DBM->aAuftrag.state() == db::DatasetState::Browse) {
-            m_notedAdrNr = edAdrNr->text();
-            m_adrNrTyped = false;
+            m_adrNr.note(edAdrNr->text());
         }
     });
     // Run after the edits have written their input (their bindings were made first).

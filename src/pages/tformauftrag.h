@@ -119,9 +119,26 @@ private:
     void takeOverTypedAddress(bool onPost);
     void watchTypedNumbers();
 
-    QString m_notedArtNr; // the article number when the edit was entered
-    QString m_notedAdrNr; // the address number, likewise
-    bool m_artNrTyped = false, m_adrNrTyped = false; // typed since noted
+    // A number edit whose record is taken over: its text noted when the edit is entered or
+    // another record is shown, and whether the user typed since.
+    struct TypedNumber {
+        QString noted;
+        bool typed = false;
+        void note(const QString &text)
+        {
+            noted = text;
+            typed = false;
+        }
+        // Whether text is to be taken over now (noted then): before a post only when typed.
+        bool take(const QString &text, bool onPost)
+        {
+            if ((onPost && !typed) || text.trimmed().isEmpty() || text == noted)
+                return false;
+            note(text);
+            return true;
+        }
+    };
+    TypedNumber m_artNr, m_adrNr;
     bool m_takingOver = false;
     int m_posUpdater = 0, m_auftragUpdater = 0;
     bool m_layoutSet = false; // the grid's first layout, once a database is open

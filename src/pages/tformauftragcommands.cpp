@@ -219,8 +219,7 @@ void TFormAuftrag::btAdrToAufNrClick()
 
 void TFormAuftrag::edArtNrEnter()
 {
-    m_notedArtNr = edArtNr->text();
-    m_artNrTyped = false;
+    m_artNr.note(edArtNr->text());
 }
 
 void TFormAuftrag::edArtNrExit()
@@ -231,11 +230,9 @@ void TFormAuftrag::edArtNrExit()
 void TFormAuftrag::takeOverTypedArticle(bool onPost)
 {
     const QString typed = edArtNr->text();
-    if (m_takingOver || (onPost && !m_artNrTyped) || typed.trimmed().isEmpty() || typed == m_notedArtNr)
+    if (m_takingOver || !m_artNr.take(typed, onPost))
         return;
     const QScopedValueRollback guard(m_takingOver, true);
-    m_notedArtNr = typed;
-    m_artNrTyped = false;
     db::Dataset &pos = DBM->aPos;
     if (pos.state() == db::DatasetState::Edit || pos.state() == db::DatasetState::Insert)
         pos.updateRecord(); // the typed number goes into the position before the article's values
@@ -244,8 +241,7 @@ void TFormAuftrag::takeOverTypedArticle(bool onPost)
 
 void TFormAuftrag::edAdrNrEnter()
 {
-    m_notedAdrNr = edAdrNr->text();
-    m_adrNrTyped = false;
+    m_adrNr.note(edAdrNr->text());
 }
 
 void TFormAuftrag::edAdrNrExit()
@@ -256,11 +252,9 @@ void TFormAuftrag::edAdrNrExit()
 void TFormAuftrag::takeOverTypedAddress(bool onPost)
 {
     const QString typed = edAdrNr->text();
-    if (m_takingOver || (onPost && !m_adrNrTyped) || typed.trimmed().isEmpty() || typed == m_notedAdrNr)
+    if (m_takingOver || !m_adrNr.take(typed, onPost))
         return;
     const QScopedValueRollback guard(m_takingOver, true);
-    m_notedAdrNr = typed;
-    m_adrNrTyped = false;
     AddressToInvoiceByNumber(*DBM, typed);
 }
 
