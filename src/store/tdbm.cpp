@@ -31,7 +31,20 @@ using db::DbError;
 using db::TableProvider;
 
 TDBM::TDBM()
+    : m_tables{{&aIni, "Ini", "Ini", StoreTable::Opening::Always, true},
+               {&aFirma, "Firma", "Firma", StoreTable::Opening::Always, true},
+               {&aAuftrag, "Auftrag", "Auftrag", StoreTable::Opening::Large, false},
+               {&aPos, "AufPos", "Pos", StoreTable::Opening::Large, false},
+               {&aMwst, "MwSt", "MwSt", StoreTable::Opening::Always, false},
+               // Titles have no key of their own: a row is found again by all its values.
+               {&aTitel, "Titel", "Titel", StoreTable::Opening::Always, false, TableProvider::Locate::ByAllFields},
+               {&aArtikel, "Artikel", "Artikel", StoreTable::Opening::Large, false},
+               {&aAdresse, "Adresse", "Adresse", StoreTable::Opening::Large, false},
+               {&aKontxt, "Kontxt", "Kontxt", StoreTable::Opening::Never, false}}
 {
+    for (const StoreTable &t : m_tables)
+        if (t.opening == StoreTable::Opening::Large)
+            m_largeDatasets.append(t.dataset);
     DataModuleCreate();
     wireEvents();
 }
@@ -46,24 +59,29 @@ void TDBM::DataModuleCreate()
     m_defaultFileName = ExpandFilePath("auftrag.auf", {});
     m_fileName = m_defaultFileName;
     QDir().mkpath(QFileInfo(m_defaultFileName).absolutePath());
-    for (Dataset *ds : cachedDatasets())
-        ds->setFilterCaseInsensitive(true);
+    for (const StoreTable &t : m_tables)
+        if (!t.direct)
+            t.dataset->setFilterCaseInsensitive(true);
     aPos.setFetchByFilter(true); // only the positions of the current invoice are held
     aPos.setFilter("AuftrNr=0");
     aPos.setFiltered(true);
     aPos.setIndexFieldNames("AuftrNr;SortNr");
 }
 
-QList<Dataset *> TDBM::cachedDatasets()
+const StoreTable *TDBM::openedTable(const QString &word) const
 {
-    return {&aAuftrag, &aPos, &aArtikel, &aMwst, &aAdresse, &aTitel, &aKontxt};
+    for (const StoreTable &t : m_tables)
+        if (t.opening != StoreTable::Opening::Never && (t.dataset->name().compare(word, Qt::CaseInsensitive) == 0 ||
+                                                        t.word.compare(word, Qt::CaseInsensitive) == 0))
+            return &t;
+    return nullptr;
 }
 
 void TDBM::wireEvents()
 {
-    auto apply = [this](Dataset &ds) { ApplyUpdates(ds); };
+    const Dataset::Event apply = [this](Dataset &ds) { ApplyUpdates(ds); };
     // Direct tables are written at once; a refused write is taken back and raised.
-    auto applyDirect = [this](Dataset &ds) { writeBack(ds, {}, false); };
+    const Dataset::Event applyDirect = [this](Dataset &ds) { writeBack(ds, {}, false); };
     aAuftrag.onNewRecord = [this](Dataset &ds) { aAuftragNewRecord(ds); };
     aAuftrag.beforeDelete = [this](Dataset &ds) { aAuftragBeforeDelete(ds); };
     aAuftrag.afterPost = apply;
@@ -73,15 +91,13 @@ void TDBM::wireEvents()
     aPos.beforePost = [this](Dataset &ds) { aPosBeforePost(ds); };
     aPos.afterPost = [this](Dataset &ds) { aPosAfterPost(ds); };
     aPos.afterDelete = [this](Dataset &ds) { aPosAfterPost(ds); };
-    for (Dataset *ds : {&aArtikel, &aMwst, &aAdresse, &aTitel, &aKontxt}) {
-        ds->afterPost = apply;
-        ds->afterDelete = apply;
+    for (const StoreTable &t : m_tables) {
+        if (t.dataset == &aAuftrag || t.dataset == &aPos)
+            continue; // the invoice rules write these
+        t.dataset->afterPost = t.direct ? applyDirect : apply;
+        t.dataset->afterDelete = t.direct ? applyDirect : apply;
     }
     aAdresse.onNewRecord = [this](Dataset &ds) { aAdresseNewRecord(ds); };
-    for (Dataset *ds : {&aFirma, &aIni}) {
-        ds->afterPost = applyDirect;
-        ds->afterDelete = applyDirect;
-    }
     // A position being edited belongs to the invoice that is still current: it is posted (or
     // an insert nothing was typed into is dropped) before the invoice cursor moves.
     aAuftrag.beforeScroll = [this](Dataset &) {
@@ -141,21 +157,13 @@ bool TDBM::SetActive()
         ABSDatabase1.open(m_fileName);
         checkFileIsOurs();
         UpdateDB();
-        aIni.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Ini"));
-        aFirma.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Firma"));
-        aAuftrag.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Auftrag"));
-        aPos.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "AufPos"));
-        aMwst.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "MwSt"));
-        aTitel.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Titel", TableProvider::Locate::ByAllFields));
-        aArtikel.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Artikel"));
-        aAdresse.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Adresse"));
-        aKontxt.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Kontxt"));
+        for (const StoreTable &t : m_tables)
+            t.dataset->setProvider(std::make_shared<TableProvider>(ABSDatabase1, t.table, t.locate));
         aAuftrag.setIndexFieldNames("AuftrNr");
-        for (Dataset *ds : {&aIni, &aFirma, &aAuftrag, &aPos, &aMwst, &aTitel, &aArtikel, &aAdresse}) {
-            const bool small = ds == &aIni || ds == &aFirma || ds == &aMwst || ds == &aTitel;
-            if (small || m_largeDatasets.contains(ds))
-                ds->open();
-        }
+        for (const StoreTable &t : m_tables)
+            if (t.opening == StoreTable::Opening::Always ||
+                (t.opening == StoreTable::Opening::Large && m_largeDatasets.contains(t.dataset)))
+                t.dataset->open();
         if (aAuftrag.active())
             aAuftrag.last();
     } catch (const Error &e) {
@@ -263,10 +271,8 @@ void TDBM::UpdateDB()
 
 void TDBM::CloseDB()
 {
-    for (Dataset *ds : cachedDatasets())
-        ds->close();
-    aFirma.close();
-    aIni.close();
+    for (const StoreTable &t : m_tables)
+        t.dataset->close();
     ADOAdresse.close();
     m_external.reset();
     ABSDatabase1.close();
@@ -298,21 +304,17 @@ void TDBM::LoadParam()
 
 bool TDBM::HasUnsavedEdits()
 {
-    QList<db::Dataset *> datasets = cachedDatasets();
-    datasets << &aFirma << &aIni;
-    for (const db::Dataset *ds : std::as_const(datasets))
-        if (ds->active() && ds->state() != db::DatasetState::Browse && ds->modified())
+    for (const StoreTable &t : m_tables)
+        if (const db::Dataset *ds = t.dataset; ds->active() && ds->state() != db::DatasetState::Browse && ds->modified())
             return true;
     return false;
 }
 
 void TDBM::CancelEdits()
 {
-    QList<db::Dataset *> datasets = cachedDatasets();
-    datasets << &aFirma << &aIni;
-    for (db::Dataset *ds : std::as_const(datasets))
-        if (ds->active() && ds->state() != db::DatasetState::Browse)
-            ds->cancel();
+    for (const StoreTable &t : m_tables)
+        if (t.dataset->active() && t.dataset->state() != db::DatasetState::Browse)
+            t.dataset->cancel();
 }
 
 bool TDBM::ParamBeingEdited() const

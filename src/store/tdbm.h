@@ -9,6 +9,7 @@
 #include "instancelock.h"
 #include "paramtext.h"
 #include "sqlconnection.h"
+#include "tableprovider.h"
 
 #include <QString>
 #include <functional>
@@ -20,6 +21,21 @@ struct VatLine {
     Decimal rate;
     QString text;
     Decimal total; // the sum of the code's position totals
+};
+
+// One table of the file as the data module holds it.
+struct StoreTable {
+    enum class Opening {
+        Always,  // small: opened by every SetActive
+        Large,   // opened when named among the large datasets (all of them for the program)
+        Never,   // held, but opened by nothing
+    };
+    db::Dataset *dataset;
+    QString table; // in the file
+    QString word;  // on the command line: the dataset's name without its "a"
+    Opening opening;
+    bool direct; // written at once, not through the cached write-back
+    db::TableProvider::Locate locate = db::TableProvider::Locate::ByKey;
 };
 
 class TDBM {
@@ -50,6 +66,12 @@ public:
 
     // VAT summary lines of the current invoice (getMwst), one line per code.
     QString MwstCx, MwstSx, MwstNx, MwstBx, Mwstx;
+
+    // Every table of the file the module holds, in the order SetActive opens them.
+    const QList<StoreTable> &tables() const { return m_tables; }
+    // The table SetActive can open whose dataset's name or word is given, in any letter case
+    // ("Adresse" or "aAdresse"); null when there is none.
+    const StoreTable *openedTable(const QString &word) const;
 
     // The large cached datasets SetActive opens besides the small ones (Ini, Firma, MwSt, Titel,
     // always opened): all of them for the program; a command without a window names only what
@@ -129,7 +151,6 @@ private:
     void wireEvents();
     void checkFileIsOurs();
     void openExternalAddressBook();
-    QList<db::Dataset *> cachedDatasets();
     db::SqlConnection &connectionOf(const db::Dataset &dataset);
     struct WriteUnit;
     WriteUnit *m_unit = nullptr; // the write-back in progress
@@ -153,7 +174,8 @@ private:
     bool inclusiveFor(int invoiceMode);
     qlonglong m_posInvoiceNr = 0; // the invoice of the position being written
 
-    QList<db::Dataset *> m_largeDatasets{&aAuftrag, &aPos, &aArtikel, &aAdresse};
+    const QList<StoreTable> m_tables;
+    QList<db::Dataset *> m_largeDatasets;
     QString m_defaultFileName;
     QString m_fileName;
     InstanceLock m_instanceLock; // shared while the file is open: no other instance moves it away

@@ -1,12 +1,12 @@
 #include "commandline.h"
 
+#include "commanddatabase.h"
 #include "exportcommand.h"
 #include "pdfcommand.h"
 #include "reportexport.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -131,7 +131,7 @@ int runCommandLine(const QStringList &arguments)
 {
     const CommandLine c = parseCommandLine(arguments);
     if (!c.fault.isEmpty()) {
-        std::fprintf(stderr, "%s\n", c.fault.toLocal8Bit().constData());
+        CommandSays(c.fault);
         return 2;
     }
     if (c.kind == CommandLine::Kind::Export)

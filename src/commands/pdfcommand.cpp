@@ -17,8 +17,7 @@ int runInvoiceCommand(const QString &file, qlonglong auftrNr, const QString &dbF
         dbm.aAuftrag.setFilter(QString("AuftrNr=%1").arg(auftrNr));
         dbm.aAuftrag.setFiltered(true);
         dbm.setLargeDatasets({&dbm.aAuftrag, &dbm.aPos});
-        if (const QString reason = OpenCommandDatabase(dbm, dbFile); !reason.isEmpty())
-            return CommandFailed(reason);
+        OpenCommandDatabase(dbm, dbFile);
         if (!dbm.aAuftrag.locate("AuftrNr", {auftrNr}))
             return CommandFailed(QString("Den Auftrag %1 gibt es nicht.").arg(auftrNr));
         TFPr runner;

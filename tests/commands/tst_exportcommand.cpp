@@ -22,6 +22,7 @@ private slots:
     void failures_data();
     void failures();
     void positionsOfEveryInvoice();
+    void everyTableTheModuleOpens();
     void relativePathsMeanTheStartingFolder();
     void importIsOneWrite();
 
@@ -155,6 +156,30 @@ void TstExportCommand::positionsOfEveryInvoice()
     const QByteArray bytes = m_box->readFile("pos.csv");
     for (const char *word : {"Erste", "Zweite", "Dritte"})
         QVERIFY2(bytes.contains(word), word);
+}
+
+// The command line takes its tables from the data module's list: every table SetActive opens,
+// by its word or its dataset's name, and none it never opens.
+void TstExportCommand::everyTableTheModuleOpens()
+{
+    const QList<StoreTable> tables = m_dbm->tables();
+    m_dbm->CloseDB();
+    QStringList words;
+    for (const StoreTable &t : tables) {
+        words << t.word;
+        const QString csv = m_box->path(t.word + ".csv");
+        QString err;
+        const bool opened = t.opening != StoreTable::Opening::Never;
+        for (const QString &word : {t.word, t.dataset->name().toUpper()}) {
+            QFile::remove(csv);
+            QCOMPARE(run({"--export", word, csv, "--db", m_db}, &err), opened ? 0 : 1);
+            QVERIFY2(err.contains(opened ? "exportiert" : "gibt es nicht"), qPrintable(err));
+            QCOMPARE(QFile::exists(csv), opened);
+        }
+    }
+    // The settings table, which the command line once refused, holds the database's version.
+    QVERIFY(m_box->readFile("Ini.csv").contains("Version"));
+    QCOMPARE(words, (QStringList{"Ini", "Firma", "Auftrag", "Pos", "MwSt", "Titel", "Artikel", "Adresse", "Kontxt"}));
 }
 
 void TstExportCommand::relativePathsMeanTheStartingFolder()
