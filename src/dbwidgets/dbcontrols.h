@@ -35,6 +35,7 @@ public:
     // side. Filling again takes what the lookup dataset holds now.
     void setLookup(db::Dataset *lookup, const QString &keyField, const QString &listField);
     void fillLookup();
+    db::Dataset *lookup() const { return m_lookup; }
     // A radio group stores values[i] for item i instead of the item index.
     void setItemValues(const QStringList &values);
     // A line edit shows the field's number as an amount with two decimals (no thousands

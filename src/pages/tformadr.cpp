@@ -1,6 +1,7 @@
 #include "tformadr.h"
 
 #include "dbcontrols.h"
+#include "editrows.h"
 #include "errors.h"
 #include "fieldvalues.h"
 #include "placing.h"
@@ -25,11 +26,6 @@
 TFormAdr *FormAdr = nullptr;
 
 namespace {
-int row(int i)
-{
-    return 6 + i * kRowStep;
-}
-
 // Two sheets, one over the other: the picture of copying.
 QIcon copyIcon()
 {
@@ -48,13 +44,13 @@ QIcon copyIcon()
 TFormAdr::TFormAdr(QWidget *parent) : ListPage("TFormAdr", parent)
 {
     buildList(&DBM->dbAdresse, "AdrNr,Anrede,Firma,Name,Vorname,Zusatz,Strasse,Land,PLZ,Ort", "w+,Dup",
-              "Neue Adresse", "Adresse löschen", row(8) + 4);
+              "Neue Adresse", "Adresse löschen", RowTop(8) + 4);
     btVCard = AddToolButton(pTool, "btVCard", "VCard");
     connect(btVCard, &TKButton::clicked, this, [this] { RunGuarded([this] { btVCardClick(); }); });
     buildAddressBlock();
     PageControl1 = new QTabWidget(pEdit);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(388, 2, 402, row(8) - 2);
+    PageControl1->setGeometry(388, 2, 402, RowTop(8) - 2);
     buildContactTab();
     buildNotesTab();
     buildCodeTab();
@@ -67,39 +63,39 @@ void TFormAdr::buildAddressBlock()
     db::DataSource *src = &DBM->dbAdresse;
     QWidget *p = pEdit;
     const int lw = 100, x = 110;
-    PlaceLabel(p, "lAdrNr", "AdrNr/ Anrede", 8, row(0), lw);
+    PlaceLabel(p, "lAdrNr", "AdrNr/ Anrede", 8, RowTop(0), lw);
     DBText1 = new QLabel(p);
     DBText1->setObjectName("DBText1");
-    DBText1->setGeometry(x, row(0), 50, kRowHeight);
+    DBText1->setGeometry(x, RowTop(0), 50, kRowHeight);
     DBText1->setFrameShape(QFrame::StyledPanel);
     BindDbControl(DBText1, src, "Adrnr");
-    eAnrede = PlaceDbEdit(p, "eAnrede", src, "Anrede", x + 55, row(0), 160);
+    eAnrede = PlaceDbEdit(p, "eAnrede", src, "Anrede", x + 55, RowTop(0), 160);
     btAdrCopy = new QPushButton(p);
     btAdrCopy->setIcon(copyIcon());
     btAdrCopy->setObjectName("btAdrCopy");
     btAdrCopy->setToolTip("Adresse in Zwischenablage");
     btAdrCopy->setAccessibleName("Adresse in Zwischenablage");
-    btAdrCopy->setGeometry(x + 220, row(0), 30, kRowHeight);
+    btAdrCopy->setGeometry(x + 220, RowTop(0), 30, kRowHeight);
     connect(btAdrCopy, &QPushButton::clicked, this, [this] { RunGuarded([this] { btAdrCopyClick(); }); });
 
-    PlaceLabel(p, "lFirma", "Firma", 8, row(1), lw);
-    eFirma = PlaceDbEdit(p, "eFirma", src, "Firma", x, row(1), 250);
-    PlaceLabel(p, "lName", "Name/ Vorname", 8, row(2), lw);
-    eName = PlaceDbEdit(p, "eName", src, "Name", x, row(2), 130);
-    eVorname = PlaceDbEdit(p, "eVorname", src, "Vorname", x + 135, row(2), 115);
-    PlaceLabel(p, "lZusatz", "Zusatz", 8, row(3), lw);
-    eZusatz = PlaceDbEdit(p, "eZusatz", src, "Zusatz", x, row(3), 250);
-    PlaceLabel(p, "lStrasse", "Strasse", 8, row(4), lw);
-    eStrasse = PlaceDbEdit(p, "eStrasse", src, "Strasse", x, row(4), 250);
-    PlaceLabel(p, "lLand", "Land/ PLZ/ Ort", 8, row(5), lw);
-    eLand = PlaceDbEdit(p, "eLand", src, "Land", x, row(5), 40);
-    ePLZ = PlaceDbEdit(p, "ePLZ", src, "PLZ", x + 45, row(5), 60);
-    DBEdit15 = PlaceDbEdit(p, "DBEdit15", src, "Ort", x + 110, row(5), 140);
+    PlaceLabel(p, "lFirma", "Firma", 8, RowTop(1), lw);
+    eFirma = PlaceDbEdit(p, "eFirma", src, "Firma", x, RowTop(1), 250);
+    PlaceLabel(p, "lName", "Name/ Vorname", 8, RowTop(2), lw);
+    eName = PlaceDbEdit(p, "eName", src, "Name", x, RowTop(2), 130);
+    eVorname = PlaceDbEdit(p, "eVorname", src, "Vorname", x + 135, RowTop(2), 115);
+    PlaceLabel(p, "lZusatz", "Zusatz", 8, RowTop(3), lw);
+    eZusatz = PlaceDbEdit(p, "eZusatz", src, "Zusatz", x, RowTop(3), 250);
+    PlaceLabel(p, "lStrasse", "Strasse", 8, RowTop(4), lw);
+    eStrasse = PlaceDbEdit(p, "eStrasse", src, "Strasse", x, RowTop(4), 250);
+    PlaceLabel(p, "lLand", "Land/ PLZ/ Ort", 8, RowTop(5), lw);
+    eLand = PlaceDbEdit(p, "eLand", src, "Land", x, RowTop(5), 40);
+    ePLZ = PlaceDbEdit(p, "ePLZ", src, "PLZ", x + 45, RowTop(5), 60);
+    DBEdit15 = PlaceDbEdit(p, "DBEdit15", src, "Ort", x + 110, RowTop(5), 140);
     // The date fields leave room for their action buttons on both sides.
-    PlaceLabel(p, "lDate", "erster Kontakt", 8, row(6), lw);
-    eDate = PlaceDbEdit(p, "eDate", src, "Datum", x + 22, row(6), 120);
-    PlaceLabel(p, "lKontakt", "letzter Kontakt", 8, row(7), lw);
-    eKontakt = PlaceDbEdit(p, "eKontakt", src, "Kontakt", x + 22, row(7), 120);
+    PlaceLabel(p, "lDate", "erster Kontakt", 8, RowTop(6), lw);
+    eDate = PlaceDbEdit(p, "eDate", src, "Datum", x + 22, RowTop(6), 120);
+    PlaceLabel(p, "lKontakt", "letzter Kontakt", 8, RowTop(7), lw);
+    eKontakt = PlaceDbEdit(p, "eKontakt", src, "Kontakt", x + 22, RowTop(7), 120);
 }
 
 void TFormAdr::buildContactTab()
@@ -109,21 +105,21 @@ void TFormAdr::buildContactTab()
     t->setObjectName("tabKontakt");
     PageControl1->addTab(t, "Kontakt");
     const int lw = 110, x = 118, w = 125;
-    PlaceLabel(t, "lTel", "Telefon P/ G", 6, row(0), lw);
-    eTelP = PlaceDbEdit(t, "eTelP", src, "TelefonP", x, row(0), w);
-    eTelG = PlaceDbEdit(t, "eTelG", src, "TelefonG", x + w + 5, row(0), w);
-    PlaceLabel(t, "lMobile", "Mobile/ Fax", 6, row(1), lw);
-    eMobile = PlaceDbEdit(t, "eMobile", src, "Mobile", x, row(1), w);
-    eFax = PlaceDbEdit(t, "eFax", src, "Fax", x + w + 5, row(1), w);
-    PlaceLabel(t, "lEMail", "EMail", 6, row(2), lw);
-    eEMail = PlaceDbEdit(t, "eEMail", src, "EMail", x, row(2), 2 * w - 17);
-    PlaceLabel(t, "lURL", "URL", 6, row(3), lw);
-    eURL = PlaceDbEdit(t, "eURL", src, "URL", x, row(3), 2 * w - 17);
-    PlaceLabel(t, "lBemerkung", "Bemerkung", 6, row(4), lw);
-    DBEdit24 = PlaceDbEdit(t, "DBEdit24", src, "Bemerkung", x, row(4), 2 * w + 5);
-    PlaceLabel(t, "lUST", "USt Nr. / Geb. Dat.", 6, row(5), lw);
-    eUST = PlaceDbEdit(t, "eUST", src, "UST", x, row(5), w);
-    DBEdit10 = PlaceDbEdit(t, "DBEdit10", src, "Geburtsdat", x + w + 5, row(5), w);
+    PlaceLabel(t, "lTel", "Telefon P/ G", 6, RowTop(0), lw);
+    eTelP = PlaceDbEdit(t, "eTelP", src, "TelefonP", x, RowTop(0), w);
+    eTelG = PlaceDbEdit(t, "eTelG", src, "TelefonG", x + w + 5, RowTop(0), w);
+    PlaceLabel(t, "lMobile", "Mobile/ Fax", 6, RowTop(1), lw);
+    eMobile = PlaceDbEdit(t, "eMobile", src, "Mobile", x, RowTop(1), w);
+    eFax = PlaceDbEdit(t, "eFax", src, "Fax", x + w + 5, RowTop(1), w);
+    PlaceLabel(t, "lEMail", "EMail", 6, RowTop(2), lw);
+    eEMail = PlaceDbEdit(t, "eEMail", src, "EMail", x, RowTop(2), 2 * w - 17);
+    PlaceLabel(t, "lURL", "URL", 6, RowTop(3), lw);
+    eURL = PlaceDbEdit(t, "eURL", src, "URL", x, RowTop(3), 2 * w - 17);
+    PlaceLabel(t, "lBemerkung", "Bemerkung", 6, RowTop(4), lw);
+    DBEdit24 = PlaceDbEdit(t, "DBEdit24", src, "Bemerkung", x, RowTop(4), 2 * w + 5);
+    PlaceLabel(t, "lUST", "USt Nr. / Geb. Dat.", 6, RowTop(5), lw);
+    eUST = PlaceDbEdit(t, "eUST", src, "UST", x, RowTop(5), w);
+    DBEdit10 = PlaceDbEdit(t, "DBEdit10", src, "Geburtsdat", x + w + 5, RowTop(5), w);
 }
 
 void TFormAdr::buildNotesTab()

@@ -2,9 +2,11 @@
 
 #include "dbact.h"
 #include "dbcontrols.h"
+#include "editrows.h"
 #include "errors.h"
 #include "extrafields.h"
 #include "fieldvalues.h"
+#include "lookupcombo.h"
 #include "placing.h"
 #include "tdbform.h"
 #include "tdbm.h"
@@ -35,44 +37,43 @@ void TFormArticle::buildPanel()
 {
     db::DataSource *src = &DBM->dbArtikel;
     QWidget *p = pEdit;
-    const int y[5] = {6, 6 + kRowStep, 6 + 2 * kRowStep, 6 + 3 * kRowStep, 6 + 4 * kRowStep};
 
-    PlaceLabel(p, "lArtNr", "ArtikelNr", 8, y[0], 95);
-    eArtNr = PlaceDbEdit(p, "eArtNr", src, "ArtikelNr", 105, y[0], 150);
-    PlaceLabel(p, "lArtikelGruppe", "ArtikelGruppe", 8, y[1], 95);
-    DBEdit11 = PlaceDbEdit(p, "DBEdit11", src, "ArtikelGruppe", 105, y[1], 150);
-    PlaceLabel(p, "lEinheit", "Einheit", 8, y[2], 95);
-    DBEdit12 = PlaceDbEdit(p, "DBEdit12", src, "Einheit", 105, y[2], 150);
-    PlaceLabel(p, "lMwStC", "MwStC", 8, y[3], 95);
+    PlaceLabel(p, "lArtNr", "ArtikelNr", 8, RowTop(0), 95);
+    eArtNr = PlaceDbEdit(p, "eArtNr", src, "ArtikelNr", 105, RowTop(0), 150);
+    PlaceLabel(p, "lArtikelGruppe", "ArtikelGruppe", 8, RowTop(1), 95);
+    DBEdit11 = PlaceDbEdit(p, "DBEdit11", src, "ArtikelGruppe", 105, RowTop(1), 150);
+    PlaceLabel(p, "lEinheit", "Einheit", 8, RowTop(2), 95);
+    DBEdit12 = PlaceDbEdit(p, "DBEdit12", src, "Einheit", 105, RowTop(2), 150);
+    PlaceLabel(p, "lMwStC", "MwStC", 8, RowTop(3), 95);
     DBLookupComboBox4 = new QComboBox(p);
     DBLookupComboBox4->setObjectName("DBLookupComboBox4");
-    DBLookupComboBox4->setGeometry(105, y[3], 150, kRowHeight);
+    DBLookupComboBox4->setGeometry(105, RowTop(3), 150, kRowHeight);
     DBLookupComboBox4->view()->setMinimumWidth(160);
     DBLookupComboBox4->installEventFilter(this);
     BindDbLookupCombo(DBLookupComboBox4, src, "MwstC", &DBM->aMwst, "MwStC", "MwStC;Satz;MwStText");
 
-    PlaceLabel(p, "lBezeichnung", "Bezeichnung", 270, y[0], 125);
-    DBEdit13 = PlaceDbEdit(p, "DBEdit13", src, "Bezeichnung", 395, y[0], 200);
-    PlaceLabel(p, "lPreis", "Preis", 270, y[1], 125);
-    DBEdit14 = PlaceDbEdit(p, "DBEdit14", src, "Preis", 395, y[1], 100);
-    PlaceLabel(p, "lEinkauf", "Einkaufs-Preis", 270, y[2], 125);
-    DBEdit16 = PlaceDbEdit(p, "DBEdit16", src, "Einkauf", 395, y[2], 100);
-    PlaceLabel(p, "lArtAdr", "AdressNr (Lieferant)", 270, y[3], 125);
-    eArtAdr = PlaceDbEdit(p, "eArtAdr", src, "AdrNr", 395, y[3], 100);
+    PlaceLabel(p, "lBezeichnung", "Bezeichnung", 270, RowTop(0), 125);
+    DBEdit13 = PlaceDbEdit(p, "DBEdit13", src, "Bezeichnung", 395, RowTop(0), 200);
+    PlaceLabel(p, "lPreis", "Preis", 270, RowTop(1), 125);
+    DBEdit14 = PlaceDbEdit(p, "DBEdit14", src, "Preis", 395, RowTop(1), 100);
+    PlaceLabel(p, "lEinkauf", "Einkaufs-Preis", 270, RowTop(2), 125);
+    DBEdit16 = PlaceDbEdit(p, "DBEdit16", src, "Einkauf", 395, RowTop(2), 100);
+    PlaceLabel(p, "lArtAdr", "AdressNr (Lieferant)", 270, RowTop(3), 125);
+    eArtAdr = PlaceDbEdit(p, "eArtAdr", src, "AdrNr", 395, RowTop(3), 100);
     Button17 = new QPushButton("Adresse ->", p);
     Button17->setObjectName("Button17");
-    Button17->setGeometry(500, y[3] - 1, 95, kRowHeight + 2);
+    Button17->setGeometry(500, RowTop(3) - 1, 95, kRowHeight + 2);
     Button17->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     connect(Button17, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button17Click(); }); });
 
-    DBMemo3 = PlaceDbMemo(p, "DBMemo3", src, "Bemerkung", QRect(605, y[0], 185, y[3] + kRowHeight - y[0]));
+    DBMemo3 = PlaceDbMemo(p, "DBMemo3", src, "Bemerkung", QRect(605, RowTop(0), 185, RowTop(3) + kRowHeight - RowTop(0)));
     DBMemo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     const int labelX[3] = {8, 270, 605}, editX[3] = {105, 395, 680}, editW[3] = {150, 200, 110};
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        lFeld[i] = PlaceLabel(p, "lFeld" + n, "Feld" + n, labelX[i], y[4], editX[i] - labelX[i] - 4);
-        eFeld[i] = PlaceDbEdit(p, "eFeld" + n, src, "Feld" + n, editX[i], y[4], editW[i]);
+        lFeld[i] = PlaceLabel(p, "lFeld" + n, "Feld" + n, labelX[i], RowTop(4), editX[i] - labelX[i] - 4);
+        eFeld[i] = PlaceDbEdit(p, "eFeld" + n, src, "Feld" + n, editX[i], RowTop(4), editW[i]);
     }
 }
 
@@ -86,9 +87,7 @@ void TFormArticle::init()
     const bool anyExtra = ShowExtraFields(lFeld, eFeld);
     pEdit->setFixedHeight(anyExtra ? kPanelHeight : kPanelHeight - kRowStep); // no empty row
     ListPage::init();
-    dbAct(&DBM->aMwst, "refresh", 1);
-    if (auto *binding = DBLookupComboBox4->findChild<DbControlBinding *>())
-        binding->fillLookup(); // VAT codes added on their page since
+    RefreshLookupCombo(DBLookupComboBox4);
 }
 
 void TFormArticle::form_exit()

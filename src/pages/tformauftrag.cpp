@@ -1,7 +1,7 @@
 #include "tformauftrag.h"
 
-#include "datasetmodel.h"
 #include "dbcontrols.h"
+#include "editrows.h"
 #include "errors.h"
 #include "numbers.h"
 #include "placing.h"
@@ -33,11 +33,6 @@ namespace {
 const QString kPositionColumns = "Menge,Einheit,ArtikelNr,MwStC,Bezeichnung,Preis,Total";
 constexpr int kHeaderHeight = 7 * kRowStep + 10;
 constexpr int kStripRows = 44; // the labels and edits of the strip above the text
-
-int row(int i)
-{
-    return 6 + i * kRowStep;
-}
 
 QToolButton *smallButton(QWidget *parent, const QString &name, const QString &hint, const QString &text,
                          QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
@@ -205,87 +200,87 @@ void TFormAuftrag::buildHeader()
     p->setFixedHeight(kHeaderHeight);
     const int lw = 150, x = 160;
 
-    PlaceLabel(p, "lTitel", "Titel", 8, row(0), lw);
+    PlaceLabel(p, "lTitel", "Titel", 8, RowTop(0), lw);
     dbTitelCom1 = new QComboBox(p);
     dbTitelCom1->setObjectName("dbTitelCom1");
-    dbTitelCom1->setGeometry(x, row(0), 180, kRowHeight);
+    dbTitelCom1->setGeometry(x, RowTop(0), 180, kRowHeight);
     BindDbLookupCombo(dbTitelCom1, src, "Titel", &DBM->aTitel, "Text", "Text");
     btTitle = smallButton(p, "btTitle", "Titel", "...");
-    btTitle->setGeometry(x + 184, row(0), 26, kRowHeight);
+    btTitle->setGeometry(x + 184, RowTop(0), 26, kRowHeight);
     wire(btTitle, "btTitle");
-    PlaceLabel(p, "lAuftrNr", "AuftrNr", x + 222, row(0), 50);
+    PlaceLabel(p, "lAuftrNr", "AuftrNr", x + 222, RowTop(0), 50);
     DBText2 = new QLabel(p);
     DBText2->setObjectName("DBText2");
-    DBText2->setGeometry(x + 272, row(0), 63, kRowHeight);
+    DBText2->setGeometry(x + 272, RowTop(0), 63, kRowHeight);
     DBText2->setFrameShape(QFrame::StyledPanel);
     DBText2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     BindDbControl(DBText2, src, "AuftrNr");
 
-    PlaceLabel(p, "lRech", "RgNr/ ZusatzNr/ Anrede", 8, row(1), lw);
-    edRech = PlaceDbEdit(p, "edRech", src, "Rechnung", x, row(1), 70);
-    edAuftrZNr = PlaceDbEdit(p, "edAuftrZNr", src, "AuftrZNr", x + 74, row(1), 80);
-    edAnrede = PlaceDbEdit(p, "edAnrede", src, "Anrede", x + 158, row(1), 119);
+    PlaceLabel(p, "lRech", "RgNr/ ZusatzNr/ Anrede", 8, RowTop(1), lw);
+    edRech = PlaceDbEdit(p, "edRech", src, "Rechnung", x, RowTop(1), 70);
+    edAuftrZNr = PlaceDbEdit(p, "edAuftrZNr", src, "AuftrZNr", x + 74, RowTop(1), 80);
+    edAnrede = PlaceDbEdit(p, "edAnrede", src, "Anrede", x + 158, RowTop(1), 119);
     btRechNr = smallButton(p, "btRechNr", "Rechnung Nr. einfügen", "Nr");
-    btRechNr->setGeometry(x + 309, row(1), 26, kRowHeight);
+    btRechNr->setGeometry(x + 309, RowTop(1), 26, kRowHeight);
     wire(btRechNr, "btRechNr");
 
-    PlaceLabel(p, "lAdrNr", "AdrNr/ Firma", 8, row(2), lw);
-    edAdrNr = PlaceDbEdit(p, "edAdrNr", src, "AdrNr", x, row(2), 70);
-    edFirma = PlaceDbEdit(p, "edFirma", src, "Firma", x + 74, row(2), 203);
+    PlaceLabel(p, "lAdrNr", "AdrNr/ Firma", 8, RowTop(2), lw);
+    edAdrNr = PlaceDbEdit(p, "edAdrNr", src, "AdrNr", x, RowTop(2), 70);
+    edFirma = PlaceDbEdit(p, "edFirma", src, "Firma", x + 74, RowTop(2), 203);
     btAdrToAufNr = smallButton(p, "btAdrToAufNr", "Adresse neu übertragen", {}, QStyle::SP_BrowserReload);
-    btAdrToAufNr->setGeometry(x + 280, row(2), 26, kRowHeight);
+    btAdrToAufNr->setGeometry(x + 280, RowTop(2), 26, kRowHeight);
     connect(btAdrToAufNr, &QToolButton::clicked, this, [this] { RunGuarded([this] { btAdrToAufNrClick(); }); });
     btAdrCopy = smallButton(p, "btAdrCopy", "Adresse in Zwischenablage", {}, QStyle::SP_FileDialogDetailedView);
-    btAdrCopy->setGeometry(x + 309, row(2), 26, kRowHeight);
+    btAdrCopy->setGeometry(x + 309, RowTop(2), 26, kRowHeight);
     wire(btAdrCopy, "btAdrCopy");
 
-    PlaceLabel(p, "lVorname", "Vorname/Name", 8, row(3), lw);
-    edVorname = PlaceDbEdit(p, "edVorname", src, "Vorname", x, row(3), 140);
-    edName = PlaceDbEdit(p, "edName", src, "Name", x + 144, row(3), 191);
-    PlaceLabel(p, "lZusatz", "Zusatz", 8, row(4), lw);
-    edZusatz = PlaceDbEdit(p, "edZusatz", src, "Zusatz", x, row(4), 335);
-    PlaceLabel(p, "lStrasse", "Strasse", 8, row(5), lw);
-    edStrasse = PlaceDbEdit(p, "edStrasse", src, "Strasse", x, row(5), 335);
-    PlaceLabel(p, "lLand", "Land/ PLZ/ Ort", 8, row(6), lw);
-    edLand = PlaceDbEdit(p, "edLand", src, "Land", x, row(6), 50);
-    edPLZ = PlaceDbEdit(p, "edPLZ", src, "PLZ", x + 54, row(6), 66);
-    edOrt = PlaceDbEdit(p, "edOrt", src, "Ort", x + 124, row(6), 211);
+    PlaceLabel(p, "lVorname", "Vorname/Name", 8, RowTop(3), lw);
+    edVorname = PlaceDbEdit(p, "edVorname", src, "Vorname", x, RowTop(3), 140);
+    edName = PlaceDbEdit(p, "edName", src, "Name", x + 144, RowTop(3), 191);
+    PlaceLabel(p, "lZusatz", "Zusatz", 8, RowTop(4), lw);
+    edZusatz = PlaceDbEdit(p, "edZusatz", src, "Zusatz", x, RowTop(4), 335);
+    PlaceLabel(p, "lStrasse", "Strasse", 8, RowTop(5), lw);
+    edStrasse = PlaceDbEdit(p, "edStrasse", src, "Strasse", x, RowTop(5), 335);
+    PlaceLabel(p, "lLand", "Land/ PLZ/ Ort", 8, RowTop(6), lw);
+    edLand = PlaceDbEdit(p, "edLand", src, "Land", x, RowTop(6), 50);
+    edPLZ = PlaceDbEdit(p, "edPLZ", src, "PLZ", x + 54, RowTop(6), 66);
+    edOrt = PlaceDbEdit(p, "edOrt", src, "Ort", x + 124, RowTop(6), 211);
 
     // The detail tabs: only "Datum/Text" is shown.
     const int rx = x + 347;
     pcDetail = new QTabWidget(p);
     pcDetail->setObjectName("pcDetail");
-    pcDetail->setGeometry(rx, 2, 285, row(5) - 2);
+    pcDetail->setGeometry(rx, 2, 285, RowTop(5) - 2);
     auto *tab = new QWidget;
     tab->setObjectName("tabDatumText");
     pcDetail->addTab(tab, "Datum/Text");
     PlaceLabel(tab, "lDatum", "Datum", 6, 6, 60);
     eDatumRg = PlaceDbEdit(tab, "eDatumRg", src, "Datum", 92, 6, 100);
-    PlaceLabel(tab, "lDatErl", "Erledigt", 6, 6 + kRowStep, 60);
-    eDatErlRg = PlaceDbEdit(tab, "eDatErlRg", src, "DatErl", 92, 6 + kRowStep, 100);
-    DBMemo1 = PlaceDbMemo(tab, "DBMemo1", src, "Text", QRect(6, 6 + 2 * kRowStep, 269, 66));
+    PlaceLabel(tab, "lDatErl", "Erledigt", 6, RowTop(1), 60);
+    eDatErlRg = PlaceDbEdit(tab, "eDatErlRg", src, "DatErl", 92, RowTop(1), 100);
+    DBMemo1 = PlaceDbMemo(tab, "DBMemo1", src, "Text", QRect(6, RowTop(2), 269, 66));
     pcDetail->setCurrentIndex(0);
 
-    PlaceLabel(p, "lTotalCaption", "Total", rx, row(5) + 4, 45);
+    PlaceLabel(p, "lTotalCaption", "Total", rx, RowTop(5) + 4, 45);
     lTotal = new QLabel(p);
     lTotal->setObjectName("lTotal");
-    lTotal->setGeometry(rx + 48, row(5) + 2, 150, kRowHeight + 4);
+    lTotal->setGeometry(rx + 48, RowTop(5) + 2, 150, kRowHeight + 4);
     lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lTotal->setFrameShape(QFrame::StyledPanel);
     QFont tf = lTotal->font();
     tf.setBold(true);
     tf.setPointSizeF(tf.pointSizeF() * 1.2);
     lTotal->setFont(tf);
-    eTotal = PlaceDbEdit(p, "eTotal", src, "Total", rx + 48, row(5) + 2, 150);
+    eTotal = PlaceDbEdit(p, "eTotal", src, "Total", rx + 48, RowTop(5) + 2, 150);
     eTotal->hide();
     connect(eTotal, &QLineEdit::textChanged, this, [this] { eTotalChange(); });
     btSumme = smallButton(p, "btSumme", "Neu berechnen", "=");
-    btSumme->setGeometry(rx + 202, row(5) + 4, 26, kRowHeight);
+    btSumme->setGeometry(rx + 202, RowTop(5) + 4, 26, kRowHeight);
     wire(btSumme, "btSumme");
 
     auto *okBar = new QWidget(p);
     okBar->setObjectName("pOk");
-    okBar->setGeometry(rx, row(6) + 4, 285, 30);
+    okBar->setGeometry(rx, RowTop(6) + 4, 285, 30);
     auto *okLayout = new QHBoxLayout(okBar);
     okLayout->setContentsMargins(0, 0, 0, 0);
     okLayout->addStretch(1);
@@ -349,7 +344,6 @@ void TFormAuftrag::buildPositions()
     fPos = new TDBFrame(pPos);
     fPos->setObjectName("PosGrid");
     fPos->exec(&DBM->aPos, kPositionColumns);
-    fPos->model()->setAmountFields({"Preis", "Total"});
     fPos->ReadOnly(false);
     fPos->GridMut(false); // edited in the strip above the grid, never in place
     fPos->DBNavi->ExportFelder = kPositionColumns;
@@ -385,8 +379,6 @@ void TFormAuftrag::buildPositionStrip()
     }
     for (QLineEdit *num : {edMenge, edPreis, edRabatt, edTotal})
         num->setAlignment(Qt::AlignRight);
-    for (QLineEdit *amount : {edPreis, edTotal})
-        amount->findChild<DbControlBinding *>()->setAmount(true);
     stripLabel(p, "lMwStC", "MwStC", 201, 60);
     edMwSt = new QComboBox(p);
     edMwSt->setObjectName("edMwSt");

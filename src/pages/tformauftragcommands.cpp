@@ -6,10 +6,10 @@
 #include "articletakeover.h"
 #include "calculator.h"
 #include "dbact.h"
-#include "dbcontrols.h"
 #include "errors.h"
 #include "extrafields.h"
 #include "invoicecommands.h"
+#include "lookupcombo.h"
 #include "tdbform.h"
 #include "tdbframe.h"
 #include "tdbm.h"
@@ -40,11 +40,8 @@ void TFormAuftrag::init()
     ePosText1->setFixedHeight(textHeight);
     pAufPos->setFixedHeight(ePosText1->y() + textHeight + 4);
     fPos->PanelTop->setFixedHeight(pAufPos->height());
-    dbAct(&DBM->aTitel, "refresh", 1);
-    dbAct(&DBM->aMwst, "refresh", 1);
     for (QComboBox *combo : {dbTitelCom1, edMwSt})
-        if (auto *binding = combo->findChild<DbControlBinding *>())
-            binding->fillLookup(); // titles and VAT codes added since
+        RefreshLookupCombo(combo);
     if (!m_layoutSet && DBM->aPos.active()) {
         // Room for the description, until the user's own layout (read after it) says otherwise.
         m_layoutSet = true;
@@ -110,9 +107,7 @@ void TFormAuftrag::btClick(const QString &name)
             QApplication::clipboard()->setText(block);
     } else if (name == "btTitle") {
         DBForm->execModal("Titel", &DBM->aTitel, "Text", false);
-        dbAct(&DBM->aTitel, "refresh", 1);
-        if (auto *binding = dbTitelCom1->findChild<DbControlBinding *>())
-            binding->fillLookup();
+        RefreshLookupCombo(dbTitelCom1);
     } else if (name == "btSearch") {
         if (SearAuftr)
             SearAuftr->showSearch();

@@ -1,0 +1,15 @@
+#include "lookupcombo.h"
+
+#include "dbact.h"
+#include "dbcontrols.h"
+
+#include <QComboBox>
+
+void RefreshLookupCombo(QComboBox *combo)
+{
+    auto *binding = combo->findChild<DbControlBinding *>();
+    if (!binding || !binding->lookup())
+        return;
+    dbAct(binding->lookup(), "refresh", 1);
+    binding->fillLookup();
+}
