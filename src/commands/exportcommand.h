@@ -1,7 +1,8 @@
 #pragma once
-// The command line's table export: every record of a table the program opens (Auftrag, Pos,
-// Artikel, Adresse, ...) written to a file in the form its extension chooses, through the same
-// path as the navigator's export, without a window. Only that table and the small ones are read.
+// The command line's table export: every record of a table the data module opens (Auftrag,
+// Pos, Artikel, Adresse, ...: its word in TDBM::tables) written to a file in the form its
+// extension chooses, through the same path as the navigator's export, without a window. Only
+// that table and the small ones are read.
 
 #include <QString>
 

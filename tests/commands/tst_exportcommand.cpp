@@ -177,7 +177,7 @@ void TstExportCommand::everyTableTheModuleOpens()
             QCOMPARE(QFile::exists(csv), opened);
         }
     }
-    // The settings table, which the command line once refused, holds the database's version.
+    // The settings table is one of them: it holds the database's version.
     QVERIFY(m_box->readFile("Ini.csv").contains("Version"));
     QCOMPARE(words, (QStringList{"Ini", "Firma", "Auftrag", "Pos", "MwSt", "Titel", "Artikel", "Adresse", "Kontxt"}));
 }
