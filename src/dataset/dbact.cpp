@@ -1,5 +1,6 @@
 #include "dbact.h"
 
+#include "commandtable.h"
 #include "errors.h"
 #include "messages.h"
 #include "texts.h"
@@ -10,9 +11,6 @@ using db::Dataset;
 using db::DatasetState;
 
 namespace {
-const QString kAfterPost = QStringLiteral("refreshx");
-const QString kNewRecordMode = QStringLiteral("app");
-
 bool editing(const Dataset &ds)
 {
     return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
@@ -23,124 +21,177 @@ bool hasPending(const Dataset &ds)
     return editing(ds) || ds.changeCount() > 0;
 }
 
-// The work of one command; the answer, or an exception.
-bool run(Dataset &ds, QString cmd)
+// The work of each command: the answer, or an exception.
+
+bool open(Dataset &ds)
 {
-    if (cmd == "open") {
-        ds.open();
-        return ds.active();
-    }
-    if (cmd == "reopen") {
-        ds.close();
-        ds.open();
-        return ds.active();
-    }
-    if (cmd == "reopenx") {
-        Dataset::BookmarkPtr here;
-        if (ds.active()) {
-            here = ds.bookmark();
-            ds.close();
-        }
-        ds.open();
-        try {
-            if (here)
-                ds.gotoBookmark(here);
-        } catch (const Error &) {
-        }
-        return ds.active();
-    }
-    if (!ds.active())
-        return false;
-    if (cmd == "can" || cmd == "cancel") {
-        ds.cancel();
-        return true;
-    }
-    if (cmd == "refresh" || cmd == "refreshx") {
-        ds.refresh();
-        return ds.active();
-    }
-    if (cmd == "first") {
-        if (ds.bof())
-            return false;
-        ds.first();
-        return true;
-    }
-    if (cmd == "prior") {
-        if (ds.bof())
-            return false;
-        ds.prior();
-        return !ds.bof();
-    }
-    if (cmd == "next") {
-        if (ds.eof())
-            return false;
-        ds.next();
-        return !ds.eof();
-    }
-    if (cmd == "last") {
-        if (ds.eof())
-            return false;
-        ds.last();
-        return true;
-    }
-    if (cmd == "edit" || cmd == "update" || cmd == "editadd" || cmd == "editnew") {
-        if (!ds.canModify())
-            return false;
-        if (editing(ds))
-            return true;
-        if (!ds.isEmpty()) {
-            ds.edit();
-            return true;
-        }
-        if (cmd == "edit" || cmd == "update")
-            return false;
-        cmd = kNewRecordMode;
-    }
-    if (cmd == "new")
-        cmd = kNewRecordMode;
-    if (cmd == "ins" || cmd == "insert") {
-        if (!ds.canModify())
-            return false;
-        ds.insert();
-        return true;
-    }
-    if (cmd == "add" || cmd == "app" || cmd == "append" || cmd == "neu" || cmd == "editadd") {
-        if (!ds.canModify())
-            return false;
-        ds.append();
-        return true;
-    }
-    if (cmd == "pos" || cmd == "post") {
-        if (editing(ds))
-            ds.post();
-        return !editing(ds);
-    }
-    if (cmd == "postx") {
-        ds.updateRecord(); // typed text still in a control counts as a change
-        const bool posts = ds.state() == DatasetState::Edit || (ds.state() == DatasetState::Insert && ds.modified());
-        if (!posts)
-            return false;
-        ds.post();
-        return true;
-    }
-    if (cmd == "del" || cmd == "del1") {
-        if (!ds.canModify() || ds.isEmpty())
-            return false;
-        if (cmd == "del" && DlgBox(Tr("dbMod.q_del_rec", "Datensatz löschen?"), "q") != "ok")
-            return false;
-        ds.del();
-        return true;
-    }
-    return false;
+    ds.open();
+    return ds.active();
 }
 
-const QStringList &knownWords()
+bool reopen(Dataset &ds)
 {
-    static const QStringList words = {"open", "reopen", "reopenx", "can", "cancel", "refresh", "refreshx",
-                                      "first", "prior", "next", "last", "edit", "update", "editadd", "editnew",
-                                      "new", "ins", "insert", "add", "app", "append", "neu", "pos", "post",
-                                      "postx", "del", "del1"};
-    return words;
+    ds.close();
+    return open(ds);
+}
+
+// Opened again on the record it showed, when that is still there.
+bool reopenHere(Dataset &ds)
+{
+    Dataset::BookmarkPtr here;
+    if (ds.active()) {
+        here = ds.bookmark();
+        ds.close();
+    }
+    ds.open();
+    try {
+        if (here)
+            ds.gotoBookmark(here);
+    } catch (const Error &) {
+    }
+    return ds.active();
+}
+
+bool cancel(Dataset &ds)
+{
+    ds.cancel();
+    return true;
+}
+
+bool refresh(Dataset &ds)
+{
+    ds.refresh();
+    return ds.active();
+}
+
+bool first(Dataset &ds)
+{
+    if (ds.bof())
+        return false;
+    ds.first();
+    return true;
+}
+
+bool prior(Dataset &ds)
+{
+    if (ds.bof())
+        return false;
+    ds.prior();
+    return !ds.bof();
+}
+
+bool next(Dataset &ds)
+{
+    if (ds.eof())
+        return false;
+    ds.next();
+    return !ds.eof();
+}
+
+bool last(Dataset &ds)
+{
+    if (ds.eof())
+        return false;
+    ds.last();
+    return true;
+}
+
+bool insert(Dataset &ds)
+{
+    if (!ds.canModify())
+        return false;
+    ds.insert();
+    return true;
+}
+
+bool append(Dataset &ds)
+{
+    if (!ds.canModify())
+        return false;
+    ds.append();
+    return true;
+}
+
+// Edits the current record; in an empty table, edit refuses and editadd appends one.
+bool edit(Dataset &ds)
+{
+    if (!ds.canModify())
+        return false;
+    if (editing(ds))
+        return true;
+    if (ds.isEmpty())
+        return false;
+    ds.edit();
+    return true;
+}
+
+bool editOrAppend(Dataset &ds)
+{
+    return edit(ds) || (ds.isEmpty() && append(ds));
+}
+
+bool post(Dataset &ds)
+{
+    if (editing(ds))
+        ds.post();
+    return !editing(ds);
+}
+
+// Posts only an edit, or a new record something was typed into.
+bool postChanged(Dataset &ds)
+{
+    ds.updateRecord(); // typed text still in a control counts as a change
+    const bool posts = ds.state() == DatasetState::Edit || (ds.state() == DatasetState::Insert && ds.modified());
+    if (!posts)
+        return false;
+    ds.post();
+    return true;
+}
+
+bool deleteUnasked(Dataset &ds)
+{
+    if (!ds.canModify() || ds.isEmpty())
+        return false;
+    ds.del();
+    return true;
+}
+
+bool deleteAsked(Dataset &ds)
+{
+    if (!ds.canModify() || ds.isEmpty())
+        return false;
+    if (DlgBox(Tr("dbMod.q_del_rec", "Datensatz löschen?"), "q") != "ok")
+        return false;
+    return deleteUnasked(ds);
+}
+
+struct Command {
+    bool (*run)(Dataset &);
+    bool onClosed = false; // runs on a closed dataset too (else: false there)
+};
+
+const CommandTable<Command> &commands()
+{
+    static const CommandTable<Command> table = {
+        {{"open"}, {open, true}},
+        {{"reopen"}, {reopen, true}},
+        {{"reopenx"}, {reopenHere, true}},
+        {{"can", "cancel"}, {cancel}},
+        {{"refresh", "refreshx", "apost"}, {refresh}}, // apost: the refresh after a post
+        {{"first"}, {first}},
+        {{"prior"}, {prior}},
+        {{"next"}, {next}},
+        {{"last"}, {last}},
+        {{"edit", "update"}, {edit}},
+        {{"editadd", "editnew"}, {editOrAppend}},
+        {{"ins", "insert"}, {insert}},
+        {{"new", "add", "app", "append", "neu"}, {append}},
+        {{"pos", "post"}, {post}},
+        {{"postx"}, {postChanged}},
+        {{"del"}, {deleteAsked}},
+        {{"del1"}, {deleteUnasked}},
+    };
+    return table;
 }
 } // namespace
 
@@ -156,34 +207,39 @@ QStringList &dbErrorLog()
     return log;
 }
 
+QStringList dbActWords()
+{
+    return commands().words();
+}
+
 bool dbAct(Dataset *dataset, const QString &command, int errorMode)
 {
     dbLastError().clear();
     if (!dataset || command.isEmpty())
         return false;
-    QString cmd = command.toLower();
-    if (cmd == "apost")
-        cmd = kAfterPost;
-    if (!knownWords().contains(cmd))
+    const Command *cmd = commands().find(command.toLower());
+    if (!cmd)
         return false;
     try {
-        return run(*dataset, cmd);
+        if (!cmd->onClosed && !dataset->active())
+            return false;
+        return cmd->run(*dataset);
     } catch (const Error &e) {
         dbLastError() = e.message();
         dbErrorLog().append(e.message());
         switch (errorMode) {
-        case -1:
+        case OnErrorCancel:
             try {
                 dataset->cancel();
             } catch (const Error &) {
             }
             break;
-        case 1:
+        case OnErrorShow:
             if (!dynamic_cast<const ReportedError *>(&e))
                 ShowError(e.message());
             break;
-        case 2:
-            throw; // as raised: a caller stops a run of records at a lock not taken
+        case OnErrorRaise:
+            throw;
         default: break;
         }
         return false;

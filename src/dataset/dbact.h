@@ -1,14 +1,26 @@
 #pragma once
 // The command interpreter through which every user action on a dataset runs: a word ("next",
 // "edit", "post", "del", ...) carried out with the guards, confirmations and error handling
-// every page relies on. Error modes: 0 silent, -1 cancel, 1 error box, 2 raise.
+// every page relies on.
 
 #include "dataset.h"
 
 #include <QString>
 #include <QStringList>
 
-bool dbAct(db::Dataset *dataset, const QString &command, int errorMode = 0);
+// What dbAct does when its command fails. The failure's text goes to dbLastError and the log
+// in every mode; the numbers are those callers have always passed.
+enum DbActOnError : int {
+    OnErrorSilent = 0,  // answered false, nothing more
+    OnErrorCancel = -1, // the edit is cancelled: the record is back at its stored values
+    OnErrorShow = 1,    // told in an error box (unless told already on the way)
+    OnErrorRaise = 2,   // raised as it came: a caller stops a run of records at a lock not taken
+};
+
+// Runs a command word (in any case); false for a word it does not know.
+bool dbAct(db::Dataset *dataset, const QString &command, int errorMode = OnErrorSilent);
+// The words dbAct knows, in lower case.
+QStringList dbActWords();
 // Posts when there is something to post; see the error handling in the implementation.
 bool dbPostIf(db::Dataset *dataset, bool cancelOnError, bool reraise);
 bool dbNewRec(db::Dataset *dataset);

@@ -187,7 +187,7 @@ void ImportVCards(db::Dataset *ds, const VCardMap &map, const QString &text, int
         if (values.isEmpty())
             continue; // nothing of it would reach the table
         const QString who = cardTitle(number, values);
-        if (!dbAct(ds, "new", 2))
+        if (!dbAct(ds, "new", OnErrorRaise))
             throw Error(QStringLiteral("Die Tabelle nimmt keine neuen Datensätze an."));
         QStringList told;
         try {
@@ -197,7 +197,7 @@ void ImportVCards(db::Dataset *ds, const VCardMap &map, const QString &text, int
                     VCardSetVal(ds, map, item, values[item]);
                     tellCut(ds, map, item, values[item], who, told);
                 }
-            dbAct(ds, "post", 2);
+            dbAct(ds, "post", OnErrorRaise);
         } catch (const Error &) {
             dbAct(ds, "cancel");
             throw;

@@ -229,7 +229,7 @@ bool TdbMemoForm::run(const QString &title, bool fresh)
 bool TdbMemoForm::writeBack(db::Dataset *ds, const QString &fieldName, DbControlBinding *binding)
 {
     try {
-        if (!ds || !dbAct(ds, "edit", 2))
+        if (!ds || !dbAct(ds, "edit", OnErrorRaise))
             throw Error(trd("e_no_edit", "Der Datensatz kann nicht geändert werden."));
         db::Field *field = ds->fieldByName(fieldName);
         QString text = mText->toPlainText();

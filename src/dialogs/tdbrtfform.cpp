@@ -366,10 +366,10 @@ void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld, const QString &what)
         RunGuarded([this] { m_binding->store(); });
     unbind();
     // A letterhead emptied to blanks leaves no formatting behind: the field becomes null.
-    if (blank && (hadText || changed) && dbAct(ds, "edit", 1))
+    if (blank && (hadText || changed) && dbAct(ds, "edit", OnErrorShow))
         ds->fieldByName(Feld)->clear();
     // A refused post is shown; the edit stays in the dataset, so nothing typed is lost.
-    dbAct(ds, "post", 1);
+    dbAct(ds, "post", OnErrorShow);
     setBt("ext");
 }
 
@@ -387,7 +387,7 @@ void TDBRtfForm::discardChanges(db::Dataset *ds)
     if (ds->state() != db::DatasetState::Edit && ds->state() != db::DatasetState::Insert)
         return;
     if (!m_wasEditing) {
-        dbAct(ds, "cancel", 1);
+        dbAct(ds, "cancel", OnErrorShow);
         return;
     }
     // Edits the caller began before stay; only this field goes back.
@@ -439,7 +439,7 @@ void TDBRtfForm::FileNew()
     QTextCharFormat f;
     f.setFont(rtfedit::defaultFont());
     Editor->setCurrentCharFormat(f);
-    if (db::Dataset *ds = dataset(); ds && dbAct(ds, "edit", 2))
+    if (db::Dataset *ds = dataset(); ds && dbAct(ds, "edit", OnErrorRaise))
         ds->fieldByName(m_field)->clear();
 }
 
@@ -447,7 +447,7 @@ void TDBRtfForm::loadFile(const QString &fileName)
 {
     const QByteArray bytes = rtfedit::readLetterheadFile(fileName);
     if (db::Dataset *ds = dataset())
-        dbAct(ds, "EditAdd", 2);
+        dbAct(ds, "EditAdd", OnErrorRaise);
     loadRichText(*Editor->document(), bytes, rtfedit::defaultFont());
     Editor->document()->setModified(true);
     setFileName(fileName);
@@ -527,7 +527,7 @@ void TDBRtfForm::InsertPicture()
         return;
     // Typing into the editor puts the dataset into edit state; a picture does likewise.
     if (db::Dataset *ds = dataset())
-        dbAct(ds, "EditAdd", 2);
+        dbAct(ds, "EditAdd", OnErrorRaise);
     rtfedit::insertPicture(*Editor, file);
     folder = QFileInfo(file).absolutePath();
     Editor->setFocus();

@@ -29,7 +29,7 @@ bool AddressToInvoiceByNumber(TDBM &dbm, const QString &typed)
         Msg(Tr("auftrag.w_no_adr", "Keine Adresse mit der Nummer %1.").arg(nr), "w");
         return false;
     }
-    if (!dbAct(&dbm.aAuftrag, "editadd", 2))
+    if (!dbAct(&dbm.aAuftrag, "editadd", OnErrorRaise))
         return false;
     dbCopyFields(addresses, &dbm.aAuftrag, kAddressToInvoice);
     return true;
@@ -38,7 +38,7 @@ bool AddressToInvoiceByNumber(TDBM &dbm, const QString &typed)
 void AddressToInvoice(TDBM &dbm, db::Dataset &addresses)
 {
     dbm.setAufFilter();
-    if (!dbAct(&dbm.aAuftrag, "editadd", 2))
+    if (!dbAct(&dbm.aAuftrag, "editadd", OnErrorRaise))
         return;
     dbCopyFields(&addresses, &dbm.aAuftrag, kAddressToInvoice);
 }
@@ -46,7 +46,7 @@ void AddressToInvoice(TDBM &dbm, db::Dataset &addresses)
 bool NewInvoiceFromAddress(TDBM &dbm, db::Dataset &addresses)
 {
     dbm.setAufFilter();
-    dbAct(&dbm.aAuftrag, "new", 2);
+    dbAct(&dbm.aAuftrag, "new", OnErrorRaise);
     if (dbCopyFields(&addresses, &dbm.aAuftrag, kAddressToInvoice) == 0) {
         dbm.aAuftrag.cancel();
         return false;

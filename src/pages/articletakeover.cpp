@@ -18,7 +18,7 @@ bool ArticleToPositionByNumber(TDBM &dbm, const QString &artNr, const QStringLis
     FilterLift lift(articles);
     if (!articles.locate("ArtikelNr", {nr}, true))
         return false;
-    if (!dbAct(&dbm.aPos, "editadd", 2))
+    if (!dbAct(&dbm.aPos, "editadd", OnErrorRaise))
         return false;
     QStringList items = {"Einheit", "MwstC", "Bezeichnung", "Preis", "Bemerkung->Text"};
     items += extraFields;
@@ -31,7 +31,7 @@ void NewPositionFromArticle(TDBM &dbm, db::Dataset &articles)
     db::Dataset &pos = dbm.aPos;
     // A position being typed is posted; a new one nothing was typed into is dropped.
     pos.checkBrowseMode();
-    dbAct(&pos, "new", 2);
+    dbAct(&pos, "new", OnErrorRaise);
     dbCopyFields(&articles, &pos, "*,Bemerkung->Text");
     pos.fieldByName("Menge")->setValue(1);
     pos.post();

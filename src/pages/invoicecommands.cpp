@@ -38,7 +38,7 @@ void InsertInvoiceNumber(TDBM &dbm)
     if (!invoices.active())
         return;
     const int next = dbm.nextInvoiceNumber();
-    if (!dbAct(&invoices, "editadd", 2))
+    if (!dbAct(&invoices, "editadd", OnErrorRaise))
         return;
     invoices.fieldByName("Rechnung")->setValue(next);
 }

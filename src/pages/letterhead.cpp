@@ -9,5 +9,5 @@ void EditLetterhead()
     if (!DBM || !DBM->aFirma.active() || !dbRtfForm)
         return;
     dbRtfForm->exec(&DBM->aFirma, "Briefkopf");
-    dbAct(&DBM->aFirma, "post", 2);
+    dbAct(&DBM->aFirma, "post", OnErrorRaise);
 }

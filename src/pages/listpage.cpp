@@ -66,7 +66,7 @@ void ListPage::init()
     if (DBFrame->dataset() != dataset()) // the address source may have changed its table
         showTable(dataset());
     if (!m_readJustNow)
-        dbAct(dataset(), "refresh", 1);
+        dbAct(dataset(), "refresh", OnErrorShow);
     DBFrame->DBNavi->setRecNo();
 }
 
@@ -74,13 +74,13 @@ void ListPage::btNewClick()
 {
     QWidget *edit = firstEdit();
     edit->setFocus();
-    dbAct(dataset(), "new", 2);
+    dbAct(dataset(), "new", OnErrorRaise);
     edit->setFocus();
 }
 
 void ListPage::btDelClick()
 {
-    dbAct(dataset(), "del", 2);
+    dbAct(dataset(), "del", OnErrorRaise);
 }
 
 void ListPage::postOnExit(bool cancelOnError)

@@ -101,11 +101,11 @@ void TFormArticle::Button17Click()
     if (!ds || !ds->active())
         return;
     db::Dataset *addresses = DBM->dbAdresse.dataset();
-    dbAct(addresses, "refresh", 1); // what others added since the address page was shown
+    dbAct(addresses, "refresh", OnErrorShow); // what others added since the address page was shown
     if (!DBForm->wahl("Adresse", addresses, kAddressColumns, true, dbGetStr(ds, "AdrNr")))
         return;
     const QString nr = dbGetStr(addresses, "AdrNr");
-    if (!dbAct(ds, "editadd", 2))
+    if (!dbAct(ds, "editadd", OnErrorRaise))
         return;
     ds->fieldByName("AdrNr")->setAsString(nr);
 }
@@ -116,7 +116,7 @@ bool TFormArticle::eventFilter(QObject *watched, QEvent *event)
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         RunGuarded([this] {
             db::Dataset *ds = dataset();
-            if (dbAct(ds, "editadd", 2))
+            if (dbAct(ds, "editadd", OnErrorRaise))
                 ds->fieldByName("MwstC")->setValue(QVariant());
         });
         return true;

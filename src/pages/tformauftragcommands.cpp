@@ -94,12 +94,12 @@ void TFormAuftrag::btClick(const QString &name)
     } else if (name == "btCancel") {
         CancelInvoiceAndPosition(*DBM);
     } else if (name == "btRefresh") {
-        dbAct(invoices, "refresh", 2);
-        dbAct(&DBM->aPos, "refresh", 2);
+        dbAct(invoices, "refresh", OnErrorRaise);
+        dbAct(&DBM->aPos, "refresh", OnErrorRaise);
     } else if (name == "btSumme") {
         DBM->recomputeHeader();
     } else if (name == "btDel") {
-        dbAct(invoices, "del", 2);
+        dbAct(invoices, "del", OnErrorRaise);
     } else if (name == "btRechNr") {
         InsertInvoiceNumber(*DBM);
     } else if (name == "btAdrCopy") {
@@ -149,7 +149,7 @@ bool TFormAuftrag::chooseAddress()
     db::Dataset *addresses = DBM->dbAdresse.dataset();
     if (!addresses || !addresses->active())
         return false;
-    dbAct(addresses, "refresh", 1); // what others added since the address page was shown
+    dbAct(addresses, "refresh", OnErrorShow); // what others added since the address page was shown
     DBForm->LoadPosVers = "Adr";
     return DBForm->wahl("Adresse", addresses, kAddressToInvoice, true);
 }
@@ -162,7 +162,7 @@ void TFormAuftrag::btNewClick(const QString &name)
         DBM->setAufFilter();
         if (edRech->isVisible())
             edRech->setFocus();
-        dbAct(&DBM->aAuftrag, "new", 2);
+        dbAct(&DBM->aAuftrag, "new", OnErrorRaise);
     } else if (name == "btNewAdr") {
         if (chooseAddress())
             NewInvoiceFromAddress(*DBM, *DBM->dbAdresse.dataset());
@@ -172,14 +172,14 @@ void TFormAuftrag::btNewClick(const QString &name)
 void TFormAuftrag::btPosNewClick()
 {
     edMenge->setFocus();
-    dbAct(&DBM->aPos, "new", 2);
+    dbAct(&DBM->aPos, "new", OnErrorRaise);
     edMenge->setFocus();
 }
 
 void TFormAuftrag::btPosArtClick()
 {
     db::Dataset *articles = &DBM->aArtikel;
-    dbAct(articles, "refresh", 1);
+    dbAct(articles, "refresh", OnErrorShow);
     DBForm->LoadPosVers = "Art";
     if (!DBForm->wahl("Artikel", articles, kArticleChoiceColumns, true))
         return;
@@ -272,7 +272,7 @@ bool TFormAuftrag::eventFilter(QObject *watched, QEvent *event)
     else if (watched == edMwSt && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         RunGuarded([] {
-            if (dbAct(&DBM->aPos, "editadd", 2))
+            if (dbAct(&DBM->aPos, "editadd", OnErrorRaise))
                 DBM->aPos.fieldByName("MwstC")->setValue(QVariant());
         });
         return true;

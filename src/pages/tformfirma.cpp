@@ -179,7 +179,7 @@ int TFormFirma::vatMode() const
 
 void TFormFirma::init()
 {
-    if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", 1))
+    if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", OnErrorShow))
         DBM->LoadParam();
     loadParams();
 }
@@ -188,7 +188,7 @@ void TFormFirma::form_exit()
 {
     RunGuarded([] {
         DBM->SaveParam();
-        dbAct(&DBM->aFirma, "post", 2);
+        dbAct(&DBM->aFirma, "post", OnErrorRaise);
     });
 }
 
@@ -197,7 +197,7 @@ void TFormFirma::btLogoClick()
     if (!DBM->aFirma.active())
         return;
     dbTool->Image(&DBM->aFirma, "Logo");
-    dbAct(&DBM->aFirma, "post", 2);
+    dbAct(&DBM->aFirma, "post", OnErrorRaise);
 }
 
 void TFormFirma::btKopfClick()

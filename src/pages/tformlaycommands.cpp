@@ -62,7 +62,7 @@ void TFormLay::showChosenPanel()
 
 void TFormLay::init()
 {
-    if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", 1))
+    if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", OnErrorShow))
         DBM->LoadParam();
     loadParams();
     showChosenPanel();
@@ -73,7 +73,7 @@ void TFormLay::form_exit()
     RunGuarded([this] {
         takeTypedFont();
         DBM->SaveParam();
-        dbAct(&DBM->aFirma, "post", 2);
+        dbAct(&DBM->aFirma, "post", OnErrorRaise);
     });
 }
 

@@ -33,7 +33,7 @@ bool TfRep::postAndRecompute()
 {
     // An invoice never prints without what is on screen: a failed post stops the print.
     for (db::Dataset *ds : {&m_dbm.aFirma, &m_dbm.aPos, &m_dbm.aAuftrag})
-        if (ds->active() && !dbAct(ds, "post", 1))
+        if (ds->active() && !dbAct(ds, "post", OnErrorShow))
             return false;
     try {
         m_dbm.recomputeHeader();

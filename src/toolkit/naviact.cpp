@@ -44,17 +44,17 @@ void TDBNavi::Act(const QString &name)
     if (cmd == "rec") {
         actRecNo();
     } else if (cmd == "first" || cmd == "prior" || cmd == "next" || cmd == "last" || cmd == "cancel") {
-        dbAct(ds, cmd, 0);
+        dbAct(ds, cmd, OnErrorSilent);
     } else if (cmd == "post") {
-        dbAct(ds, "post", 2);
+        dbAct(ds, "post", OnErrorRaise);
     } else if (cmd == "refresh") {
-        dbAct(ds, "refreshx", 0);
+        dbAct(ds, "refreshx", OnErrorSilent);
     } else if (cmd == "insert") {
-        dbAct(ds, "new", 2);
+        dbAct(ds, "new", OnErrorRaise);
     } else if (cmd == "update") {
-        dbAct(ds, "edit", 2);
+        dbAct(ds, "edit", OnErrorRaise);
     } else if (cmd == "delete") {
-        dbAct(ds, "del", 2);
+        dbAct(ds, "del", OnErrorRaise);
     } else if (cmd == "search") {
         dbTool->Search(ds, ExportFelder, {});
     } else if (cmd == "filter") {

@@ -191,7 +191,7 @@ bool TDBForm::DBedit(const QString &Titel, db::Dataset *ds, const QString &Felde
 
 void TDBForm::btCancelClick()
 {
-    dbAct(dataset(), "cancel", 0);
+    dbAct(dataset(), "cancel", OnErrorSilent);
     reject();
 }
 
@@ -231,7 +231,7 @@ void TDBForm::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     // Leaving the window posts what was typed; a refused post stays in edit state.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && !m_closing)
-        dbAct(dataset(), "post", 0);
+        dbAct(dataset(), "post", OnErrorSilent);
 }
 
 void TDBForm::done(int result)
@@ -240,7 +240,7 @@ void TDBForm::done(int result)
         return;
     m_closing = true;
     // A record that cannot be posted keeps the window open; the error box says why.
-    const bool posted = !dataset() || !dataset()->active() || dbAct(dataset(), "post", 1);
+    const bool posted = !dataset() || !dataset()->active() || dbAct(dataset(), "post", OnErrorShow);
     m_closing = false;
     if (!posted)
         return;

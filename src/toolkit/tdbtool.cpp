@@ -86,7 +86,7 @@ std::pair<QWidget *, QWidget *> TdbTool::addEditorButtons(QHBoxLayout *row, cons
 
 bool TdbTool::startEditing(db::Dataset *dataset)
 {
-    if (dbAct(dataset, "editadd", 2))
+    if (dbAct(dataset, "editadd", OnErrorRaise))
         return true;
     Msg(Tr("TdbTool.e_read_only", "Der Datensatz kann nicht geändert werden."), "e");
     return false;

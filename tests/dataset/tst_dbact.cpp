@@ -21,6 +21,7 @@ private slots:
     void init() { useGermanFormats(); }
     void navigation();
     void unknownAndMissing();
+    void everyWordOnce();
     void editWords();
     void newWordsAnyCase_data();
     void newWordsAnyCase();
@@ -62,6 +63,23 @@ void TstDbAct::unknownAndMissing()
     QVERIFY(!dbAct(ds.get(), ""));
     QVERIFY(!dbAct(nullptr, "next"));
     QVERIFY(!dbAct(ds.get(), "nex")); // no abbreviations
+}
+
+void TstDbAct::everyWordOnce()
+{
+    // The command table is the list of known words: none lost, none added, none in two rows
+    // (the second would never be reached).
+    QStringList expected = {"open", "reopen", "reopenx", "can", "cancel", "refresh", "refreshx", "apost",
+                            "first", "prior", "next", "last", "edit", "update", "editadd", "editnew",
+                            "new", "ins", "insert", "add", "app", "append", "neu", "pos", "post",
+                            "postx", "del", "del1"};
+    QStringList words = dbActWords();
+    expected.sort();
+    words.sort();
+    QCOMPARE(words, expected);
+    auto ds = makeTable(kRows);
+    QVERIFY(dbAct(ds.get(), "APost")); // the refresh after a post, in any case
+    QCOMPARE(dbLastError(), QString());
 }
 
 void TstDbAct::editWords()
