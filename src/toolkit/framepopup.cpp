@@ -2,6 +2,7 @@
 // and the memo, image and blob editors of the data tool window.
 #include "tdbframe.h"
 
+#include "commandtable.h"
 #include "datasetmodel.h"
 #include "dbcontrols.h"
 #include "errors.h"
@@ -78,35 +79,47 @@ void TDBFrame::preparePopup()
     set("mnMemo", cField && (cField->kind() == db::FieldKind::Memo || cField->kind() == db::FieldKind::FormattedMemo));
 }
 
+const CommandTable<TDBFrame::PopupCommand> &TDBFrame::popupCommands()
+{
+    using Ds = db::Dataset *;
+    static const CommandTable<PopupCommand> table = {
+        {{"copy"},
+         [](TDBFrame &f, Ds) {
+             QGuiApplication::clipboard()->setText(f.cField->onGetText ? f.cField->displayText()
+                                                                       : f.cField->asString());
+         }},
+        {{"insert"}, [](TDBFrame &f, Ds) { f.pasteIntoCell(); }},
+        {{"filter"},
+         [](TDBFrame &f, Ds ds) {
+             if (dbTool->FieldFilter(ds, f.DBNavi->ExportFelder, f.cField->name()))
+                 f.DBNavi->reapplyBaseFilter();
+         }},
+        {{"filval"}, [](TDBFrame &f, Ds) { f.filterByValue("="); }},
+        {{"filnoval"}, [](TDBFrame &f, Ds) { f.filterByValue("<>"); }},
+        // the navigator's own command, base filter and all
+        {{"filterdel"}, [](TDBFrame &f, Ds) { f.DBNavi->Act("filterdel"); }},
+        {{"memo"}, [](TDBFrame &f, Ds ds) { dbTool->Memo(ds, f.cField->name(), f.m_readOnly); }},
+        {{"image"}, [](TDBFrame &f, Ds ds) { dbTool->Image(ds, f.cField->name()); }},
+        {{"blob"}, [](TDBFrame &f, Ds ds) { dbTool->Blob(ds, f.cField->name()); }},
+    };
+    return table;
+}
+
+QStringList TDBFrame::commandWords()
+{
+    return popupCommands().words();
+}
+
 void TDBFrame::Act(const QString &command)
 {
     QString cmd = command;
     if (cmd.startsWith("mn"))
         cmd.remove(0, 2);
-    cmd = cmd.toLower();
     db::Dataset *ds = dataset();
     if (!ds || !ds->active() || !cField)
         return;
-    if (cmd == "copy") {
-        QGuiApplication::clipboard()->setText(cField->onGetText ? cField->displayText() : cField->asString());
-    } else if (cmd == "insert") {
-        pasteIntoCell();
-    } else if (cmd == "filter") {
-        if (dbTool->FieldFilter(ds, DBNavi->ExportFelder, cField->name()))
-            DBNavi->reapplyBaseFilter();
-    } else if (cmd == "filval") {
-        filterByValue("=");
-    } else if (cmd == "filnoval") {
-        filterByValue("<>");
-    } else if (cmd == "filterdel") {
-        DBNavi->Act("filterdel"); // the navigator's own command, base filter and all
-    } else if (cmd == "memo") {
-        dbTool->Memo(ds, cField->name(), m_readOnly);
-    } else if (cmd == "image") {
-        dbTool->Image(ds, cField->name());
-    } else if (cmd == "blob") {
-        dbTool->Blob(ds, cField->name());
-    }
+    if (const PopupCommand *run = popupCommands().find(cmd.toLower()))
+        (*run)(*this, ds);
 }
 
 void TDBFrame::filterByValue(const QString &op)

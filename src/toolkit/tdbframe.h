@@ -18,6 +18,8 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTableView;
+template <typename Handler>
+class CommandTable;
 
 class TDBFrame : public QWidget {
     Q_OBJECT
@@ -63,7 +65,10 @@ public:
     void setMaxWidth(int max);
 
     void onShow();
+    // Runs a command of the cell menu ("mnFilVal", "filval"; any case) on cField.
     void Act(const QString &command);
+    // The words Act knows, without "mn", in lower case.
+    static QStringList commandWords();
     void CloseMemo();
     // Shows the memo panel below the grid, bound to that memo field of the table.
     void ShowMemo(const QString &field);
@@ -85,6 +90,8 @@ private:
     void rebuildColumns(const QStringList &names, const QList<int> &widths);
     int defaultWidth(int column) const;
     void buildPopup();
+    using PopupCommand = void (*)(TDBFrame &, db::Dataset *);
+    static const CommandTable<PopupCommand> &popupCommands();
     void pasteIntoCell();
     void filterByValue(const QString &op);
 

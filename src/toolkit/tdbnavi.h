@@ -45,8 +45,11 @@ public:
     void ReadOnly(bool readOnly, int noRestack = 0);
     void setBtnPos();
 
-    // Runs the command of a button or menu item; errors of mode-2 commands are raised.
+    // Runs the command of a button or menu item ("btNext", "mnDelAll", "next"; any case); errors
+    // of the commands that raise (post, insert, update, delete) are raised.
     void Act(const QString &name);
+    // The words Act knows, without "bt" or "mn", in lower case.
+    static QStringList commandWords();
     // What a click does: Act through the error handler.
     void Click(const QString &name);
     // Replaces what the insert button does (the grid frame moves the focus out first).

@@ -100,6 +100,7 @@ private slots:
     void neverShownGridKeepsStoredLayout();
     void titleClickSearches();
     void clickAfterDragIsAClick();
+    void everyMenuItemHasItsCommand();
     void popupVisibility_data();
     void popupVisibility();
     void filterByExactValue_data();
@@ -322,6 +323,27 @@ void TstTDBFrame::popupVisibility()
             names.append("mnMemo");
         QCOMPARE(names.join(','), shown);
     }
+}
+
+void TstTDBFrame::everyMenuItemHasItsCommand()
+{
+    // The cell menu's table is its list of known words, and every item of the menu is in it.
+    QStringList expected = {"copy", "insert", "filter", "filval", "filnoval", "filterdel", "memo", "image", "blob"};
+    QStringList words = TDBFrame::commandWords();
+    expected.sort();
+    words.sort();
+    QCOMPARE(words, expected);
+    TDBFrame f;
+    QList<QAction *> items = f.mPop->actions();
+    items += f.mPop->findChild<QMenu *>("mFilter")->actions();
+    int commands = 0;
+    for (const QAction *a : items) {
+        if (a->menu())
+            continue; // the filter submenu itself
+        QVERIFY2(words.contains(a->objectName().mid(2).toLower()), qPrintable(a->objectName()));
+        ++commands;
+    }
+    QCOMPARE(commands, expected.size());
 }
 
 void TstTDBFrame::filterByExactValue_data()

@@ -69,6 +69,7 @@ private slots:
     void cleanupTestCase() { delete dbTool; }
     void init() { useGermanFormats(); }
     void hintsAreNamesAndTips();
+    void everyItemHasItsCommand();
     void setAct_data();
     void setAct();
     void startsAsTheBarIsBuilt();
@@ -104,6 +105,34 @@ void TstTDBNavi::hintsAreNamesAndTips()
     QCOMPARE(n.button("btFilterDel")->accessibleName(), QString("Filter aufheben"));
     QVERIFY(n.NaviBtn.startsWith("btRec,btTNav,btFirst,"));
     QVERIFY(n.NaviBtn.endsWith("btExit,btDf,"));
+}
+
+void TstTDBNavi::everyItemHasItsCommand()
+{
+    // The command table is the list of known words: none lost, none added, none in two rows.
+    QStringList expected = {"exit", "rec", "first", "prior", "next", "last", "cancel", "post", "refresh",
+                            "insert", "update", "delete", "search", "filter", "filterdel", "sort", "tool",
+                            "duplicate", "set", "chg", "delall", "setbook", "gobook", "print", "export",
+                            "excel", "copy", "copyall", "paste", "backup", "restore", "import"};
+    QStringList words = TDBNavi::commandWords();
+    expected.sort();
+    words.sort();
+    QCOMPARE(words, expected);
+    // Each button and menu item of the bar reaches its command, but for the spacers and the
+    // few that have no action in the bar.
+    const QStringList inert = {"tnav", "tmut", "df", "cut", "new", "open", "close", "save", "help", "up", "down",
+                               "reorg"};
+    TDBNavi n;
+    QStringList names;
+    for (const TKButton *b : n.buttons())
+        names.append(b->objectName());
+    for (const QAction *a : n.mnTool->actions())
+        if (!a->isSeparator())
+            names.append(a->objectName());
+    for (const QString &name : names) {
+        const QString word = name.mid(2).toLower();
+        QVERIFY2(words.contains(word) != inert.contains(word), qPrintable(name));
+    }
 }
 
 void TstTDBNavi::setAct_data()
