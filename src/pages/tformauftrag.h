@@ -20,6 +20,8 @@ class TDBFrame;
 class TKButton;
 class TKPanel;
 class TFormSearch;
+template <typename Handler>
+class CommandTable;
 
 // The step between the rows of the position strip's extra fields.
 constexpr int kExtraStep = 23;
@@ -49,6 +51,8 @@ public:
 
     // The handlers, by button name.
     void btClick(const QString &name);
+    // The button names btClick knows.
+    static QStringList buttonWords();
     void btNewClick(const QString &name);
     void btPosNewClick();
     void btPosArtClick();
@@ -111,6 +115,14 @@ private:
     // Asks for an address in the record window; true when the user took one.
     bool chooseAddress();
     void wire(QObject *button, const QString &name);
+    struct Command {
+        void (*run)(TFormAuftrag &);
+        bool keepsPanels = false; // else both sliding panels slide in first
+    };
+    static const CommandTable<Command> &buttonCommands();
+    // Slides the panel out below its button, or in when it is out; the other one slides in.
+    void togglePanel(TKPanel *panel, TKPanel *other, QWidget *button);
+    void report(const QString &command);
     // The article or address whose number the user typed, taken over when the field is left
     // and, because a post need not take the focus (the navigator's check mark), before every
     // post. Before a post only a number typed since the record was shown counts: a number set

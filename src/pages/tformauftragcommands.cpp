@@ -5,6 +5,7 @@
 #include "addresstakeover.h"
 #include "articletakeover.h"
 #include "calculator.h"
+#include "commandtable.h"
 #include "dbact.h"
 #include "errors.h"
 #include "extrafields.h"
@@ -72,76 +73,100 @@ void TFormAuftrag::dsAuftragStateChange()
     btCancel->setVisible(editing);
 }
 
+const CommandTable<TFormAuftrag::Command> &TFormAuftrag::buttonCommands()
+{
+    using Page = TFormAuftrag;
+    static const CommandTable<Command> table = {
+        // The two panels' buttons: each slides its panel out, or in again.
+        {{"btTool"}, {[](Page &p) { p.togglePanel(p.pTools, p.pNewPanel, p.btTool); }, true}},
+        {{"btNew"}, {[](Page &p) { p.togglePanel(p.pNewPanel, p.pTools, p.btNew); }, true}},
+        {{"btExit"},
+         {[](Page &p) {
+              if (p.onExit)
+                  p.onExit();
+          }}},
+        {{"btOk"}, {[](Page &) { PostInvoiceAndPosition(*DBM); }}},
+        {{"btCancel"}, {[](Page &) { CancelInvoiceAndPosition(*DBM); }}},
+        {{"btRefresh"},
+         {[](Page &) {
+              dbAct(&DBM->aAuftrag, "refresh", OnErrorRaise);
+              dbAct(&DBM->aPos, "refresh", OnErrorRaise);
+          }}},
+        {{"btSumme"}, {[](Page &) { DBM->recomputeHeader(); }}},
+        {{"btDel"}, {[](Page &) { dbAct(&DBM->aAuftrag, "del", OnErrorRaise); }}},
+        {{"btRechNr"}, {[](Page &) { InsertInvoiceNumber(*DBM); }}},
+        {{"btAdrCopy"},
+         {[](Page &) {
+              if (const QString block = InvoiceAddressBlock(*DBM); !block.isEmpty())
+                  QApplication::clipboard()->setText(block);
+          }}},
+        {{"btTitle"},
+         {[](Page &p) {
+              DBForm->execModal("Titel", &DBM->aTitel, "Text", false);
+              RefreshLookupCombo(p.dbTitelCom1);
+          }}},
+        {{"btSearch"},
+         {[](Page &p) {
+              if (p.SearAuftr)
+                  p.SearAuftr->showSearch();
+          }}},
+        {{"btPrint", "btPrintX"}, {[](Page &p) { p.report("p"); }}},
+        {{"btPreview", "btPreviewX"}, {[](Page &p) { p.report("v"); }}},
+        {{"btPDF", "btPDFX"}, {[](Page &p) { p.report("e"); }}},
+        {{"btPrSetup"},
+         {[](Page &p) {
+              if (p.onPrinterSetup)
+                  p.onPrinterSetup();
+          }}},
+        {{"btCalc"}, {[](Page &) { StartCalculator(); }}},
+        {{"btVCard"},
+         {[](Page &) {
+              if (dbVcf)
+                  dbVcf->exec(&DBM->aAuftrag, InvoiceVCardMap(), true);
+          }}},
+        {{"btAufToAdr"}, {[](Page &) { InvoiceToAddressBook(*DBM); }}},
+        {{"btAdrToAuf"},
+         {[](Page &p) {
+              if (p.chooseAddress())
+                  AddressToInvoice(*DBM, *DBM->dbAdresse.dataset());
+          }}},
+        {{"btPosNew"}, {[](Page &p) { p.btPosNewClick(); }}},
+        {{"btPosArt"}, {[](Page &p) { p.btPosArtClick(); }}},
+        {{"btPosChg"}, {[](Page &p) { p.btPosChgClick(); }}},
+        {{"btPosToArt"}, {[](Page &p) { p.btPosToArtClick(); }}},
+    };
+    return table;
+}
+
+QStringList TFormAuftrag::buttonWords()
+{
+    return buttonCommands().words();
+}
+
 void TFormAuftrag::btClick(const QString &name)
 {
-    if (name == "btTool" || name == "btNew") {
-        TKPanel *open = name == "btTool" ? pTools : pNewPanel;
-        SlideIn(name == "btTool" ? pNewPanel : pTools);
-        if (open->DrivenOut())
-            SlideIn(open);
-        else
-            SlideOutBelow(open, name == "btTool" ? static_cast<QWidget *>(btTool) : btNew);
-        return;
+    const Command *command = buttonCommands().find(name);
+    if (!command || !command->keepsPanels) {
+        SlideIn(pNewPanel);
+        SlideIn(pTools);
     }
-    SlideIn(pNewPanel);
-    SlideIn(pTools);
-    db::Dataset *invoices = &DBM->aAuftrag;
-    if (name == "btExit") {
-        if (onExit)
-            onExit();
-    } else if (name == "btOk") {
-        PostInvoiceAndPosition(*DBM);
-    } else if (name == "btCancel") {
-        CancelInvoiceAndPosition(*DBM);
-    } else if (name == "btRefresh") {
-        dbAct(invoices, "refresh", OnErrorRaise);
-        dbAct(&DBM->aPos, "refresh", OnErrorRaise);
-    } else if (name == "btSumme") {
-        DBM->recomputeHeader();
-    } else if (name == "btDel") {
-        dbAct(invoices, "del", OnErrorRaise);
-    } else if (name == "btRechNr") {
-        InsertInvoiceNumber(*DBM);
-    } else if (name == "btAdrCopy") {
-        if (const QString block = InvoiceAddressBlock(*DBM); !block.isEmpty())
-            QApplication::clipboard()->setText(block);
-    } else if (name == "btTitle") {
-        DBForm->execModal("Titel", &DBM->aTitel, "Text", false);
-        RefreshLookupCombo(dbTitelCom1);
-    } else if (name == "btSearch") {
-        if (SearAuftr)
-            SearAuftr->showSearch();
-    } else if (name == "btPrint" || name == "btPrintX") {
-        if (onReport)
-            onReport("p");
-    } else if (name == "btPreview" || name == "btPreviewX") {
-        if (onReport)
-            onReport("v");
-    } else if (name == "btPDF" || name == "btPDFX") {
-        if (onReport)
-            onReport("e");
-    } else if (name == "btPrSetup") {
-        if (onPrinterSetup)
-            onPrinterSetup();
-    } else if (name == "btCalc") {
-        StartCalculator();
-    } else if (name == "btVCard") {
-        if (dbVcf)
-            dbVcf->exec(invoices, InvoiceVCardMap(), true);
-    } else if (name == "btAufToAdr") {
-        InvoiceToAddressBook(*DBM);
-    } else if (name == "btAdrToAuf") {
-        if (chooseAddress())
-            AddressToInvoice(*DBM, *DBM->dbAdresse.dataset());
-    } else if (name == "btPosNew") {
-        btPosNewClick();
-    } else if (name == "btPosArt") {
-        btPosArtClick();
-    } else if (name == "btPosChg") {
-        btPosChgClick();
-    } else if (name == "btPosToArt") {
-        btPosToArtClick();
-    }
+    if (command)
+        command->run(*this);
+}
+
+void TFormAuftrag::togglePanel(TKPanel *panel, TKPanel *other, QWidget *button)
+{
+    SlideIn(other);
+    if (panel->DrivenOut())
+        SlideIn(panel);
+    else
+        SlideOutBelow(panel, button);
+}
+
+void TFormAuftrag::report(const QString &command)
+{
+    if (onReport)
+        onReport(command);
 }
 
 bool TFormAuftrag::chooseAddress()

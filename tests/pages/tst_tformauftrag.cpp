@@ -46,6 +46,7 @@ private slots:
     void newFromAddressPicked();
     void slidingPanels();
     void reportButtonsCallTheRunner();
+    void everyButtonHasItsCommand();
 
 private:
     std::unique_ptr<PageFixture> m_fx;
@@ -444,6 +445,31 @@ void TstTFormAuftrag::reportButtonsCallTheRunner()
         b->Click();
     QCOMPARE(commands, QStringList({"p", "v", "e", "p", "v", "e"}));
     QCOMPARE(setups, 1);
+}
+
+void TstTFormAuftrag::everyButtonHasItsCommand()
+{
+    // The button table is the list of known names: none lost, none added, none in two rows.
+    QStringList expected = {"btTool", "btNew", "btExit", "btOk", "btCancel", "btRefresh", "btSumme", "btDel",
+                            "btRechNr", "btAdrCopy", "btTitle", "btSearch", "btPrint", "btPrintX", "btPreview",
+                            "btPreviewX", "btPDF", "btPDFX", "btPrSetup", "btCalc", "btVCard", "btAufToAdr",
+                            "btAdrToAuf", "btPosNew", "btPosArt", "btPosChg", "btPosToArt"};
+    QStringList words = TFormAuftrag::buttonWords();
+    expected.sort();
+    words.sort();
+    QCOMPARE(words, expected);
+    // Every button of the page reaches a command of the table, but those with handlers of their
+    // own: the new-invoice panel's, the arrows and the address number's.
+    const QStringList own = {"btNewLeer", "btNewAdr", "btUp", "btUp1", "btDown", "btDown1", "btAdrToAufNr"};
+    int buttons = 0;
+    for (const QWidget *b : m_page->findChildren<QWidget *>(QRegularExpression("^bt"))) {
+        const bool button = qobject_cast<const TKButton *>(b) || qobject_cast<const QAbstractButton *>(b);
+        if (!button || m_page->fPos->isAncestorOf(b))
+            continue; // the position frame's navigator has a table of its own
+        QVERIFY2(words.contains(b->objectName()) != own.contains(b->objectName()), qPrintable(b->objectName()));
+        ++buttons;
+    }
+    QCOMPARE(buttons, expected.size() + own.size());
 }
 
 QTEST_MAIN(TstTFormAuftrag)
