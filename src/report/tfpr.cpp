@@ -1,6 +1,7 @@
 #include "tfpr.h"
 
 #include "causes.h"
+#include "commandtable.h"
 #include "encoding.h"
 #include "errors.h"
 #include "folders.h"
@@ -240,20 +241,38 @@ bool TFPr::exec(const QString &command, ReportData &data)
     if (Report.name.isEmpty())
         Report.name = Title;
     try {
-        if (command == "p")
-            return setPrinter() && printReport(Report, data, printer());
-        if (command == "e")
-            return exportReport(Report, data, Title, ExportFile);
-        auto pages = std::make_shared<const PreparedReport>(prepareReport(Report, data));
-        PageNr = 0;
-        if (!m_window)
-            m_window = std::make_unique<TFPrWindow>(*this);
-        m_window->showReport(pages, Modal || command == "m");
-        return true;
+        if (const Run *run = runCommands().find(command))
+            return (*run)(*this, data);
+        return preview(data, Modal);
     } catch (const Error &e) {
         MsgBox(e.message(), "e"); // names a file: no "/n" line breaks taken from its path
     }
     return false;
+}
+
+const CommandTable<TFPr::Run> &TFPr::runCommands()
+{
+    static const CommandTable<Run> table = {
+        {{"p"}, [](TFPr &r, ReportData &data) { return r.setPrinter() && printReport(r.Report, data, r.printer()); }},
+        {{"e"}, [](TFPr &r, ReportData &data) { return exportReport(r.Report, data, r.Title, r.ExportFile); }},
+        {{"m"}, [](TFPr &r, ReportData &data) { return r.preview(data, true); }},
+    };
+    return table;
+}
+
+QStringList TFPr::commandWords()
+{
+    return runCommands().words();
+}
+
+bool TFPr::preview(ReportData &data, bool modal)
+{
+    auto pages = std::make_shared<const PreparedReport>(prepareReport(Report, data));
+    PageNr = 0;
+    if (!m_window)
+        m_window = std::make_unique<TFPrWindow>(*this);
+    m_window->showReport(pages, modal);
+    return true;
 }
 
 int TFPr::SaveAllRep(const QString &folder, int option, const QString &names, QStringList *failures)

@@ -15,6 +15,8 @@
 class QIODevice;
 class QPrinter;
 class TFPrWindow;
+template <typename Handler>
+class CommandTable;
 
 class TFPr {
 public:
@@ -46,6 +48,8 @@ public:
     // save dialog, "m" shows the preview window modally, any other command shows it modally
     // when Modal is set, otherwise beside the program's window.
     bool exec(const QString &command, report::ReportData &data);
+    // The commands exec knows besides the preview it shows for any other word.
+    static QStringList commandWords();
     // Runs a template given as its text (the template editor's unsaved text) as if loaded from
     // fileName, which is not read. The next run by name reads its file again. False (with the
     // fault shown) when the text cannot be read.
@@ -95,6 +99,10 @@ public:
     TFPrWindow *window() const { return m_window.get(); }
 
 private:
+    using Run = bool (*)(TFPr &, report::ReportData &);
+    static const CommandTable<Run> &runCommands();
+    bool preview(report::ReportData &data, bool modal);
+
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TFPrWindow> m_window;
 };

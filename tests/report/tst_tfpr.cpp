@@ -21,6 +21,7 @@ class TstTfPr : public QObject {
 private slots:
     void init() { m_f = std::make_unique<InvoiceFixture>(); }
     void cleanup();
+    void commandWords();
     void scrambledBuiltInLayout();
     void layoutRunTwiceIsNotReadAgain();
     void saveAllRep_data();
@@ -393,6 +394,12 @@ void TstTfPr::externalLayoutByFullPath()
     QVERIFY(m_f->rep->Pr("e"));
     QCOMPARE(m_f->runner->Status, QString("Meine(f)"));
     QVERIFY(pdfText(m_f->box->path("x.pdf")).contains("Blatt 1"));
+}
+
+void TstTfPr::commandWords()
+{
+    // Print, write a file, the modal preview; every other word shows the preview.
+    QCOMPARE(TFPr::commandWords(), QStringList({"p", "e", "m"}));
 }
 
 QTEST_MAIN(TstTfPr)
