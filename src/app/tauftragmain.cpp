@@ -1,6 +1,7 @@
 #include "tauftragmain.h"
 #include "tdbframe.h"
 
+#include "commandtable.h"
 #include "errors.h"
 #include "files.h"
 #include "globals.h"
@@ -342,12 +343,8 @@ void TAuftragMain::CreaButtons()
 
 void TAuftragMain::btClick(const QString &buttonName)
 {
-    if (buttonName == "btOpen")
-        DbOpen();
-    else if (buttonName == "btInfo")
-        AboutBox->execute();
-    else if (buttonName == "btExit")
-        close();
+    if (const Command *run = commands().find(buttonName))
+        (*run)(*this);
 }
 
 void TAuftragMain::DbOpen()
@@ -395,53 +392,56 @@ void TAuftragMain::PrinterSetup()
     RunDialog(dialog);
 }
 
+const CommandTable<TAuftragMain::Command> &TAuftragMain::commands()
+{
+    using Main = TAuftragMain;
+    // The start panel's buttons beside the menu items that do the same.
+    static const CommandTable<Command> table = {
+        {{"acExit", "btExit"}, [](Main &m) { m.close(); }},
+        {{"acOpen", "btOpen"}, [](Main &m) { m.DbOpen(); }},
+        {{"acClose"},
+         [](Main &m) {
+             if (!m.mayCloseDatabase())
+                 return;
+             DBM->CloseDB();
+             m.ShowPanel();
+         }},
+        {{"mnBackup"}, [](Main &) { FormRes->DBBackup(); }},
+        {{"mnRestore"}, [](Main &) { FormRes->DbRestore(); }},
+        {{"mnReorg"}, [](Main &) { FormRes->DbReorg(); }},
+        {{"mnPortable"}, [](Main &) { FormRes->PortableCopy(); }},
+        {{"mnOptions"}, [](Main &) { fOption->execute(); }},
+        {{"mnColor"}, [](Main &) { Skin->execute(); }},
+        {{"mnPrinterSetup"}, [](Main &m) { m.PrinterSetup(); }},
+        {{"mnPreview"}, [](Main &) { fRep->Pr("v"); }},
+        {{"mnPrint"}, [](Main &) { fRep->Pr("p"); }},
+        {{"mnPdf"}, [](Main &) { fRep->Pr("e"); }},
+        {{"mnUpdate"}, [](Main &) { CheckForUpdate(); }},
+        {{"mnInfo", "btInfo"}, [](Main &) { AboutBox->execute(); }},
+        {{"mnHomepage"}, [](Main &) { OpenAddress(MakerHomePage()); }},
+        {{"mnSupport"}, [](Main &) { OpenAddress(MakerSupportPage()); }},
+        {{"mnSearch"},
+         [](Main &m) {
+             m.showPage("tabAuftrag");
+             if (FormSearch)
+                 FormSearch->showSearch();
+         }},
+    };
+    return table;
+}
+
+QStringList TAuftragMain::commandWords()
+{
+    return commands().words();
+}
+
 void TAuftragMain::acExec(QAction *sender)
 {
     const QString name = sender->objectName();
-    if (name == "acExit") {
-        close();
-    } else if (name == "acOpen") {
-        DbOpen();
-    } else if (name == "acClose") {
-        if (!mayCloseDatabase())
-            return;
-        DBM->CloseDB();
-        ShowPanel();
-    } else if (name == "mnBackup") {
-        FormRes->DBBackup();
-    } else if (name == "mnRestore") {
-        FormRes->DbRestore();
-    } else if (name == "mnReorg") {
-        FormRes->DbReorg();
-    } else if (name == "mnPortable") {
-        FormRes->PortableCopy();
-    } else if (name == "mnOptions") {
-        fOption->execute();
-    } else if (name == "mnColor") {
-        Skin->execute();
-    } else if (name == "mnPrinterSetup") {
-        PrinterSetup();
-    } else if (name == "mnPreview") {
-        fRep->Pr("v");
-    } else if (name == "mnPrint") {
-        fRep->Pr("p");
-    } else if (name == "mnPdf") {
-        fRep->Pr("e");
-    } else if (name == "mnUpdate") {
-        CheckForUpdate();
-    } else if (name == "mnInfo") {
-        AboutBox->execute();
-    } else if (name == "mnHomepage") {
-        OpenAddress(MakerHomePage());
-    } else if (name == "mnSupport") {
-        OpenAddress(MakerSupportPage());
-    } else if (name == "mnSearch") {
-        showPage("tabAuftrag");
-        if (FormSearch)
-            FormSearch->showSearch();
-    } else if (const QString tabName = tabOfItem(name); !tabName.isEmpty()) {
+    if (const Command *run = commands().find(name))
+        (*run)(*this);
+    else if (const QString tabName = tabOfItem(name); !tabName.isEmpty())
         showPage(tabName);
-    }
 }
 
 void TAuftragMain::showPage(const QString &tabName)

@@ -14,6 +14,8 @@ class TKButton;
 class PageForm;
 class QTabWidget;
 class QWidget;
+template <typename Handler>
+class CommandTable;
 
 class TAuftragMain : public QMainWindow {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
 
     // The menu command behind an action, by the action's name.
     void acExec(QAction *sender);
+    // The names of the menu items and start buttons with a command (besides the items that
+    // bring a page to the front).
+    static QStringList commandWords();
     QAction *action(const QString &name) const;
     QMenu *menu(const QString &name) const;
     QWidget *tab(const QString &name) const;
@@ -62,6 +67,8 @@ private:
                      bool enabled = true, const QKeySequence &key = {});
     QWidget *addTab(const QString &tabName, const QString &caption, const QString &panelName);
     void btClick(const QString &buttonName);
+    using Command = void (*)(TAuftragMain &);
+    static const CommandTable<Command> &commands();
 
     ElidedLabel *lPgTitle = nullptr;
     QWidget *pClose = nullptr;

@@ -48,6 +48,7 @@ private slots:
     void openFailsShowsClosed();
     void menuBar_data();
     void menuBar();
+    void everyShownItemHasItsCommand();
     void accelerators();
     void keys();
     void headingNeverWidens();
@@ -269,6 +270,30 @@ void TstMainWindow::menuBar()
     for (QAction *a : AuftragMain->menuBar()->actions())
         titles.append(a->text());
     QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Ausgabe", "&Extras", "&Hilfe"}));
+}
+
+void TstMainWindow::everyShownItemHasItsCommand()
+{
+    // The command table is the list of known names: none lost, none added, none in two rows.
+    QStringList expected = {"acExit", "btExit", "acOpen", "btOpen", "acClose", "mnBackup", "mnRestore",
+                            "mnReorg", "mnPortable", "mnOptions", "mnColor", "mnPrinterSetup", "mnPreview",
+                            "mnPrint", "mnPdf", "mnUpdate", "mnInfo", "btInfo", "mnHomepage", "mnSupport",
+                            "mnSearch"};
+    QStringList words = TAuftragMain::commandWords();
+    expected.sort();
+    words.sort();
+    QCOMPARE(words, expected);
+    // Every item the menu shows has a command, or brings its page to the front.
+    const QStringList pages = {"mnAuftrag", "mnArticle", "mnAdresse", "mnMwst", "mnFirma", "mnLayout"};
+    int items = 0;
+    for (const char *menu : {"mnDatei", "mnBearbeiten", "mnAusgabe", "mnExtras", "mnHilfe"})
+        for (QAction *a : AuftragMain->menu(menu)->actions())
+            if (a->isVisible() && !a->isSeparator()) {
+                QVERIFY2(words.contains(a->objectName()) != pages.contains(a->objectName()),
+                         qPrintable(a->objectName()));
+                ++items;
+            }
+    QCOMPARE(items, 24);
 }
 
 void TstMainWindow::accelerators()
