@@ -10,6 +10,6 @@ void RefreshLookupCombo(QComboBox *combo)
     auto *binding = combo->findChild<DbControlBinding *>();
     if (!binding || !binding->lookup())
         return;
-    dbAct(binding->lookup(), "refresh", 1);
+    dbAct(binding->lookup(), "refresh", OnErrorShow);
     binding->fillLookup();
 }
