@@ -422,12 +422,13 @@ void Dataset::del()
     const std::shared_ptr<Row> shared = sharedRow(row);
     removeFromView(pos);
     m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), shared), m_rows.end());
-    logChange(Change::Delete, shared, denseOf(*shared));
+    const QVector<QVariant> deleted = denseOf(*shared);
+    logChange(Change::Delete, shared, deleted);
     moveTo(pos);
     m_eof = m_view.empty();
     m_bof = m_view.empty() || m_cursor == 0;
     if (afterDelete)
-        afterDelete(*this);
+        afterDelete(*this, RecordValues(*this, deleted));
     scrolled();
 }
 

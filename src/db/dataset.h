@@ -6,6 +6,7 @@
 #include "field.h"
 #include "filterexpression.h"
 #include "provider.h"
+#include "recordvalues.h"
 
 #include <QList>
 #include <QString>
@@ -177,8 +178,10 @@ public:
     // Events, in the order the dataset runs them.
     // beforeScroll runs before the cursor may leave the current record (moves, searches,
     // inserts, deletes, filter changes), after a pending edit was posted.
-    Event beforeInsert, onNewRecord, beforePost, afterPost, beforeDelete, afterDelete,
+    Event beforeInsert, onNewRecord, beforePost, afterPost, beforeDelete,
         beforeScroll, afterScroll, afterOpen, beforeClose, afterRefresh;
+    // After beforeDelete: told the values of the record deleted, the cursor already off it.
+    std::function<void(Dataset &, const RecordValues &deleted)> afterDelete;
 
     // Used by Field.
     QVariant fieldValue(int index) const;

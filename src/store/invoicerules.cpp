@@ -76,15 +76,11 @@ void TDBM::aAuftragNewRecord(Dataset &ds)
         ds.fieldByName("Rechnung")->setValue(nextInvoiceNumber());
 }
 
-void TDBM::aAuftragBeforeDelete(Dataset &ds)
+void TDBM::deleteInvoiceWithPositions(Dataset &ds, const db::RecordValues &deleted)
 {
-    m_deletingNr = ds.fieldByName("AuftrNr")->asInteger();
-}
-
-void TDBM::deleteInvoiceWithPositions(Dataset &ds)
-{
-    const qlonglong nr = m_deletingNr;
-    writeBack(ds, [this, nr] { ABSDatabase1.exec("delete from AufPos where AuftrNr=?", {nr}); }, true);
+    const qlonglong nr = deleted.value("AuftrNr").toLongLong();
+    writeBack(ds, [nr](db::WriteUnit &unit) { unit.connection().exec("delete from AufPos where AuftrNr=?", {nr}); },
+              true);
 }
 
 void TDBM::aPosBeforeInsert(Dataset &)
@@ -127,20 +123,31 @@ void TDBM::aPosBeforePost(Dataset &ds)
         const qlonglong nr = ds.fieldByName("AuftrNr")->asInteger();
         ds.fieldByName("SortNr")->setValue(maxSortNr(nr) + 10);
     }
-    m_posInvoiceNr = ds.fieldByName("AuftrNr")->asInteger();
 }
 
 void TDBM::aPosAfterPost(Dataset &ds)
+{
+    // The invoice as posted: the cursor may have left the position (its invoice is no longer
+    // the current one).
+    const auto posted = ds.lastPostedInput();
+    writePosition(ds, posted ? db::RecordValues(ds, posted->values).value("AuftrNr").toLongLong() : 0);
+}
+
+void TDBM::aPosAfterDelete(Dataset &ds, const db::RecordValues &deleted)
+{
+    writePosition(ds, deleted.value("AuftrNr").toLongLong());
+}
+
+void TDBM::writePosition(Dataset &ds, qlonglong nr)
 {
     const int noted = ds.recNo();
     // The position and its invoice's new amounts are written in one transaction: one commit to
     // the disk, and no other instance sees the one without the other. When any part fails,
     // neither is written and the cache takes both back.
     const bool bulk = ds.controlsDisabled();
-    const qlonglong nr = m_posInvoiceNr;
-    writeBack(ds, [this, bulk, nr] {
+    writeBack(ds, [this, bulk, nr](db::WriteUnit &unit) {
         if (!bulk && nr > 0)
-            recomputeInvoice(nr);
+            recomputeInvoice(unit, nr);
     }, true);
     if (bulk)
         return;
@@ -195,7 +202,9 @@ void TDBM::recomputeHeader()
     // fail, when the stored amounts are right already.
     if (const auto amounts = amountsOf(nr); amounts && amountsStored(nr, *amounts))
         return;
-    writeTogether([this, nr] { recomputeInvoice(nr); });
+    db::WriteUnit unit(ABSDatabase1);
+    if (!unit.run(nullptr, [&] { recomputeInvoice(unit, nr); }))
+        unit.raiseFailure(db::WriteUnit::Report::Box);
 }
 
 std::optional<TDBM::StoredAmounts> TDBM::amountsOf(qlonglong nr)
@@ -218,12 +227,12 @@ bool TDBM::amountsStored(qlonglong nr, const StoredAmounts &amounts)
                .toInt() > 0;
 }
 
-void TDBM::recomputeInvoice(qlonglong nr)
+void TDBM::recomputeInvoice(db::WriteUnit &unit, qlonglong nr)
 {
     const std::optional<StoredAmounts> amounts = amountsOf(nr);
     if (!amounts) {
         // Deleted by another instance: the cached header drops out when the write is taken back.
-        joinWriteBack(aAuftrag);
+        unit.join(aAuftrag);
         aAuftrag.rereadRecord("AuftrNr", nr);
         throw DbError(Tr("dbm.e_no_order", "Auftrag fehlt!"));
     }
@@ -233,7 +242,7 @@ void TDBM::recomputeInvoice(qlonglong nr)
                                           {amounts->total, amounts->netto, amounts->vat, nr, amounts->total,
                                            amounts->netto});
     if (changed > 0) {
-        joinWriteBack(aAuftrag);
+        unit.join(aAuftrag);
         aAuftrag.rereadRecord("AuftrNr", nr);
     }
 }

@@ -83,19 +83,21 @@ void TDBM::wireEvents()
     // Direct tables are written at once; a refused write is taken back and raised.
     const Dataset::Event applyDirect = [this](Dataset &ds) { writeBack(ds, {}, false); };
     aAuftrag.onNewRecord = [this](Dataset &ds) { aAuftragNewRecord(ds); };
-    aAuftrag.beforeDelete = [this](Dataset &ds) { aAuftragBeforeDelete(ds); };
     aAuftrag.afterPost = apply;
-    aAuftrag.afterDelete = [this](Dataset &ds) { deleteInvoiceWithPositions(ds); };
+    aAuftrag.afterDelete = [this](Dataset &ds, const db::RecordValues &deleted) {
+        deleteInvoiceWithPositions(ds, deleted);
+    };
     aPos.beforeInsert = [this](Dataset &ds) { aPosBeforeInsert(ds); };
     aPos.onNewRecord = [this](Dataset &ds) { aPosNewRecord(ds); };
     aPos.beforePost = [this](Dataset &ds) { aPosBeforePost(ds); };
     aPos.afterPost = [this](Dataset &ds) { aPosAfterPost(ds); };
-    aPos.afterDelete = [this](Dataset &ds) { aPosAfterPost(ds); };
+    aPos.afterDelete = [this](Dataset &ds, const db::RecordValues &deleted) { aPosAfterDelete(ds, deleted); };
     for (const StoreTable &t : m_tables) {
         if (t.dataset == &aAuftrag || t.dataset == &aPos)
             continue; // the invoice rules write these
-        t.dataset->afterPost = t.direct ? applyDirect : apply;
-        t.dataset->afterDelete = t.direct ? applyDirect : apply;
+        const Dataset::Event write = t.direct ? applyDirect : apply;
+        t.dataset->afterPost = write;
+        t.dataset->afterDelete = [write](Dataset &ds, const db::RecordValues &) { write(ds); };
     }
     aAdresse.onNewRecord = [this](Dataset &ds) { aAdresseNewRecord(ds); };
     // A position being edited belongs to the invoice that is still current: it is posted (or
@@ -109,7 +111,6 @@ void TDBM::wireEvents()
         if (aPos.active())
             aPos.refresh();
     };
-    aPos.beforeDelete = [this](Dataset &ds) { m_posInvoiceNr = ds.fieldByName("AuftrNr")->asInteger(); };
     dbAuftrag.onDataChange = [this](db::Field *) {
         const auto state = aAuftrag.state();
         if ((state == db::DatasetState::Browse || state == db::DatasetState::Insert) && aPos.active())
@@ -214,7 +215,7 @@ void TDBM::openExternalAddressBook()
             return;
         ADOAdresse.setProvider(std::make_shared<TableProvider>(*conn, "Adresse"));
         ADOAdresse.afterPost = [this](Dataset &ds) { ApplyUpdates(ds); };
-        ADOAdresse.afterDelete = [this](Dataset &ds) { ApplyUpdates(ds); };
+        ADOAdresse.afterDelete = [this](Dataset &ds, const db::RecordValues &) { ApplyUpdates(ds); };
         ADOAdresse.setFilterCaseInsensitive(true);
         ADOAdresse.open();
         m_external = std::move(conn);

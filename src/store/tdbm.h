@@ -10,6 +10,7 @@
 #include "paramtext.h"
 #include "sqlconnection.h"
 #include "tableprovider.h"
+#include "writeunit.h"
 
 #include <QString>
 #include <functional>
@@ -88,14 +89,12 @@ public:
     // pending changes; on failure the error box says "Fehler update" and ReportedError stops
     // the action (see writeBack).
     void ApplyUpdates(db::Dataset &dataset);
-    // Writes a dataset's pending changes, and whatever `more` writes, in one transaction. On
-    // success the rows written are read back. On any failure (the lock not taken, a write
-    // refused, the commit failing) nothing is written: every dataset that took part takes its
-    // changes back and reads those rows again from the table, and the dataset whose post
-    // started it is editing again with the values that were typed. Then, with report, the
-    // error box says "Fehler update" and ReportedError is raised; without, DbError. Inside
-    // another write-back it only writes: the outer one commits or takes everything back.
-    void writeBack(db::Dataset &dataset, const std::function<void()> &more, bool report);
+    // Writes a dataset's pending changes, and whatever `more` writes, as one write unit (see
+    // writeunit.h: read back on success, everything taken back and the typed values offered
+    // again on failure). Then, with report, the error box says "Fehler update" and
+    // ReportedError is raised; without, DbError. Inside another write-back it only writes: the
+    // outer one commits or takes everything back.
+    void writeBack(db::Dataset &dataset, const std::function<void(db::WriteUnit &)> &more, bool report);
     // Runs work (posts of cached datasets) as one write-back: all of it is written, or, when
     // any part fails, none of it, with "Fehler update" and ReportedError as above.
     void writeTogether(const std::function<void()> &work);
@@ -136,15 +135,15 @@ public:
 
     // The dataset events of the rules
     void aAuftragNewRecord(db::Dataset &ds);
-    void aAuftragBeforeDelete(db::Dataset &ds);
     void aPosBeforeInsert(db::Dataset &ds);
     void aPosNewRecord(db::Dataset &ds);
     void aPosBeforePost(db::Dataset &ds);
     void aPosAfterPost(db::Dataset &ds);
+    void aPosAfterDelete(db::Dataset &ds, const db::RecordValues &deleted);
     void aAdresseNewRecord(db::Dataset &ds);
     // After an invoice header was deleted in the cache: the header and its positions go from
     // the table in one transaction.
-    void deleteInvoiceWithPositions(db::Dataset &ds);
+    void deleteInvoiceWithPositions(db::Dataset &ds, const db::RecordValues &deleted);
 
 private:
     void DataModuleCreate();
@@ -152,18 +151,11 @@ private:
     void checkFileIsOurs();
     void openExternalAddressBook();
     db::SqlConnection &connectionOf(const db::Dataset &dataset);
-    struct WriteUnit;
-    WriteUnit *m_unit = nullptr; // the write-back in progress
-    bool m_lockRefused = false;  // the last write-back failed before it had the lock
-    // Runs work in one transaction; the datasets written meanwhile keep their changes (read
-    // back) or take them back. The reason it failed, or an empty text.
-    QString runWriteUnit(db::SqlConnection &connection, db::Dataset *first, const std::function<void()> &work);
-    void takeBack(WriteUnit &unit);
-    void joinWriteBack(db::Dataset &dataset); // taken back with the write in progress if it fails
-    [[noreturn]] void reportWriteFailure(const QString &failure);
-    // Brings the stored amounts of invoice nr up to its stored positions, inside the write in
-    // progress; the cached header follows the file.
-    void recomputeInvoice(qlonglong nr);
+    // Writes a posted or deleted position of invoice nr with that invoice's new amounts.
+    void writePosition(db::Dataset &ds, qlonglong nr);
+    // Brings the stored amounts of invoice nr up to its stored positions, inside the write
+    // unit; the cached header joins it and follows the file.
+    void recomputeInvoice(db::WriteUnit &unit, qlonglong nr);
     struct StoredAmounts {
         double total, netto, vat;
     };
@@ -172,7 +164,6 @@ private:
     bool amountsStored(qlonglong nr, const StoredAmounts &amounts);
     Decimal vatTotalOf(qlonglong nr, bool inclusive);
     bool inclusiveFor(int invoiceMode);
-    qlonglong m_posInvoiceNr = 0; // the invoice of the position being written
 
     const QList<StoreTable> m_tables;
     QList<db::Dataset *> m_largeDatasets;
@@ -180,7 +171,6 @@ private:
     QString m_fileName;
     InstanceLock m_instanceLock; // shared while the file is open: no other instance moves it away
     qlonglong m_posFilterNr = 0;
-    qlonglong m_deletingNr = 0;
     std::unique_ptr<db::SqlConnection> m_external;
 };
 

@@ -1,9 +1,9 @@
 #include "testtables.h"
 
-#include "dberror.h"
 #include "sandbox.h"
 #include "sqlconnection.h"
 #include "tableprovider.h"
+#include "writeunit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,15 +51,12 @@ SqliteTable::SqliteTable(const QString &schema, const QString &table) : m_box(st
     m_connection->runScript(schema);
     m_dataset = std::make_unique<Dataset>("a" + table);
     m_dataset->setProvider(std::make_shared<TableProvider>(*m_connection, table));
-    auto writeBack = [](Dataset &ds) {
-        if (ds.applyUpdates(0) > 0) {
-            const QString reason = ds.lastApplyError();
-            ds.cancelUpdates();
-            throw DbError("Fehler update " + reason);
-        }
+    // Written as the program writes its cached tables.
+    SqlConnection &connection = *m_connection;
+    m_dataset->afterPost = [&connection](Dataset &ds) { WriteUnit::writeBack(connection, ds, WriteUnit::Report::Box); };
+    m_dataset->afterDelete = [&connection](Dataset &ds, const RecordValues &) {
+        WriteUnit::writeBack(connection, ds, WriteUnit::Report::Box);
     };
-    m_dataset->afterPost = writeBack;
-    m_dataset->afterDelete = writeBack;
     m_dataset->open();
 }
 

@@ -13,7 +13,9 @@ std::unique_ptr<db::Dataset> makeTable(const QList<QVariantList> &rows, const QS
 std::unique_ptr<db::Dataset> makeAddressTable();
 
 // A table in a SQLite file of its own (in a sandbox), opened as a dataset that writes every
-// post and delete back at once; a write the file refuses raises and is taken back.
+// post and delete back at once through a write unit, as the data module does: a write the file
+// refuses is taken back, the typed values are offered again, "Fehler update" is shown and
+// ReportedError raised.
 class Sandbox;
 namespace db {
 class SqlConnection;

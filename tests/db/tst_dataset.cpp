@@ -34,6 +34,7 @@ const QList<QVariantList> kRows = {{3, "Meier", 10.5}, {1, "huber", 2.0}, {2, "M
 // Records the events of a dataset as words.
 struct EventLog : DatasetObserver {
     QStringList events;
+    QString deleted; // the name of the record afterDelete was told of
     explicit EventLog(Dataset &ds)
     {
         ds.beforeInsert = [this](Dataset &) { events << "beforeInsert"; };
@@ -41,7 +42,10 @@ struct EventLog : DatasetObserver {
         ds.beforePost = [this](Dataset &) { events << "beforePost"; };
         ds.afterPost = [this](Dataset &) { events << "afterPost"; };
         ds.beforeDelete = [this](Dataset &) { events << "beforeDelete"; };
-        ds.afterDelete = [this](Dataset &) { events << "afterDelete"; };
+        ds.afterDelete = [this](Dataset &, const RecordValues &gone) {
+            events << "afterDelete";
+            deleted = gone.value("Name").toString();
+        };
         ds.beforeScroll = [this](Dataset &) { events << "beforeScroll"; };
         ds.afterScroll = [this](Dataset &) { events << "afterScroll"; };
         ds.addObserver(this);
@@ -163,7 +167,11 @@ void TstDataset::eventOrder()
     } else if (action == "post") {
         ds->post();
     } else if (action == "delete") {
+        const QString doomed = ds->fieldByName("Name")->asString();
         ds->del();
+        // Told the values of the record deleted, while the cursor already stands on another.
+        QCOMPARE(log.deleted, doomed);
+        QVERIFY(ds->fieldByName("Name")->asString() != doomed);
     } else {
         ds->edit();
         ds->fieldByName("Name")->setValue("Y");
