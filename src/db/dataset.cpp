@@ -59,6 +59,11 @@ Field *Dataset::fieldByName(const QString &name) const
     return f;
 }
 
+QVariant RecordValues::value(const QString &fieldName) const
+{
+    return m_values.value(m_dataset.fieldByName(fieldName)->index());
+}
+
 QList<Field *> Dataset::fields() const
 {
     QList<Field *> out;

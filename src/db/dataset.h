@@ -6,7 +6,6 @@
 #include "field.h"
 #include "filterexpression.h"
 #include "provider.h"
-#include "recordvalues.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +36,21 @@ class DatasetObserver {
 public:
     virtual ~DatasetObserver() = default;
     virtual void datasetEvent(DatasetEvent event, Field *field, int row) = 0;
+};
+
+class Dataset;
+
+// The values of one record apart from the cursor, read by field name: the row a delete took
+// out of the dataset, or what a post wrote into it.
+class RecordValues {
+public:
+    RecordValues(const Dataset &dataset, QVector<QVariant> values) : m_dataset(dataset), m_values(std::move(values)) {}
+    // The value of that field; DbError when the dataset has no such field.
+    QVariant value(const QString &fieldName) const;
+
+private:
+    const Dataset &m_dataset;
+    QVector<QVariant> m_values;
 };
 
 class Dataset {
