@@ -1,8 +1,5 @@
 #include "memofind.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,17 +97,4 @@ QString MemoFindDialog::replacement() const
 void MemoFindDialog::setFindText(const QString &text)
 {
     eFind->setText(text);
-}
-
-int FindAndSelect(QTextCursor &cursor, const MemoFind &find)
-{
-    const QString text = cursor.document()->toPlainText();
-    if (find.what.isEmpty() || text.isEmpty())
-        return 0;
-    const int at = FindInMemo(text, find, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
-    if (at < 0)
-        return -1;
-    cursor.setPosition(at);
-    cursor.setPosition(at + int(find.what.size()), QTextCursor::KeepAnchor);
-    return 1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The find and the replace dialog of the plain-text editor: the text to find, the options,
+// The find and the replace dialog of the editors: the text to find, the options,
 // and for replacing the new text. Not modal: the editor acts on each button's signal.
 
 #include "memotext.h"
@@ -7,7 +7,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QTextCursor;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -31,7 +30,3 @@ signals:
     void replaceOne();
     void replaceAll();
 };
-
-// Finds from the cursor's selection on in the cursor's document and selects the match in the
-// cursor: 1 found, -1 not found, 0 when nothing is searched (an empty search text or document).
-int FindAndSelect(QTextCursor &cursor, const MemoFind &find);

@@ -1,30 +1,25 @@
 #include "tdbmemoform.h"
 
-#include "causes.h"
 #include "dataset.h"
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "dialogdriver.h"
 #include "errors.h"
 #include "files.h"
+#include "textfind.h"
 #include "messages.h"
 #include "paths.h"
 #include "printtext.h"
 #include "texts.h"
 #include "windowhelpers.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QToolBar>
@@ -34,64 +29,30 @@
 TdbMemoForm *dbMemoForm = nullptr;
 
 namespace {
-const QString kTextFilter = QStringLiteral("Textdateien, *.txt|*.txt|Alle Dateien, *.*|*.*");
+// Text files; a text not yet saved has no name.
+const DocumentWindow::FileKind kTextFiles{"Textdateien, *.txt|*.txt|Alle Dateien, *.*|*.*", "txt", {}, false};
 
 QString trd(const char *key, const char *text)
 {
     return Tr(QStringLiteral("dbMemoForm.") + QLatin1String(key), QString::fromUtf8(text));
 }
-
-FileRequest textFileRequest(FileRequest::Kind kind, const QString &caption, const QString &fileName)
-{
-    FileRequest r;
-    r.kind = kind;
-    r.caption = caption;
-    r.filter = kTextFilter;
-    r.defaultExtension = "txt";
-    r.fileName = fileName;
-    return r;
-}
-
 } // namespace
 
-TdbMemoForm::TdbMemoForm(QWidget *parent) : QDialog(parent)
+TdbMemoForm::TdbMemoForm(QWidget *parent) : DocumentWindow("dbMemoForm", kTextFiles, parent)
 {
     setObjectName("TdbMemoForm");
-    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(720, 480);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    layout->setMenuBar(MainMenu1);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(ToolBar1);
+    MainMenu1 = addMenuBar();
+    ToolBar1 = addToolBar("ToolBar1");
     mText = new QPlainTextEdit(this);
     mText->setObjectName("mText");
     mText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mText->setCenterOnScroll(false);
-    mText->viewport()->installEventFilter(this);
-    mText->installEventFilter(this);
-    layout->addWidget(mText, 1);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    layout->addWidget(StatusBar1);
+    mText->installEventFilter(this); // the line number follows keys and clicks
+    column()->addWidget(mText, 1);
+    StatusBar1 = addStatusBar("StatusBar1");
     connect(mText, &QPlainTextEdit::cursorPositionChanged, this, [this] { updateLine(); });
-    setAcceptDrops(true);
-
-    FindDialog1 = new MemoFindDialog(false, this);
-    ReplaceDialog1 = new MemoFindDialog(true, this);
-    connect(FindDialog1, &MemoFindDialog::findNext, this, [this] {
-        RunGuarded([this] { findNext(FindDialog1->find()); });
-    });
-    connect(ReplaceDialog1, &MemoFindDialog::findNext, this, [this] {
-        RunGuarded([this] { findNext(ReplaceDialog1->find()); });
-    });
-    connect(ReplaceDialog1, &MemoFindDialog::replaceOne, this, [this] { RunGuarded([this] { replace(false); }); });
-    connect(ReplaceDialog1, &MemoFindDialog::replaceAll, this, [this] { RunGuarded([this] { replace(true); }); });
+    setTextArea(mText);
     buildMenus();
     setWordWrap(true);
     updateCaption();
@@ -304,12 +265,13 @@ bool TdbMemoForm::execStr(QString &s, const QString &Titel, bool Resul)
 bool TdbMemoForm::exec(const QString &d, const QString &Titel, bool)
 {
     mText->clear();
-    FileName = d;
+    setCurrentFile(d);
     if (!d.isEmpty() && QFileInfo::exists(d))
         loadFile(d, "e_open_file", "Datei kann nicht geladen werden!");
     run(Titel, true);
-    if (mText->document()->isModified() && Confirm(trd("q_save_file", "Daten noch speichern?")))
-        RunGuarded([this] { mnSpeichernClick(); });
+    // Nothing typed is lost: a text that was to be saved and is not comes back into the window.
+    while (!maybeSave(trd("q_save_file", "Daten noch speichern?")))
+        run(Titel, false);
     return changed();
 }
 
@@ -324,9 +286,9 @@ bool TdbMemoForm::loadFile(const QString &fileName, const QString &errorKey, con
     }
     file.close();
     mText->setPlainText(LoadTextFile(fileName));
-    FileName = fileName;
+    setCurrentFile(fileName);
     mText->document()->setModified(m_modal);
-    updateCaption();
+    updateLine();
     return true;
 }
 
@@ -335,61 +297,58 @@ void TdbMemoForm::mnNeuClick()
     if (!Confirm(trd("q_del_all", "Inhalt wirklich löschen?")))
         return;
     mText->clear();
-    FileName.clear();
+    setCurrentFile({});
     mText->document()->setModified(m_modal);
-    updateCaption();
+    updateLine();
 }
 
 void TdbMemoForm::mnOeffnenClick()
 {
-    const QString file = AskFile(textFileRequest(FileRequest::Kind::Open, "Oeffnen", FileName));
+    const QString file = AskFile(fileRequest(FileRequest::Kind::Open, "Oeffnen", currentFile()));
     if (!file.isEmpty())
         loadFile(file, "e_open_file", "Datei kann nicht geladen werden!");
 }
 
-bool TdbMemoForm::saveTo(const QString &fileName)
+QByteArray TdbMemoForm::fileContents() const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(mText->toPlainText().toUtf8()) < 0 || !CommitSaveFile(file)) {
-        ShowError(trd("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
-                  + FileCause(file));
-        return false;
-    }
-    FileName = fileName;
+    return mText->toPlainText().toUtf8();
+}
+
+bool TdbMemoForm::maySave()
+{
+    if (!mText->isReadOnly())
+        return true;
+    ShowError("Read only mode");
+    return false;
+}
+
+void TdbMemoForm::documentSaved()
+{
     if (mText->document()->isModified())
         Modified = true;
     mText->document()->setModified(false);
-    updateCaption();
+    updateLine();
     Msg(trd("i_save_file", "Datei gespeichert"), "i");
-    return true;
 }
 
 bool TdbMemoForm::mnSpeichernClick()
 {
-    if (mText->isReadOnly()) {
-        ShowError("Read only mode");
-        return false;
-    }
-    return FileName.isEmpty() ? mnSpeichernUnterClick() : saveTo(FileName);
+    return save();
 }
 
 bool TdbMemoForm::mnSpeichernUnterClick()
 {
-    if (mText->isReadOnly()) {
-        ShowError("Read only mode");
-        return false;
-    }
-    const QString file = AskFile(textFileRequest(FileRequest::Kind::Save, "Speichern unter", FileName));
-    return !file.isEmpty() && saveTo(file);
+    return saveAs();
 }
 
 void TdbMemoForm::mnDruckenClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (RunDialog(dialog) != QDialog::Accepted)
-        return;
-    PrintTextTo(printer, FileName + "\n\n" + mText->toPlainText(), {}, mText->font().family(), 0, 0);
+    print();
+}
+
+void TdbMemoForm::printTo(QPrinter &printer)
+{
+    PrintTextTo(printer, currentFile() + "\n\n" + mText->toPlainText(), {}, mText->font().family(), 0, 0);
 }
 
 void TdbMemoForm::mnAbbruchClick()
@@ -405,22 +364,18 @@ void TdbMemoForm::mnSchliessenClick()
 
 void TdbMemoForm::mnSuchenClick()
 {
-    if (mText->textCursor().hasSelection())
-        FindDialog1->setFindText(mText->textCursor().selectedText());
-    FindDialog1->show();
-    FindDialog1->raise();
+    showFindDialog();
     mnWeitersuchen->setEnabled(true);
 }
 
 void TdbMemoForm::mnWeitersuchenClick()
 {
-    findNext(m_lastFind.what.isEmpty() ? FindDialog1->find() : m_lastFind);
+    findNext(m_lastFind.what.isEmpty() ? FindDialog->find() : m_lastFind);
 }
 
 void TdbMemoForm::mnErsetzenClick()
 {
-    ReplaceDialog1->show();
-    ReplaceDialog1->raise();
+    showReplaceDialog();
 }
 
 void TdbMemoForm::mnSchriftartClick()
@@ -436,56 +391,6 @@ void TdbMemoForm::setWordWrap(bool on)
     mText->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     const QSignalBlocker quiet(mnZeilenumbruch);
     mnZeilenumbruch->setChecked(on);
-}
-
-bool TdbMemoForm::findNext(const MemoFind &find)
-{
-    m_lastFind = find;
-    QTextCursor c = mText->textCursor();
-    const int found = FindAndSelect(c, find);
-    if (found < 0)
-        ShowError(trd("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
-    if (found <= 0)
-        return false;
-    mText->setTextCursor(c);
-    return true;
-}
-
-void TdbMemoForm::replaceSelection(const QString &text)
-{
-    QTextCursor c = mText->textCursor();
-    const int start = c.selectionStart();
-    c.insertText(text);
-    // The new text stays selected, so the next search starts after it.
-    c.setPosition(start);
-    c.setPosition(start + int(text.size()), QTextCursor::KeepAnchor);
-    mText->setTextCursor(c);
-}
-
-void TdbMemoForm::replace(bool all)
-{
-    const MemoFind find = ReplaceDialog1->find();
-    m_lastFind = find;
-    const QString text = mText->toPlainText();
-    if (find.what.isEmpty() || text.isEmpty())
-        return;
-    QTextCursor block(mText->document());
-    block.beginEditBlock(); // one undo step
-    bool found = false;
-    do {
-        const QTextCursor sel = mText->textCursor();
-        if (sel.selectedText().compare(find.what, Qt::CaseInsensitive) == 0)
-            replaceSelection(ReplaceDialog1->replacement());
-        QTextCursor next = mText->textCursor();
-        found = FindAndSelect(next, find) > 0;
-        if (found)
-            mText->setTextCursor(next);
-    } while (all && found);
-    block.endEditBlock();
-    if (!found && !all)
-        ShowError(trd("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
-    else
-        mText->setFocus();
 }
 
 void TdbMemoForm::htmlAction(const QString &tag)
@@ -508,9 +413,24 @@ void TdbMemoForm::htmlAction(const QString &tag)
 
 // ---- window ----------------------------------------------------------------------------------
 
+QTextCursor TdbMemoForm::textCursor() const
+{
+    return mText->textCursor();
+}
+
+void TdbMemoForm::setTextCursor(const QTextCursor &cursor)
+{
+    mText->setTextCursor(cursor);
+}
+
+QString TdbMemoForm::title() const
+{
+    return "Edit: " + (m_title.isEmpty() ? ShortPath(currentFile(), 70) : m_title);
+}
+
 void TdbMemoForm::updateCaption()
 {
-    setWindowTitle("Edit: " + (m_title.isEmpty() ? ShortPath(FileName, 70) : m_title));
+    setWindowTitle(title());
     updateLine();
 }
 
@@ -521,36 +441,12 @@ void TdbMemoForm::updateLine()
 
 bool TdbMemoForm::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool viewport = watched == mText->viewport() || watched == mText;
-    if (viewport && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!DroppedLocalFile(drag->mimeData()).isEmpty()) {
-            drag->acceptProposedAction();
-            return true;
-        }
-    } else if (viewport && event->type() == QEvent::Drop) {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!DroppedLocalFile(drop->mimeData()).isEmpty()) {
-            dropEvent(drop);
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
         updateLine();
-    }
-    return QDialog::eventFilter(watched, event);
+    return DocumentWindow::eventFilter(watched, event);
 }
 
-void TdbMemoForm::dragEnterEvent(QDragEnterEvent *event)
+void TdbMemoForm::openDroppedFile(const QString &fileName)
 {
-    if (!DroppedLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TdbMemoForm::dropEvent(QDropEvent *event)
-{
-    const QString file = DroppedLocalFile(event->mimeData());
-    if (file.isEmpty())
-        return;
-    event->acceptProposedAction();
-    loadFile(file, "e_open_File", "Datei kann nicht geladen werden.");
+    loadFile(fileName, "e_open_File", "Datei kann nicht geladen werden.");
 }

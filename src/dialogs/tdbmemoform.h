@@ -3,13 +3,13 @@
 // of a memo field, a string list, a string or a text file; find and replace, print, open and
 // save, word wrap, font, HTML tags around the selection, a file dropped onto it.
 
-#include "memofind.h"
+#include "documentwindow.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class DbControlBinding;
 class QAction;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QStatusBar;
@@ -19,7 +19,7 @@ namespace db {
 class Dataset;
 }
 
-class TdbMemoForm : public QDialog {
+class TdbMemoForm : public DocumentWindow {
     Q_OBJECT
 public:
     explicit TdbMemoForm(QWidget *parent = nullptr);
@@ -33,7 +33,9 @@ public:
     // A copy of the list or text; it receives the edited text when changed and Resul is true.
     bool exec(QStringList &s, const QString &Titel, bool Resul);
     bool execStr(QString &s, const QString &Titel, bool Resul);
-    // A text file: loaded when it exists; a changed text is offered for saving on closing.
+    // A text file: loaded when it exists; a changed text is offered for saving on closing, and
+    // when it is not saved after all (the write failed, no name was chosen) the window opens
+    // again with the text.
     bool exec(const QString &d, const QString &Titel, bool Resul);
 
     // Commands of the menus and tool bar.
@@ -49,29 +51,29 @@ public:
     void mnErsetzenClick();
     void mnSchriftartClick();
     void setWordWrap(bool on);
-    // Finds with the options of the find dialog; false (and "Nicht gefunden!") when nothing.
-    bool findNext(const MemoFind &find);
-    // The replace dialog's buttons.
-    void replace(bool all);
     // An HTML action by its tag ("b", "br", "a", "x", ...).
     void htmlAction(const QString &tag);
     // Loads a file into the editor; false (and the error) when it cannot be read.
     bool loadFile(const QString &fileName, const QString &errorKey, const QString &errorText);
 
     bool Modified = false;    // the text was saved to a file while the window was open
-    QString FileName;         // the file last opened, saved or dropped
     QPlainTextEdit *mText;
     QMenuBar *MainMenu1;
     QToolBar *ToolBar1;
     QStatusBar *StatusBar1;
     QAction *mnAbbruch, *mnWeitersuchen, *mnZeilenumbruch;
     QToolButton *tbHtml;
-    MemoFindDialog *FindDialog1, *ReplaceDialog1;
 
 protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QTextCursor textCursor() const override;
+    void setTextCursor(const QTextCursor &cursor) override;
+    QString title() const override;
+    QByteArray fileContents() const override;
+    void printTo(QPrinter &printer) override;
+    void openDroppedFile(const QString &fileName) override;
+    bool maySave() override;
+    void documentSaved() override;
 
 private:
     void buildMenus();
@@ -84,14 +86,11 @@ private:
     bool writeBack(db::Dataset *ds, const QString &fieldName, DbControlBinding *binding);
     bool editField(db::Dataset *ds, const QString &fieldName, const QString &text, const QString &title,
                    bool readOnly, DbControlBinding *binding);
-    bool saveTo(const QString &fileName);
     void updateCaption();
     void updateLine();
-    void replaceSelection(const QString &text);
 
     bool m_modal = false;
     QString m_title;
-    MemoFind m_lastFind;
 };
 
 extern TdbMemoForm *dbMemoForm;

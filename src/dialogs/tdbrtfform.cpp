@@ -1,13 +1,11 @@
 #include "tdbrtfform.h"
 
-#include "causes.h"
 #include "dataset.h"
 #include "datasource.h"
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "dialogdriver.h"
 #include "errors.h"
-#include "files.h"
 #include "folders.h"
 #include "messages.h"
 #include "rtfeditactions.h"
@@ -15,28 +13,20 @@
 #include "rtftextedit.h"
 #include "rtfwriter.h"
 #include "texts.h"
-#include "windowhelpers.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,40 +35,24 @@ TDBRtfForm *dbRtfForm = nullptr;
 
 namespace {
 const QString kUntitled = QStringLiteral("Unbenannt");
-const QString kFilter = QStringLiteral("Rich Text Files (*.rtf)|*.rtf|Text Files (*.txt)|*.txt");
+// RTF and plain-text files; a file is replaced only when the user says so.
+const DocumentWindow::FileKind kLetterheadFiles{"Rich Text Files (*.rtf)|*.rtf|Text Files (*.txt)|*.txt", "rtf",
+                                                kUntitled, true};
 
 QString trr(const char *key, const char *text)
 {
     return Tr(QStringLiteral("dbRtfForm.") + QLatin1String(key), QString::fromUtf8(text));
 }
-
-FileRequest fileRequest(FileRequest::Kind kind, const QString &caption, const QString &fileName)
-{
-    FileRequest r;
-    r.kind = kind;
-    r.caption = caption;
-    r.filter = kFilter;
-    r.defaultExtension = "rtf";
-    r.fileName = fileName;
-    return r;
-}
-
 } // namespace
 
-TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSource(nullptr, this))
+TDBRtfForm::TDBRtfForm(QWidget *parent)
+    : DocumentWindow("dbRtfForm", kLetterheadFiles, parent), DBx(new db::DataSource(nullptr, this))
 {
     setObjectName("TDBRtfForm");
-    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(1010, 560); // the whole tool bar in view
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    MainMenu = new QMenuBar(this);
-    layout->setMenuBar(MainMenu);
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName("ToolBar");
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(ToolBar);
+    QVBoxLayout *layout = column();
+    MainMenu = addMenuBar();
+    ToolBar = addToolBar("ToolBar");
     Ruler = new RtfRuler(this);
     layout->addWidget(Ruler);
 
@@ -89,8 +63,8 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Editor->setTabChangesFocus(false);
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    Editor->viewport()->installEventFilter(this);
     layout->addWidget(Editor, 1);
+    setTextArea(Editor);
 
     // Saving into the field is a step of its own; closing otherwise leaves the field as it was.
     auto *buttons = new QDialogButtonBox(this);
@@ -115,9 +89,7 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
     });
     layout->addWidget(buttons);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName("StatusBar");
-    status->setSizeGripEnabled(false);
+    QStatusBar *status = addStatusBar("StatusBar");
     StatusPos = new QLabel(status);
     StatusModified = new QLabel(status);
     StatusInfo = new QLabel(status);
@@ -129,14 +101,6 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
     StatusPos->setObjectName("StatusPos");
     StatusModified->setObjectName("StatusModified");
     layout->addWidget(status);
-
-    FindDialog = new MemoFindDialog(false, this);
-    ReplaceDialog = new MemoFindDialog(true, this);
-    connect(FindDialog, &MemoFindDialog::findNext, this, [this] { RunGuarded([this] { findNext(FindDialog->find()); }); });
-    connect(ReplaceDialog, &MemoFindDialog::findNext, this,
-            [this] { RunGuarded([this] { findNext(ReplaceDialog->find()); }); });
-    connect(ReplaceDialog, &MemoFindDialog::replaceOne, this, [this] { RunGuarded([this] { replace(false); }); });
-    connect(ReplaceDialog, &MemoFindDialog::replaceAll, this, [this] { RunGuarded([this] { replace(true); }); });
 
     buildMenus();
     buildToolBar();
@@ -153,7 +117,7 @@ TDBRtfForm::TDBRtfForm(QWidget *parent) : QDialog(parent), DBx(new db::DataSourc
             SelectionChange();
         });
     });
-    setFileName(kUntitled);
+    setCurrentFile(kUntitled);
     SelectionChange();
 }
 
@@ -192,16 +156,8 @@ void TDBRtfForm::buildMenus()
     QAction *cut = command("mnAusschneiden", "&Ausschneiden", "Ausschneiden", QKeySequence("Ctrl+X"), [this] { Editor->cut(); });
     QAction *copy = command("mnKopieren", "&Kopieren", "Kopieren", QKeySequence("Ctrl+C"), [this] { Editor->copy(); });
     QAction *paste = command("mnEinfuegen", "&Einfügen", "Einfügen", QKeySequence("Ctrl+V"), [this] { Editor->paste(); });
-    QAction *find = command("mnSuchen", "Su&chen...", {}, QKeySequence("Ctrl+F"), [this] {
-        if (Editor->textCursor().hasSelection())
-            FindDialog->setFindText(Editor->textCursor().selectedText());
-        FindDialog->show();
-        FindDialog->raise();
-    });
-    QAction *replace = command("mnErsetzen", "Erset&zen...", {}, {}, [this] {
-        ReplaceDialog->show();
-        ReplaceDialog->raise();
-    });
+    QAction *find = command("mnSuchen", "Su&chen...", {}, QKeySequence("Ctrl+F"), [this] { showFindDialog(); });
+    QAction *replace = command("mnErsetzen", "Erset&zen...", {}, {}, [this] { showReplaceDialog(); });
     QAction *font = command("mnSchriftart", "Schriftart", "Font", {}, [this] { SelectFont(); });
     QAction *picture = command("mnBild", "&Bild einfügen...", "Bild einfügen", {}, [this] { InsertPicture(); });
     picture->setIconText("Bild");
@@ -346,7 +302,7 @@ void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld, const QString &what)
     m_original = ds->fieldByName(Feld)->value();
     m_wasEditing = ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert;
     m_save = false;
-    setFileName(kUntitled);
+    setCurrentFile(kUntitled);
     const bool hadText = !Editor->document()->isEmpty();
     AutoFile = true;
     findChild<QAction *>("mnSpeichern")->setVisible(false);
@@ -401,17 +357,22 @@ void TDBRtfForm::accept()
     QDialog::accept();
 }
 
+bool TDBRtfForm::hasChanges() const
+{
+    return !m_what.isEmpty() && changedSinceOpened();
+}
+
 void TDBRtfForm::reject()
 {
-    if (!m_what.isEmpty() && changedSinceOpened()) {
-        const int answer = ShowDlg(trr("q_save", "Änderungen am %1 übernehmen?").arg(m_what), DlgType::Confirmation,
-                                   mbYes | mbNo | mbCancel);
-        if (answer == mrYes) {
-            accept();
-            return;
-        }
-        if (answer != mrNo)
-            return; // stays open
+    switch (askAboutChanges(trr("q_save", "Änderungen am %1 übernehmen?").arg(m_what), true)) {
+    case Changes::Keep:
+        accept();
+        return;
+    case Changes::Stay:
+        return;
+    case Changes::None:
+    case Changes::GiveUp:
+        break;
     }
     m_save = false;
     QDialog::reject();
@@ -419,22 +380,21 @@ void TDBRtfForm::reject()
 
 // ---- files -------------------------------------------------------------------------------
 
-void TDBRtfForm::setFileName(const QString &fileName)
+QString TDBRtfForm::title() const
 {
-    FFileName = fileName;
     // Named after what it edits; a file it was loaded from or saved to in brackets.
-    const QString file = QFileInfo(fileName).fileName();
+    const QString file = QFileInfo(currentFile()).fileName();
     QString title = file;
     if (!m_what.isEmpty())
-        title = fileName == kUntitled ? m_what : QStringLiteral("%1 (%2)").arg(m_what, file);
-    setWindowTitle(QStringLiteral("%1 - %2").arg(title, AppTitle()));
+        title = isUntitled() ? m_what : QStringLiteral("%1 (%2)").arg(m_what, file);
+    return QStringLiteral("%1 - %2").arg(title, AppTitle());
 }
 
 void TDBRtfForm::FileNew()
 {
     if (!Confirm(trr("q_del_all", "Alles löschen?")))
         return;
-    setFileName(kUntitled);
+    setCurrentFile(kUntitled);
     Editor->clear();
     QTextCharFormat f;
     f.setFont(rtfedit::defaultFont());
@@ -450,7 +410,7 @@ void TDBRtfForm::loadFile(const QString &fileName)
         dbAct(ds, "EditAdd", OnErrorRaise);
     loadRichText(*Editor->document(), bytes, rtfedit::defaultFont());
     Editor->document()->setModified(true);
-    setFileName(fileName);
+    setCurrentFile(fileName);
     if (isVisible())
         Editor->setFocus();
     SelectionChange();
@@ -463,23 +423,23 @@ void TDBRtfForm::FileOpen()
         loadFile(file);
 }
 
-bool TDBRtfForm::saveTo(const QString &fileName)
+QByteArray TDBRtfForm::fileContents() const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(saveRtf(*Editor->document())) < 0 || !CommitSaveFile(file)) {
-        ShowError(trr("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
-                  + FileCause(file));
-        return false;
-    }
-    setFileName(fileName);
-    return true;
+    return saveRtf(*Editor->document());
 }
 
+QString TDBRtfForm::saveAsStart() const
+{
+    return isUntitled() ? ProgramFolder() : currentFile();
+}
+
+// Saving to the current file marks the text as unmodified; saved under another name it keeps
+// the mark, which in the field's editor says the field has not taken the text yet.
 bool TDBRtfForm::FileSave()
 {
-    if (FFileName == kUntitled)
+    if (isUntitled())
         return FileSaveAs();
-    if (!saveTo(FFileName))
+    if (!saveFile(currentFile()))
         return false;
     Editor->document()->setModified(false);
     updateStatus();
@@ -488,25 +448,17 @@ bool TDBRtfForm::FileSave()
 
 bool TDBRtfForm::FileSaveAs()
 {
-    const QString file = AskFile(
-        fileRequest(FileRequest::Kind::Save, "Speichern unter", FFileName == kUntitled ? ProgramFolder() : FFileName));
-    if (file.isEmpty())
-        return false;
-    if (QFileInfo::exists(file)
-        && ShowDlg(trr("q_overwrite", "Ueberschreiben %1").arg(QDir::toNativeSeparators(file)), DlgType::Confirmation,
-                   mbYes | mbNo | mbCancel)
-               != mrYes)
-        return false;
-    return saveTo(file);
+    return saveAs();
 }
 
 void TDBRtfForm::FilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (RunDialog(dialog) != QDialog::Accepted)
-        return;
-    printer.setDocName(FFileName);
+    print();
+}
+
+void TDBRtfForm::printTo(QPrinter &printer)
+{
+    printer.setDocName(currentFile());
     Editor->print(&printer);
 }
 
@@ -560,41 +512,6 @@ void TDBRtfForm::AttrPaste()
     SelectionChange();
 }
 
-bool TDBRtfForm::findNext(const MemoFind &find)
-{
-    m_lastFind = find;
-    QTextCursor c = Editor->textCursor();
-    const int found = FindAndSelect(c, find);
-    if (found < 0)
-        ShowError(trr("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
-    if (found <= 0)
-        return false;
-    Editor->setTextCursor(c);
-    return true;
-}
-
-void TDBRtfForm::replace(bool all)
-{
-    const MemoFind find = ReplaceDialog->find();
-    if (find.what.isEmpty())
-        return;
-    QTextCursor undoStep(Editor->document());
-    undoStep.beginEditBlock();
-    bool found = false;
-    do {
-        QTextCursor sel = Editor->textCursor();
-        if (sel.selectedText().compare(find.what, Qt::CaseInsensitive) == 0)
-            sel.insertText(ReplaceDialog->replacement()); // in the formats of the replaced text
-        QTextCursor next = Editor->textCursor();
-        found = FindAndSelect(next, find) > 0;
-        if (found)
-            Editor->setTextCursor(next);
-    } while (all && found);
-    undoStep.endEditBlock();
-    if (!found && !all)
-        ShowError(trr("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
-}
-
 // ---- tool bar, ruler and status ----------------------------------------------------------
 
 void TDBRtfForm::SelectionChange()
@@ -639,7 +556,6 @@ void TDBRtfForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FUpdating = true;
-    setAcceptDrops(true);
     Editor->document()->setModified(false);
     QTextCursor c = Editor->textCursor();
     c.clearSelection();
@@ -649,24 +565,14 @@ void TDBRtfForm::showEvent(QShowEvent *event)
     FUpdating = false;
 }
 
-bool TDBRtfForm::eventFilter(QObject *watched, QEvent *event)
+QTextCursor TDBRtfForm::textCursor() const
 {
-    if (watched == Editor->viewport()) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!DroppedLocalFile(drag->mimeData()).isEmpty()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (!DroppedLocalFile(drop->mimeData()).isEmpty()) {
-                dropEvent(drop);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    return Editor->textCursor();
+}
+
+void TDBRtfForm::setTextCursor(const QTextCursor &cursor)
+{
+    Editor->setTextCursor(cursor);
 }
 
 bool TDBRtfForm::event(QEvent *event)
@@ -684,17 +590,7 @@ bool TDBRtfForm::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void TDBRtfForm::dragEnterEvent(QDragEnterEvent *event)
+void TDBRtfForm::openDroppedFile(const QString &fileName)
 {
-    if (!DroppedLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TDBRtfForm::dropEvent(QDropEvent *event)
-{
-    const QString file = DroppedLocalFile(event->mimeData());
-    if (file.isEmpty())
-        return;
-    event->acceptProposedAction();
-    RunGuarded([this, file] { loadFile(file); });
+    RunGuarded([this, fileName] { loadFile(fileName); });
 }

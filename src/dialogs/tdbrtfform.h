@@ -6,10 +6,9 @@
 // plain-text files opened, dropped or saved. The window is named after the field it edits; the
 // field takes the text only when the user saves it ("OK", or "Ja" when asked on closing).
 
-#include "memofind.h"
+#include "documentwindow.h"
 #include "rtfruler.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QVariant>
@@ -29,7 +28,7 @@ class DataSource;
 class Dataset;
 }
 
-class TDBRtfForm : public QDialog {
+class TDBRtfForm : public DocumentWindow {
     Q_OBJECT
 public:
     explicit TDBRtfForm(QWidget *parent = nullptr);
@@ -64,10 +63,6 @@ public:
     // Loads a letterhead file (RTF or plain text) into the editor and the bound field; a file
     // of another kind, too large or unreadable is refused with a German message.
     void loadFile(const QString &fileName);
-    // Writes the editor's text as RTF; a failed write is reported and false.
-    bool saveTo(const QString &fileName);
-    bool findNext(const MemoFind &find);
-    void replace(bool all);
     // Sets the tool bar, ruler and status bar from the selection.
     void SelectionChange();
 
@@ -76,7 +71,6 @@ public:
     // Something changed since the editor was opened on the field.
     bool changedSinceOpened() const;
 
-    QString FFileName;
     bool FUpdating = false;
     bool AutoFile = true;
     QMenuBar *MainMenu;
@@ -89,14 +83,18 @@ public:
     QToolButton *LeftAlign, *CenterAlign, *RightAlign, *BulletsButton;
     QLabel *StatusPos, *StatusModified, *StatusInfo;
     QMenu *PopupMenu;
-    MemoFindDialog *FindDialog, *ReplaceDialog;
 
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QTextCursor textCursor() const override;
+    void setTextCursor(const QTextCursor &cursor) override;
+    QString title() const override;
+    QByteArray fileContents() const override;
+    void printTo(QPrinter &printer) override;
+    void openDroppedFile(const QString &fileName) override;
+    QString saveAsStart() const override;
+    bool hasChanges() const override;
 
 private:
     QAction *command(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key,
@@ -105,7 +103,6 @@ private:
     void buildMenus();
     void buildToolBar();
     void unbind();
-    void setFileName(const QString &fileName);
     void discardChanges(db::Dataset *ds);
     void updateStatus();
     db::Dataset *dataset() const;
@@ -118,7 +115,6 @@ private:
     bool m_wasEditing = false; // the dataset was editing or inserting then
     bool m_save = false;      // closed by saving
     QTextCharFormat cFont; // the attribute clipboard
-    MemoFind m_lastFind;
 };
 
 extern TDBRtfForm *dbRtfForm;
