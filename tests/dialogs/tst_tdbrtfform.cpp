@@ -1,20 +1,19 @@
-// The letterhead editor on a real database file, through the company page's "Kopfzeile"
-// button: the field holds RTF, an emptied letterhead is stored as null, the record is posted;
+// The letterhead editor on a real database file, opened as the company page's "Kopfzeile"
+// button opens it: the field holds RTF, an emptied letterhead is stored as null, the record is posted;
 // the tool bar's actions, the status texts, the RTF clipboard; saving the current text as RTF
 // and telling a failed write; opening and dropping only RTF and plain text; a letterhead
 // written by LibreOffice; pictures inserted from PNG, JPEG, BMP and GIF files, stored and read
 // back; saving only by "OK" (or "Ja" when closing asks), the field kept otherwise.
+#include "databasefixture.h"
 #include "dbact.h"
 #include "dialogscript.h"
 #include "gifwriter.h"
 #include "messages.h"
-#include "pagefixture.h"
 #include "rtfreader.h"
 #include "rtftextedit.h"
 #include "scriptedprompter.h"
+#include "tdbm.h"
 #include "tdbrtfform.h"
-#include "tformfirma.h"
-#include "tkbutton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +35,7 @@
 #include <QToolButton>
 
 namespace {
-QString briefkopf(PageFixture &fx) { return fx.fileValue("SELECT Briefkopf FROM Firma").toString(); }
+QString briefkopf(DatabaseFixture &fx) { return fx.fileValue("SELECT Briefkopf FROM Firma").toString(); }
 
 // The letterhead as the reader reads it.
 std::unique_ptr<QTextDocument> read(const QString &rtf)
@@ -93,17 +92,20 @@ private slots:
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
-    std::unique_ptr<PageFixture> m_fx;
-    TFormFirma *m_page = nullptr;
+    // What the company page's "Kopfzeile" button does.
+    static void editLetterhead()
+    {
+        dbRtfForm->exec(&DBM->aFirma, "Briefkopf");
+        dbAct(&DBM->aFirma, "post", 2);
+    }
+    std::unique_ptr<DatabaseFixture> m_fx;
     QTemporaryDir m_dir;
 };
 
 void TstTDBRtfForm::init()
 {
-    m_fx = std::make_unique<PageFixture>();
-    m_page = new TFormFirma(m_fx->host());
+    m_fx = std::make_unique<DatabaseFixture>();
     dbRtfForm = new TDBRtfForm(m_fx->host());
-    m_page->init();
 }
 
 void TstTDBRtfForm::cleanup()
@@ -135,7 +137,7 @@ void TstTDBRtfForm::kopfzeileStoresRtf()
         QCOMPARE(f.StatusModified->text(), QString("geändert"));
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(script.pending(), 0);
     QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse);
     const QString stored = briefkopf(*m_fx);
@@ -156,7 +158,7 @@ void TstTDBRtfForm::kopfzeileStoresRtf()
         QCOMPARE(f.StatusModified->text(), QString());
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(briefkopf(*m_fx), stored);
 }
 
@@ -190,7 +192,7 @@ void TstTDBRtfForm::emptiedLetterheadIsNull()
         }
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse); // posted in every case
     QCOMPARE(m_fx->fileValue("SELECT Briefkopf IS NULL FROM Firma").toBool(), null);
     if (!null)
@@ -227,7 +229,7 @@ void TstTDBRtfForm::statusAndToolBarFollowTheSelection()
         QVERIFY(f.Ruler->FirstInd->x() > 2);
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(script.pending(), 0);
 }
 
@@ -254,7 +256,7 @@ void TstTDBRtfForm::attributesCopiedAndPasted()
         QCOMPARE(formatAt(*f.Editor->document(), 7).fontPointSize() == 20.0, false); // the blank between
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
 }
 
 void TstTDBRtfForm::clipboardCarriesRtf()
@@ -288,7 +290,7 @@ void TstTDBRtfForm::clipboardCarriesRtf()
         QCOMPARE(formatAt(*f.Editor->document(), 13).fontPointSize(), 15.0);
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(script.pending(), 0);
 }
 
@@ -305,7 +307,7 @@ void TstTDBRtfForm::saveAsWritesTheCurrentText()
         QCOMPARE(d.windowTitle(), "Briefkopf (brief.rtf) - " + AppTitle());
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -323,10 +325,10 @@ void TstTDBRtfForm::saveAsTellsAFailedWrite()
         auto &f = static_cast<TDBRtfForm &>(d);
         typeText(f, "Text");
         QVERIFY(!f.FileSaveAs());
-        QCOMPARE(f.FFileName, QString("Unbenannt")); // the name is not taken
+        QCOMPARE(f.currentFile(), QString("Unbenannt")); // the name is not taken
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.asked().size(), 1);
     QVERIFY(prompter.texts().join("|").startsWith("Fehler beim Speichern"));
     QVERIFY(prompter.texts().join("|").contains("brief.rtf"));
@@ -346,7 +348,7 @@ void TstTDBRtfForm::saveAsAsksBeforeOverwriting()
         QVERIFY(f.FileSaveAs());
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.asked().size(), 2);
     QVERIFY(prompter.asked()[0].text.startsWith("Ueberschreiben "));
     QFile saved(target);
@@ -389,7 +391,7 @@ void TstTDBRtfForm::openTakesRtfAndTextOnly()
         QCOMPARE(f.Editor->toPlainText(), shown.isEmpty() ? QString("bisher") : shown);
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.unexpected(), 0);
     if (message.isEmpty()) {
         QVERIFY(prompter.asked().isEmpty());
@@ -424,7 +426,7 @@ void TstTDBRtfForm::droppedFileChecked()
         QCOMPARE(d.windowTitle(), "Briefkopf (brief.txt) - " + AppTitle());
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.asked().size(), 1);
     QVERIFY(prompter.texts().first().contains("weder RTF noch reiner Text"));
     QCOMPARE(read(briefkopf(*m_fx))->toPlainText(), QString("Absender"));
@@ -473,7 +475,7 @@ void TstTDBRtfForm::opensLibreOfficeLetterhead()
         }
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     // Stored as our RTF, the picture included.
     const QString stored = briefkopf(*m_fx);
     QVERIFY(stored.contains("\\pngblip"));
@@ -545,7 +547,7 @@ void TstTDBRtfForm::picturesInserted()
         QCOMPARE(f.StatusModified->text(), QString("geändert"));
         save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.unexpected(), 0);
     QCOMPARE(prompter.asked().size(), 0);
     const QString stored = briefkopf(*m_fx);
@@ -594,7 +596,7 @@ void TstTDBRtfForm::pictureRefused()
         QVERIFY(!f.changedSinceOpened());
         d.findChild<QPushButton *>("btCancel")->click();
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.asked().size(), 1);
     QVERIFY2(prompter.texts().first().contains(message), qPrintable(prompter.texts().first()));
     QVERIFY(m_fx->fileValue("SELECT Briefkopf IS NULL FROM Firma").toBool());
@@ -642,7 +644,7 @@ void TstTDBRtfForm::closingAsksBeforeDropping()
         if (d.isVisible())
             save(d);
     });
-    m_page->btKopf->Click();
+    editLetterhead();
     QCOMPARE(prompter.unexpected(), 0);
     QCOMPARE(prompter.asked().size(), answer.isEmpty() ? 0 : 1);
     if (!answer.isEmpty())

@@ -1,12 +1,13 @@
-// The plain-text editor on a real database file: the address notes through the page's zoom
-// button, writing back (and a write-back that fails keeping the text), read-only calls, find
+// The plain-text editor on a real database file: the address notes through their edit, as the
+// address page's zoom button opens it, writing back (and a write-back that fails keeping the text), read-only calls, find
 // and replace in the window, the HTML actions, the file mode, a dropped file and printing.
+#include "databasefixture.h"
 #include "dbact.h"
+#include "dbcontrols.h"
 #include "dialogscript.h"
-#include "pagefixture.h"
 #include "scriptedprompter.h"
+#include "tdbm.h"
 #include "tdbmemoform.h"
-#include "tformadr.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,17 +58,17 @@ private:
         c.insertText(text);
     }
 
-    std::unique_ptr<PageFixture> m_fx;
-    TFormAdr *m_page = nullptr;
+    std::unique_ptr<DatabaseFixture> m_fx;
+    QPlainTextEdit *m_notes = nullptr; // the address notes' edit
     QTemporaryDir m_dir;
 };
 
 void TstTdbMemoForm::init()
 {
-    m_fx = std::make_unique<PageFixture>();
-    m_page = new TFormAdr(m_fx->host());
+    m_fx = std::make_unique<DatabaseFixture>();
+    m_notes = new QPlainTextEdit(m_fx->host());
+    BindDbControl(m_notes, &DBM->dbAdresse, "Notizen");
     dbMemoForm = new TdbMemoForm(m_fx->host());
-    m_page->init();
 }
 
 void TstTdbMemoForm::cleanup()
@@ -100,10 +101,10 @@ void TstTdbMemoForm::zoomWritesNotesBack()
         QCOMPARE(d.findChild<QStatusBar *>()->currentMessage(), QString("Line: 3"));
         trigger(d, "mnSchliessen");
     });
-    m_page->bZoom->click();
+    dbMemoForm->exec(m_notes, "Notizen", false); // as the zoom button does
     QCOMPARE(script.pending(), 0);
     QCOMPARE(DBM->aAdresse.state(), db::DatasetState::Edit);
-    QCOMPARE(m_page->eAdrNotiz->toPlainText(), QString("neu\nzweite Zeile\ndritte"));
+    QCOMPARE(m_notes->toPlainText(), QString("neu\nzweite Zeile\ndritte"));
     QVERIFY(dbAct(&DBM->aAdresse, "post", 2));
     QCOMPARE(m_fx->fileValue("SELECT Notizen FROM Adresse").toString(), QString("neu\r\nzweite Zeile\r\ndritte"));
 }
@@ -152,7 +153,7 @@ void TstTdbMemoForm::failedWriteBackKeepsText()
         secondTime = memo(d)->toPlainText();
         trigger(d, "mnAbbruch"); // the user gives it up
     });
-    QVERIFY(!dbMemoForm->exec(m_page->eAdrNotiz, "Notizen", false));
+    QVERIFY(!dbMemoForm->exec(m_notes, "Notizen", false));
     DBM->aAdresse.setReadOnly(false);
     QCOMPARE(script.pending(), 0);
     QCOMPARE(secondTime, QString("wichtiger Text"));
@@ -186,17 +187,17 @@ void TstTdbMemoForm::findWholeWordAndNotFound()
         TdbMemoForm *f = dbMemoForm;
         f->mnSuchenClick();
         QVERIFY(f->mnWeitersuchen->isEnabled());
-        f->FindDialog1->setFindText("Gr");
-        f->FindDialog1->cbWord->setChecked(true);
-        f->FindDialog1->btNext->click();
+        f->FindDialog->setFindText("Gr");
+        f->FindDialog->cbWord->setChecked(true);
+        f->FindDialog->btNext->click();
         QCOMPARE(f->mText->textCursor().selectionStart(), 9); // not inside "Grüße"
         f->mnWeitersuchenClick();
         QCOMPARE(f->mText->textCursor().selectionStart(), 17);
-        QVERIFY(!f->findNext(f->FindDialog1->find())); // nothing after the last one
-        f->FindDialog1->rbUp->setChecked(true);
+        QVERIFY(!f->findNext(f->FindDialog->find())); // nothing after the last one
+        f->FindDialog->rbUp->setChecked(true);
         f->mText->moveCursor(QTextCursor::Start);
-        QVERIFY(!f->findNext(f->FindDialog1->find())); // backward from the start
-        f->FindDialog1->close();
+        QVERIFY(!f->findNext(f->FindDialog->find())); // backward from the start
+        f->FindDialog->close();
     });
     dbMemoForm->execStr(text, "Suche", false);
     QCOMPARE(prompts.texts(), QStringList({"Nicht gefunden! (Gr)", "Nicht gefunden! (Gr)"}));
@@ -212,19 +213,19 @@ void TstTdbMemoForm::replaceOneAndAll()
     script.inspect([](QDialog &) {
         TdbMemoForm *f = dbMemoForm;
         f->mnErsetzenClick();
-        f->ReplaceDialog1->setFindText("haus");
-        f->ReplaceDialog1->eReplace->setText("Heim");
-        f->ReplaceDialog1->btReplace->click(); // nothing selected: finds the first
+        f->ReplaceDialog->setFindText("haus");
+        f->ReplaceDialog->eReplace->setText("Heim");
+        f->ReplaceDialog->btReplace->click(); // nothing selected: finds the first
         QCOMPARE(f->mText->textCursor().selectedText(), QString("Haus"));
-        f->ReplaceDialog1->btReplace->click(); // replaces it, finds the next
+        f->ReplaceDialog->btReplace->click(); // replaces it, finds the next
         QCOMPARE(f->mText->toPlainText(), QString("Heim haus HAUS Häuser"));
-        f->ReplaceDialog1->btReplaceAll->click();
+        f->ReplaceDialog->btReplaceAll->click();
         QCOMPARE(f->mText->toPlainText(), QString("Heim Heim Heim Häuser"));
-        f->ReplaceDialog1->btReplace->click(); // nothing left
+        f->ReplaceDialog->btReplace->click(); // nothing left
         f->mText->undo(); // the replace-all is one step
         QCOMPARE(f->mText->toPlainText(), QString("Heim haus HAUS Häuser"));
         f->mText->redo();
-        f->ReplaceDialog1->close();
+        f->ReplaceDialog->close();
         trigger(*f, "mnSchliessen");
     });
     QVERIFY(dbMemoForm->execStr(text, "Ersetzen", true));
@@ -338,7 +339,7 @@ void TstTdbMemoForm::droppedFileIsLoaded()
         };
         drop(file);
         QCOMPARE(memo(d)->toPlainText(), QString("aus der Datei\n"));
-        QCOMPARE(dbMemoForm->FileName, file);
+        QCOMPARE(dbMemoForm->currentFile(), file);
         drop(m_dir.filePath("gibtsnicht.txt"));
         QCOMPARE(memo(d)->toPlainText(), QString("aus der Datei\n"));
         trigger(d, "mnSchliessen");
@@ -374,7 +375,7 @@ void TstTdbMemoForm::printsFileNameAndLines()
     const QString pdf = m_dir.filePath("druck.pdf");
     ScriptedPrompter prompts;
     prompts.ok();
-    dbMemoForm->FileName = "/tmp/notizen.txt";
+    dbMemoForm->setCurrentFile("/tmp/notizen.txt");
     QString text = "erste Zeile\nzweite Zeile";
     DialogScript script;
     script.inspect([](QDialog &) {
