@@ -32,7 +32,10 @@ DocumentWindow::DocumentWindow(const QString &textKey, const FileKind &kind, QWi
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+}
 
+void DocumentWindow::addFindDialogs()
+{
     FindDialog = new MemoFindDialog(false, this);
     ReplaceDialog = new MemoFindDialog(true, this);
     connect(FindDialog, &MemoFindDialog::findNext, this, [this] { RunGuarded([this] { findNext(FindDialog->find()); }); });

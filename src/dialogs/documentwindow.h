@@ -50,7 +50,7 @@ public:
     // The replace dialog's buttons: one (then the next is selected) or all.
     void replace(bool all);
 
-    MemoFindDialog *FindDialog, *ReplaceDialog;
+    MemoFindDialog *FindDialog = nullptr, *ReplaceDialog = nullptr;
 
 protected:
     DocumentWindow(const QString &textKey, const FileKind &kind, QWidget *parent);
@@ -71,6 +71,9 @@ protected:
     // Qt's maybeSave: "Ja" saves (true only when saved), "Nein" gives the changes up.
     bool maybeSave(const QString &question);
 
+    // The find and the replace dialog, made after the window's own parts (a search for a child
+    // by its name finds the window's parts first).
+    void addFindDialogs();
     void showFindDialog();
     void showReplaceDialog();
     // The print dialog; printTo when it is accepted.

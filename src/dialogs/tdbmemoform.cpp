@@ -53,6 +53,7 @@ TdbMemoForm::TdbMemoForm(QWidget *parent) : DocumentWindow("dbMemoForm", kTextFi
     StatusBar1 = addStatusBar("StatusBar1");
     connect(mText, &QPlainTextEdit::cursorPositionChanged, this, [this] { updateLine(); });
     setTextArea(mText);
+    addFindDialogs();
     buildMenus();
     setWordWrap(true);
     updateCaption();

@@ -100,8 +100,8 @@ TDBRtfForm::TDBRtfForm(QWidget *parent)
     }
     StatusPos->setObjectName("StatusPos");
     StatusModified->setObjectName("StatusModified");
-    layout->addWidget(status);
 
+    addFindDialogs();
     buildMenus();
     buildToolBar();
     connect(Editor, &QTextEdit::cursorPositionChanged, this, [this] { SelectionChange(); });
