@@ -42,6 +42,7 @@ private slots:
     void htmlActions();
     void fileModeOffersSaving();
     void saveFailureTells();
+    void fileNotSavedComesBack();
     void droppedFileIsLoaded();
     void listAndStringCopies();
     void printsFileNameAndLines();
@@ -313,6 +314,30 @@ void TstTdbMemoForm::saveFailureTells()
     QVERIFY(prompts.asked()[0].text.startsWith("Fehler beim Speichern"));
     QCOMPARE(prompts.filesAsked()[0].filter, QString("Textdateien, *.txt|*.txt|Alle Dateien, *.*|*.*"));
     QVERIFY(!QFile::exists(m_dir.filePath("fehlt/x.txt")));
+}
+
+void TstTdbMemoForm::fileNotSavedComesBack()
+{
+    const QString file = m_dir.filePath("fehlt/notiz.txt");
+    ScriptedPrompter prompts;
+    prompts.yes().ok();
+    DialogScript script;
+    script.inspect([](QDialog &d) {
+        type(d, "nicht verlieren");
+        trigger(d, "mnSchliessen");
+    });
+    QString secondTime;
+    script.inspect([&secondTime](QDialog &d) {
+        secondTime = memo(d)->toPlainText();
+        trigger(d, "mnAbbruch"); // the user gives it up
+    });
+    dbMemoForm->exec(file, "", true);
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(secondTime, QString("nicht verlieren"));
+    QCOMPARE(prompts.texts().size(), 2);
+    QCOMPARE(prompts.texts()[0], QString("Daten noch speichern?"));
+    QVERIFY(prompts.texts()[1].startsWith("Fehler beim Speichern"));
+    QVERIFY(!QFile::exists(file));
 }
 
 void TstTdbMemoForm::droppedFileIsLoaded()

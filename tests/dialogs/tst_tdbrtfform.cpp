@@ -24,8 +24,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,7 @@ private slots:
     void pictureRefused();
     void closingAsksBeforeDropping_data();
     void closingAsksBeforeDropping();
+    void replaceAllUpwardEnds();
 
 private:
     QString file(const QString &name, const QByteArray &bytes);
@@ -651,6 +654,28 @@ void TstTDBRtfForm::closingAsksBeforeDropping()
         QCOMPARE(prompter.asked().first().text, QString("Änderungen am Briefkopf übernehmen?"));
     QCOMPARE(DBM->aFirma.state(), db::DatasetState::Browse);
     QCOMPARE(read(briefkopf(*m_fx))->toPlainText(), stored);
+}
+
+// The new text holds the one searched for: every search starts beside the text just put in,
+// never inside it, so replacing all upwards comes to an end.
+void TstTDBRtfForm::replaceAllUpwardEnds()
+{
+    DialogScript script;
+    QString replaced;
+    script.inspect([&replaced](QDialog &d) {
+        auto &f = static_cast<TDBRtfForm &>(d);
+        selectAll(f);
+        typeText(f, "a b a");
+        f.ReplaceDialog->setFindText("a");
+        f.ReplaceDialog->eReplace->setText("aa");
+        f.ReplaceDialog->rbUp->setChecked(true);
+        f.ReplaceDialog->btReplaceAll->click();
+        replaced = f.Editor->toPlainText();
+        d.findChild<QPushButton *>("btCancel")->click();
+    });
+    editLetterhead();
+    QCOMPARE(script.pending(), 0);
+    QCOMPARE(replaced, QString("aa b aa"));
 }
 
 QTEST_MAIN(TstTDBRtfForm)
