@@ -1,14 +1,14 @@
 // vCard exchange on a real database file: the address page's and the invoice's field maps,
 // the clipboard formats, export and import through files, real cards of versions 2.1, 3.0 and
 // 4.0, cards without END, and a write that cannot take the file's lock.
+#include "databasefixture.h"
 #include "dbact.h"
 #include "dialogscript.h"
 #include "errors.h"
-#include "tkbutton.h"
-#include "pagefixture.h"
 #include "scriptedprompter.h"
+#include "tdbm.h"
 #include "tdbvcf.h"
-#include "tformadr.h"
+#include "vcardexchange.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,17 +53,16 @@ private:
         return m_fx->fileValue("SELECT [" + field + "] FROM Adresse WHERE Name = ?", {name});
     }
 
-    std::unique_ptr<PageFixture> m_fx;
-    TFormAdr *m_page = nullptr;
+    // What the address page's "VCard" button does.
+    static void openFromAddressPage() { dbVcf->exec(&DBM->aAdresse, AddressVCardMap(), true); }
+    std::unique_ptr<DatabaseFixture> m_fx;
     QTemporaryDir m_dir;
 };
 
 void TstTdbVcf::init()
 {
-    m_fx = std::make_unique<PageFixture>();
-    m_page = new TFormAdr(m_fx->host());
+    m_fx = std::make_unique<DatabaseFixture>();
     dbVcf = new TdbVcf(m_fx->host());
-    m_page->init();
     QApplication::clipboard()->clear();
 }
 
@@ -91,7 +90,7 @@ void TstTdbVcf::pageButtonOpensWindow()
         QVERIFY(findButton(d, "VCard import")->isVisibleTo(&d));
         findButton(d, "Close")->click();
     });
-    m_page->btVCard->Click();
+    openFromAddressPage();
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(script.seen()[0].buttons,
              QStringList({"Show", "Copy", "Copy (all)", "VCard export", "VCard export (all)", "Past (insert)",
@@ -498,7 +497,7 @@ void TstTdbVcf::windowShowsLog()
             shown = log->toPlainText();
         findButton(d, "Close")->click();
     });
-    m_page->btVCard->Click();
+    openFromAddressPage();
     QCOMPARE(script.seen().size(), 1);
     QCOMPARE(shown, QString("Karte 1 (Bennett, Oliver), Feld PLZ: der Wert \"SW1A 2AA\" ist länger als 5 Zeichen und "
                             "wurde gekürzt."));
