@@ -1,11 +1,15 @@
 // The address page: today's date on a new address, the field buttons added once, new, edit and
-// delete reaching the file, leaving with a bad value, the address block on the clipboard.
+// delete reaching the file, leaving with a bad value, the address block on the clipboard, the
+// notes' editor and the vCard window opened by their buttons.
+#include "dialogscript.h"
 #include "fieldvalues.h"
 #include "pagefixture.h"
 #include "scriptedprompter.h"
 #include "tbtdlg.h"
 #include "tableprovider.h"
 #include "tdbframe.h"
+#include "tdbmemoform.h"
+#include "tdbvcf.h"
 #include "tformadr.h"
 #include "tkbutton.h"
 #include "userformats.h"
@@ -30,6 +34,7 @@ private slots:
     void exitWithBadDateKeepsEdit();
     void addressToClipboard();
     void externalAddressBookShown();
+    void buttonsOpenNotesAndVCard();
 
 private:
     std::unique_ptr<PageFixture> m_fx;
@@ -154,6 +159,21 @@ void TstTFormAdr::externalAddressBookShown()
     QCOMPARE(DBM->ADOAdresse.state(), db::DatasetState::Insert);
     QVERIFY(m_page->eDate->text().isEmpty()); // no default date in an outside address book
     DBM->ADOAdresse.cancel();
+}
+
+void TstTFormAdr::buttonsOpenNotesAndVCard()
+{
+    m_page->init();
+    dbMemoForm = new TdbMemoForm(m_fx->host());
+    dbVcf = new TdbVcf(m_fx->host());
+    DialogScript script;
+    m_page->bZoom->click();
+    m_page->btVCard->Click();
+    dbMemoForm = nullptr;
+    dbVcf = nullptr;
+    QCOMPARE(script.seen().size(), 2);
+    QCOMPARE(script.seen()[0].caption, QString("Edit: Notizen"));
+    QCOMPARE(script.seen()[1].caption, QString("VCard"));
 }
 
 QTEST_MAIN(TstTFormAdr)

@@ -1,9 +1,12 @@
 // The company page: leaving it saves the parameters and posts the record; the invoice rules see
 // rounding and VAT mode as the page shows them; entering shows what another instance wrote; a
-// locked file keeps the edit.
+// locked file keeps the edit; "Kopfzeile" opens the letterhead editor.
+#include "dialogscript.h"
+#include "messages.h"
 #include "pagefixture.h"
 #include "radiogroup.h"
 #include "scriptedprompter.h"
+#include "tdbrtfform.h"
 #include "tformfirma.h"
 #include "tkbutton.h"
 
@@ -24,6 +27,7 @@ private slots:
     void rulesSeeUnsavedChoice();
     void enterShowsWhatOthersWrote();
     void exitWhileFileLockedKeepsEdit();
+    void kopfzeileOpensLetterhead();
 
 private:
     std::unique_ptr<PageFixture> m_fx;
@@ -110,6 +114,16 @@ void TstTFormFirma::exitWhileFileLockedKeepsEdit()
     QVERIFY(m_fx->fileValue("select Waehrung from Firma").isNull());
     m_page->form_exit();
     QCOMPARE(m_fx->fileValue("select Waehrung from Firma").toString(), QString("CHF"));
+}
+
+void TstTFormFirma::kopfzeileOpensLetterhead()
+{
+    dbRtfForm = new TDBRtfForm(m_fx->host());
+    DialogScript script;
+    m_page->btKopf->Click();
+    dbRtfForm = nullptr;
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen()[0].caption, "Briefkopf - " + AppTitle());
 }
 
 QTEST_MAIN(TstTFormFirma)
