@@ -31,11 +31,6 @@ TdbMemoForm *dbMemoForm = nullptr;
 namespace {
 // Text files; a text not yet saved has no name.
 const DocumentWindow::FileKind kTextFiles{"Textdateien, *.txt|*.txt|Alle Dateien, *.*|*.*", "txt", {}, false};
-
-QString trd(const char *key, const char *text)
-{
-    return Tr(QStringLiteral("dbMemoForm.") + QLatin1String(key), QString::fromUtf8(text));
-}
 } // namespace
 
 TdbMemoForm::TdbMemoForm(QWidget *parent) : DocumentWindow("dbMemoForm", kTextFiles, parent)
@@ -192,20 +187,20 @@ bool TdbMemoForm::writeBack(db::Dataset *ds, const QString &fieldName, DbControl
 {
     try {
         if (!ds || !dbAct(ds, "edit", OnErrorRaise))
-            throw Error(trd("e_no_edit", "Der Datensatz kann nicht geändert werden."));
+            throw Error(text("e_no_edit", "Der Datensatz kann nicht geändert werden."));
         db::Field *field = ds->fieldByName(fieldName);
-        QString text = mText->toPlainText();
-        if (text.trimmed().isEmpty())
+        QString typed = mText->toPlainText();
+        if (typed.trimmed().isEmpty())
             field->clear();
         else
-            field->setValue(text.replace('\n', "\r\n"));
+            field->setValue(typed.replace('\n', "\r\n"));
         if (binding)
             binding->load();
         return true;
     } catch (const Error &e) {
-        ShowError(trd("e_write_back", "Der Text kann nicht in das Feld \"%1\" übernommen werden:").arg(fieldName)
+        ShowError(text("e_write_back", "Der Text kann nicht in das Feld \"%1\" übernommen werden:").arg(fieldName)
                   + '\n' + e.message() + "\n\n"
-                  + trd("e_text_kept", "Der Text bleibt im Editor; \"Abbruch\" verwirft ihn."));
+                  + text("e_text_kept", "Der Text bleibt im Editor; \"Abbruch\" verwirft ihn."));
         return false;
     }
 }
@@ -271,7 +266,7 @@ bool TdbMemoForm::exec(const QString &d, const QString &Titel, bool)
         loadFile(d, "e_open_file", "Datei kann nicht geladen werden!");
     run(Titel, true);
     // Nothing typed is lost: a text that was to be saved and is not comes back into the window.
-    while (!maybeSave(trd("q_save_file", "Daten noch speichern?")))
+    while (!maybeSave(text("q_save_file", "Daten noch speichern?")))
         run(Titel, false);
     return changed();
 }
@@ -295,7 +290,7 @@ bool TdbMemoForm::loadFile(const QString &fileName, const QString &errorKey, con
 
 void TdbMemoForm::mnNeuClick()
 {
-    if (!Confirm(trd("q_del_all", "Inhalt wirklich löschen?")))
+    if (!Confirm(text("q_del_all", "Inhalt wirklich löschen?")))
         return;
     mText->clear();
     setCurrentFile({});
@@ -329,7 +324,7 @@ void TdbMemoForm::documentSaved()
         Modified = true;
     mText->document()->setModified(false);
     updateLine();
-    Msg(trd("i_save_file", "Datei gespeichert"), "i");
+    Msg(text("i_save_file", "Datei gespeichert"), "i");
 }
 
 bool TdbMemoForm::mnSpeichernClick()

@@ -38,11 +38,6 @@ const QString kUntitled = QStringLiteral("Unbenannt");
 // RTF and plain-text files; a file is replaced only when the user says so.
 const DocumentWindow::FileKind kLetterheadFiles{"Rich Text Files (*.rtf)|*.rtf|Text Files (*.txt)|*.txt", "rtf",
                                                 kUntitled, true};
-
-QString trr(const char *key, const char *text)
-{
-    return Tr(QStringLiteral("dbRtfForm.") + QLatin1String(key), QString::fromUtf8(text));
-}
 } // namespace
 
 TDBRtfForm::TDBRtfForm(QWidget *parent)
@@ -72,11 +67,11 @@ TDBRtfForm::TDBRtfForm(QWidget *parent)
     QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
     ok->setObjectName("btOk");
     ok->setText("OK");
-    ok->setToolTip(trr("h_ok", "Den Text übernehmen und das Fenster schließen"));
+    ok->setToolTip(text("h_ok", "Den Text übernehmen und das Fenster schließen"));
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName("btCancel");
     cancel->setText("Abbrechen");
-    cancel->setToolTip(trr("h_cancel", "Das Fenster schließen, ohne den Text zu übernehmen"));
+    cancel->setToolTip(text("h_cancel", "Das Fenster schließen, ohne den Text zu übernehmen"));
     // The editor takes Return for its paragraphs: no button is pressed by it.
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
@@ -364,7 +359,7 @@ bool TDBRtfForm::hasChanges() const
 
 void TDBRtfForm::reject()
 {
-    switch (askAboutChanges(trr("q_save", "Änderungen am %1 übernehmen?").arg(m_what), true)) {
+    switch (askAboutChanges(text("q_save", "Änderungen am %1 übernehmen?").arg(m_what), true)) {
     case Changes::Keep:
         accept();
         return;
@@ -392,7 +387,7 @@ QString TDBRtfForm::title() const
 
 void TDBRtfForm::FileNew()
 {
-    if (!Confirm(trr("q_del_all", "Alles löschen?")))
+    if (!Confirm(text("q_del_all", "Alles löschen?")))
         return;
     setCurrentFile(kUntitled);
     Editor->clear();
