@@ -196,14 +196,15 @@ void DocumentWindow::replace(bool all)
     QTextCursor c = textCursor();
     if (all) {
         ReplaceAll(c, find, ReplaceDialog->replacement());
-    } else if (const FindOutcome found = ReplaceAndFindNext(c, find, ReplaceDialog->replacement());
-               found != FindOutcome::Found) {
+        setTextCursor(c);
+    } else {
+        const FindOutcome found = ReplaceAndFindNext(c, find, ReplaceDialog->replacement());
+        setTextCursor(c); // a replaced text stays selected when nothing follows
         if (found == FindOutcome::NotFound)
             ShowError(text("e_not_found", "Nicht gefunden!") + " (" + find.what + ")");
-        setTextCursor(c); // a replaced text stays selected
-        return;
+        if (found != FindOutcome::Found)
+            return;
     }
-    setTextCursor(c);
     if (m_textArea)
         m_textArea->setFocus();
 }
