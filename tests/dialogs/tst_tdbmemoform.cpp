@@ -1,6 +1,7 @@
 // The plain-text editor on a real database file: the address notes through their edit, as the
-// address page's zoom button opens it, writing back (and a write-back that fails keeping the text), read-only calls, find
-// and replace in the window, the HTML actions, the file mode, a dropped file and printing.
+// address page's zoom button opens it, writing back (and a write-back that fails keeping the
+// text), read-only calls, find and replace in the window, the HTML actions, the file mode (and a
+// text not saved there coming back), a dropped file and printing.
 #include "databasefixture.h"
 #include "dbact.h"
 #include "dbcontrols.h"

@@ -1,9 +1,10 @@
 // The letterhead editor on a real database file, opened as the company page's "Kopfzeile"
-// button opens it: the field holds RTF, an emptied letterhead is stored as null, the record is posted;
-// the tool bar's actions, the status texts, the RTF clipboard; saving the current text as RTF
-// and telling a failed write; opening and dropping only RTF and plain text; a letterhead
+// button opens it: the field holds RTF, an emptied letterhead is stored as null, the record is
+// posted; the tool bar's actions, the status texts, the RTF clipboard; saving the current text
+// as RTF and telling a failed write; opening and dropping only RTF and plain text; a letterhead
 // written by LibreOffice; pictures inserted from PNG, JPEG, BMP and GIF files, stored and read
-// back; saving only by "OK" (or "Ja" when closing asks), the field kept otherwise.
+// back; saving only by "OK" (or "Ja" when closing asks), the field kept otherwise; replacing all
+// upwards.
 #include "databasefixture.h"
 #include "dbact.h"
 #include "dialogscript.h"
