@@ -100,7 +100,7 @@ private:
     static void editLetterhead()
     {
         dbRtfForm->exec(&DBM->aFirma, "Briefkopf");
-        dbAct(&DBM->aFirma, "post", 2);
+        dbAct(&DBM->aFirma, "post", OnErrorRaise);
     }
     std::unique_ptr<DatabaseFixture> m_fx;
     QTemporaryDir m_dir;
