@@ -11,6 +11,7 @@
 #include "numbers.h"
 #include "paths.h"
 #include "schema.h"
+#include "schemastep.h"
 #include "texts.h"
 #include "settingsfile.h"
 #include "tableprovider.h"
@@ -242,6 +243,7 @@ bool TDBM::CreaDB()
     try {
         ABSDatabase1.open(building, true);
         ABSDatabase1.runScript("BEGIN;\n" + SchemaScript() + "\nCOMMIT;");
+        RunSchemaStep(ABSDatabase1); // a new file gets the columns an upgraded one gets
         aFirma.setProvider(std::make_shared<TableProvider>(ABSDatabase1, "Firma"));
         aFirma.open();
         LoadParam();
@@ -261,13 +263,8 @@ bool TDBM::CreaDB()
 
 void TDBM::UpdateDB()
 {
-    QString version;
-    if (ABSDatabase1.tableExists("Ini"))
-        version = ABSDatabase1.queryValue("select Value from Ini where Name = ? collate nocase", {"Version"}).toString();
-    if (NeedsUpgrade(version)) {
-        aIni.close();
-        ABSDatabase1.runScript("BEGIN;\n" + UpgradeScript() + "\nCOMMIT;");
-    }
+    aIni.close(); // the step may make the table anew
+    RunSchemaStep(ABSDatabase1);
 }
 
 void TDBM::CloseDB()

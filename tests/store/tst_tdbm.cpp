@@ -98,12 +98,12 @@ void TstTdbm::newFileContents()
     createDb();
     SqlConnection &c = m_dbm->ABSDatabase1;
     const QStringList tables = {"Artikel", "Adresse", "Kat", "Kontxt", "MwSt", "Waehrung",
-                                "Firma", "AufPos", "Auftrag", "Titel", "Status", "Ini"};
+                                "Firma", "AufPos", "Auftrag", "Titel", "Status", "Ini", "Beleg"};
     for (const QString &t : tables)
         QVERIFY2(c.tableExists(t), qPrintable(t));
-    QCOMPARE(c.queryValue("select count(*) from sqlite_master where type='table' and name not like 'sqlite%'").toInt(), 12);
+    QCOMPARE(c.queryValue("select count(*) from sqlite_master where type='table' and name not like 'sqlite%'").toInt(), 13);
     QCOMPARE(c.queryValue("select count(*) from Ini").toInt(), 1);
-    QCOMPARE(c.queryValue("select Value from Ini where Name='Version'").toString(), QString("4.1"));
+    QCOMPARE(c.queryValue("select Value from Ini where Name='Version'").toString(), QString("4.2"));
     QVERIFY(c.queryValue("select Date from Ini").toString().startsWith("20"));
     QCOMPARE(c.queryValue("select count(*) from Firma").toInt(), 1);
     const QString param = c.queryValue("select Param from Firma").toString();
@@ -160,7 +160,7 @@ void TstTdbm::upgradeOnOpen()
     QVERIFY(c.tableExists("Ini"));
     QCOMPARE(c.queryValue("select count(*) from Ini where Name='Extra'").toInt(), upgraded ? 0 : 1);
     if (upgraded)
-        QCOMPARE(c.queryValue("select group_concat(Name || '=' || Value) from Ini").toString(), QString("Version=4.1"));
+        QCOMPARE(c.queryValue("select group_concat(Name || '=' || Value) from Ini").toString(), QString("Version=4.2"));
     QCOMPARE(c.queryValue("select count(*) from Auftrag").toInt(), 1); // nothing else touched
 }
 
