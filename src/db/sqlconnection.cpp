@@ -162,7 +162,8 @@ void engineExec(sqlite3 *handle, const char *sql)
         return;
     const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw DbError(QString("Die Datenbank ist gesperrt oder kann nicht geschrieben werden (%1).").arg(text));
+    throw DbError("Die Datenbank ist gesperrt oder kann nicht geschrieben werden: " +
+                  SqliteCause(sqlite3_extended_errcode(handle), text));
 }
 } // namespace
 

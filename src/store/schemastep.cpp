@@ -110,7 +110,7 @@ bool RunSchemaStep(SqlConnection &c)
         return true;
     } catch (const DbError &e) {
         const QString cause = QString("Sie kann nicht auf den Stand der Version %1 gebracht werden und bleibt, wie sie "
-                                      "war. %2")
+                                      "war.\n\n%2")
                                   .arg(kSchemaVersion, e.message());
         throw db::OpenError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2")
                                 .arg(QDir::toNativeSeparators(c.fileName()), cause),
