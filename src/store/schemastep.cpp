@@ -1,5 +1,6 @@
 #include "schemastep.h"
 
+#include "causes.h"
 #include "dberror.h"
 #include "schema.h"
 #include "sqlconnection.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 using db::DbError;
 using db::SqlConnection;
@@ -105,9 +107,16 @@ bool RunSchemaStep(SqlConnection &c)
         SqlConnection::WriteTransaction transaction(c);
         if (!NeedsSchemaStep(storedVersion(c)))
             return false; // another instance did it while this one waited
+        // A damaged file is not written: the repair starts from it as it is.
+        if (c.queryValue("PRAGMA quick_check").toString() != "ok")
+            throw db::OpenError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2")
+                                    .arg(QDir::toNativeSeparators(c.fileName()), SqliteCause(SQLITE_CORRUPT, {})),
+                                SqliteCause(SQLITE_CORRUPT, {}));
         step(c);
         transaction.commit();
         return true;
+    } catch (const db::OpenError &) {
+        throw;
     } catch (const DbError &e) {
         const QString cause = QString("Sie kann nicht auf den Stand der Version %1 gebracht werden und bleibt, wie sie "
                                       "war.\n\n%2")

@@ -313,7 +313,7 @@ void TstToolImport::refusedWriteLeavesTable_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a record refused by the file") << "trigger" << "verweigert";
-    QTest::newRow("the lock not taken") << "lock" << "locked";
+    QTest::newRow("the lock not taken") << "lock" << "von einem anderen Programm benutzt";
 }
 
 void TstToolImport::refusedWriteLeavesTable()
