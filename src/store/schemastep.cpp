@@ -96,6 +96,13 @@ void step(SqlConnection &c)
     writeVersion(c);
 }
 
+[[noreturn]] void openFailed(const SqlConnection &c, const QString &cause)
+{
+    throw db::OpenError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2")
+                            .arg(QDir::toNativeSeparators(c.fileName()), cause),
+                        cause);
+}
+
 } // namespace
 
 bool RunSchemaStep(SqlConnection &c)
@@ -109,20 +116,15 @@ bool RunSchemaStep(SqlConnection &c)
             return false; // another instance did it while this one waited
         // A damaged file is not written: the repair starts from it as it is.
         if (c.queryValue("PRAGMA quick_check").toString() != "ok")
-            throw db::OpenError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2")
-                                    .arg(QDir::toNativeSeparators(c.fileName()), SqliteCause(SQLITE_CORRUPT, {})),
-                                SqliteCause(SQLITE_CORRUPT, {}));
+            openFailed(c, SqliteCause(SQLITE_CORRUPT, {}));
         step(c);
         transaction.commit();
         return true;
     } catch (const db::OpenError &) {
         throw;
     } catch (const DbError &e) {
-        const QString cause = QString("Sie kann nicht auf den Stand der Version %1 gebracht werden und bleibt, wie sie "
-                                      "war.\n\n%2")
-                                  .arg(kSchemaVersion, e.message());
-        throw db::OpenError(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2")
-                                .arg(QDir::toNativeSeparators(c.fileName()), cause),
-                            cause);
+        openFailed(c, QString("Sie kann nicht auf den Stand der Version %1 gebracht werden und bleibt, wie sie "
+                              "war.\n\n%2")
+                          .arg(kSchemaVersion, e.message()));
     }
 }
