@@ -94,7 +94,7 @@ void TstReliability::twoInstancesPosting()
     QVERIFY(b.waitForFinished(120000));
     const QString errors = QString::fromUtf8(a.readAllStandardError() + b.readAllStandardError());
     QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(errors));
-    QVERIFY2(!errors.contains("locked"), qPrintable(errors));
+    QVERIFY2(!errors.contains("locked") && !errors.contains("gesperrt"), qPrintable(errors));
     SqlConnection c("check");
     c.open(m_file);
     QCOMPARE(c.queryValue("select count(*) from AufPos").toInt(), 2 * count); // no row lost
