@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "globals.h"
+#include "invoicedata.h"
 #include "tauftragmain.h"
 #include "tdbm.h"
 
@@ -34,16 +35,6 @@ void ProgramFixture::openWithInvoice()
     AuftragMain->show();
     script->yes(); // create the database
     AuftragMain->DbOpen();
-    db::Dataset &a = DBM->aAuftrag;
-    a.append();
-    a.fieldByName("Rechnung")->setValue(2017);
-    a.fieldByName("Name")->setValue("Meier");
-    a.post();
-    db::Dataset &p = DBM->aPos;
-    p.append();
-    p.fieldByName("Menge")->setValue(2);
-    p.fieldByName("Preis")->setValue(21.5);
-    p.fieldByName("ArtikelNr")->setValue("A-77");
-    p.fieldByName("Bezeichnung")->setValue("Beratung");
-    p.post();
+    testdata::postInvoice(*DBM, {{"Rechnung", 2017}, {"Name", "Meier"}});
+    testdata::postPosition(*DBM, {{"Menge", 2}, {"Preis", 21.5}, {"ArtikelNr", "A-77"}, {"Bezeichnung", "Beratung"}});
 }

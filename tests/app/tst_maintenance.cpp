@@ -4,6 +4,7 @@
 #include "dialogscript.h"
 #include "folders.h"
 #include "globals.h"
+#include "invoicedata.h"
 #include "instancelock.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
@@ -86,9 +87,7 @@ void TstMaintenance::cleanup()
 
 void TstMaintenance::addInvoice(const QString &name)
 {
-    DBM->aAuftrag.append();
-    DBM->aAuftrag.fieldByName("Name")->setValue(name);
-    DBM->aAuftrag.post();
+    testdata::postInvoice(*DBM, {{"Name", name}});
 }
 
 void TstMaintenance::openWithInvoice(ScriptedPrompter &answers)

@@ -438,7 +438,7 @@ void TstTdbVcf::lockedFileImportsNothingHalf()
     m_fx->lockFile();
     {
         ScriptedPrompter prompts;
-        prompts.yes().ok().ok();
+        prompts.yes().ok();
         dbVcf->btPastClick();
         // The refused write is told (once), no success is claimed, and no record stays open.
         QVERIFY(!prompts.texts().filter("imported").size());

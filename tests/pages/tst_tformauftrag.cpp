@@ -5,7 +5,6 @@
 #include "invoicedata.h"
 #include "invoicecommands.h"
 #include "articletakeover.h"
-#include "numbers.h"
 #include "datasetmodel.h"
 #include "pagefixture.h"
 #include "scriptedprompter.h"
@@ -177,35 +176,42 @@ void TstTFormAuftrag::totalFormatted_data()
 {
     QTest::addColumn<double>("preis");
     QTest::addColumn<double>("menge");
-    QTest::newRow("thousands") << 1234.5 << 1.0;
-    QTest::newRow("cents") << 0.35 << 3.0;
-    QTest::newRow("million") << 99999.99 << 11.0;
-    QTest::newRow("unit price with three decimals") << 0.335 << 200.0;
+    QTest::addColumn<QString>("totalText");   // the invoice's total, below the positions
+    QTest::addColumn<QString>("gridPreis");   // the unit price and the total in the grid
+    QTest::addColumn<QString>("gridTotal");
+    QTest::addColumn<QString>("editPreis");   // and in the strip's edits, without grouping
+    QTest::addColumn<QString>("editTotal");
+    QTest::newRow("thousands") << 1234.5 << 1.0 << "1.234,50" << "1.234,50" << "1.234,50" << "1234,50" << "1234,50";
+    QTest::newRow("cents") << 0.35 << 3.0 << "1,05" << "0,35" << "1,05" << "0,35" << "1,05";
+    QTest::newRow("million") << 99999.99 << 11.0 << "1.099.999,89" << "99.999,99" << "1.099.999,89" << "99999,99"
+                             << "1099999,89";
+    QTest::newRow("unit price with three decimals") << 0.335 << 200.0 << "67,00" << "0,335" << "67,00" << "0,335"
+                                                    << "67,00";
 }
 
 void TstTFormAuftrag::totalFormatted()
 {
     QFETCH(double, preis);
     QFETCH(double, menge);
+    QFETCH(QString, totalText);
+    QFETCH(QString, gridPreis);
+    QFETCH(QString, gridTotal);
+    QFETCH(QString, editPreis);
+    QFETCH(QString, editTotal);
     MakeInvoice("Kunde");
     m_page->init();
     MakePosition("A", preis, menge);
     const double total = DBM->aAuftrag.fieldByName("Total")->asFloat();
     QVERIFY(total >= preis * menge - 0.001);
-    QCOMPARE(m_page->lTotal->text(), AmountText(total));
+    QCOMPARE(m_page->lTotal->text(), totalText);
     QVERIFY(QRegularExpression("^\\d{1,3}([,.' ]\\d{3})*[.,]\\d\\d$").match(m_page->lTotal->text()).hasMatch());
     // The position's total with two decimals, its unit price with the decimals it has (at
     // least two), in the grid and in the strip's edits.
-    const double posTotal = DBM->aPos.fieldByName("Total")->asFloat();
     const QAbstractItemModel *grid = m_page->fPos->model();
-    QCOMPARE(grid->data(grid->index(0, 5)).toString(), PriceText(preis)); // Preis
-    QCOMPARE(grid->data(grid->index(0, 6)).toString(), AmountText(posTotal));
-    QCOMPARE(m_page->edPreis->text(), PriceText(preis, true));
-    QCOMPARE(m_page->edTotal->text(), AmountText(posTotal, true, true));
-    if (preis == 0.335) {
-        QCOMPARE(m_page->edPreis->text(), QString("0,335"));
-        QCOMPARE(m_page->edTotal->text(), QString("67,00"));
-    }
+    QCOMPARE(grid->data(grid->index(0, 5)).toString(), gridPreis); // Preis
+    QCOMPARE(grid->data(grid->index(0, 6)).toString(), gridTotal);
+    QCOMPARE(m_page->edPreis->text(), editPreis);
+    QCOMPARE(m_page->edTotal->text(), editTotal);
     // To look at the page: KOLVANE_SHOTS=<folder>
     if (const QString shots = qEnvironmentVariable("KOLVANE_SHOTS"); !shots.isEmpty())
         m_fx->host()->grab().save(shots + "/invoice-" + QTest::currentDataTag() + ".png");
@@ -374,7 +380,7 @@ void TstTFormAuftrag::newFromArticlePicked()
     QCOMPARE(m_fx->fileValue("select Menge || '|' || Bezeichnung || '|' || Total || '|' || Text from AufPos "
                              "where AuftrNr=?", {nr}).toString(),
              QString("1.0|Brett|12.4|Eiche"));
-    QCOMPARE(m_page->lTotal->text(), AmountText(DBM->aAuftrag.fieldByName("Total")->asFloat()));
+    QCOMPARE(m_page->lTotal->text(), QString("12,40"));
 
     dialogs.escape(); // a cancelled choice adds nothing
     m_page->btPosArtClick();

@@ -4,6 +4,7 @@
 // when the window closes, the panel following the current invoice, a double click taking it.
 #include "dbact.h"
 #include "fieldvalues.h"
+#include "invoicedata.h"
 #include "numbers.h"
 #include "pagefixture.h"
 #include "scriptedprompter.h"
@@ -207,15 +208,9 @@ void TstTFormSearch::doubleClickTakesInvoice()
 void TstTFormSearch::panelShowsAmountOfNewInvoice()
 {
     db::Dataset &invoices = DBM->aAuftrag;
-    invoices.append();
-    invoices.fieldByName("Name")->setValue("Neu");
-    invoices.post();
+    testdata::postInvoice(*DBM, {{"Name", "Neu"}});
     QCOMPARE(m_form->lBetrag->text(), AmountText(0));
-    db::Dataset &pos = DBM->aPos;
-    pos.append();
-    pos.fieldByName("Menge")->setValue(2);
-    pos.fieldByName("Preis")->setValue(21.5);
-    pos.post();
+    testdata::postPosition(*DBM, {{"Menge", 2}, {"Preis", 21.5}});
     QCOMPARE(dbGetStr(&invoices, "Name"), QString("Neu"));
     QCOMPARE(dbGetFloat(&invoices, "Total"), 43.0);
     QCOMPARE(m_form->lBetrag->text(), AmountText(43));

@@ -1,5 +1,7 @@
 #include "invoicefixture.h"
 
+#include "invoicedata.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -17,11 +19,7 @@ InvoiceFixture::InvoiceFixture()
     dbm = std::make_unique<TDBM>();
     if (!dbm->SetActive())
         qFatal("no database");
-    dbm->aMwst.append();
-    dbm->aMwst.fieldByName("MwStC")->setValue("N");
-    dbm->aMwst.fieldByName("Satz")->setValue(7.7);
-    dbm->aMwst.fieldByName("MwStText")->setValue("Normal");
-    dbm->aMwst.post();
+    testdata::postVatCode(*dbm, "N", 7.7, "Normal");
     setCompany("Name", "Muster AG");
     setCompany("Ort", "Bern");
     setCompany("Waehrung", "CHF");
@@ -44,37 +42,29 @@ InvoiceFixture::~InvoiceFixture()
 
 void InvoiceFixture::setCompany(const char *field, const QVariant &value)
 {
-    db::Dataset &f = dbm->aFirma;
-    f.edit();
-    f.fieldByName(field)->setValue(value);
-    f.post();
+    testdata::setCompany(*dbm, field, value);
 }
 
 qlonglong InvoiceFixture::addInvoice(int rechnung, const QString &name)
 {
-    db::Dataset &a = dbm->aAuftrag;
-    a.append();
-    a.fieldByName("Rechnung")->setValue(rechnung);
-    a.fieldByName("Name")->setValue(name);
-    a.fieldByName("Vorname")->setValue("Anna");
-    a.fieldByName("Strasse")->setValue("Gartenweg 5");
-    a.fieldByName("PLZ")->setValue("3000");
-    a.fieldByName("Ort")->setValue("Bern");
-    a.post();
-    return a.fieldByName("AuftrNr")->asInteger();
+    return testdata::postInvoice(*dbm, {{"Rechnung", rechnung},
+                                        {"Name", name},
+                                        {"Vorname", "Anna"},
+                                        {"Strasse", "Gartenweg 5"},
+                                        {"PLZ", "3000"},
+                                        {"Ort", "Bern"}});
 }
 
 void InvoiceFixture::addPosition(double menge, double preis, const QString &text, const QString &code)
 {
-    db::Dataset &p = dbm->aPos;
-    p.append();
-    p.fieldByName("Menge")->setValue(menge);
-    p.fieldByName("Preis")->setValue(preis);
-    p.fieldByName("Bezeichnung")->setValue(QString("Stück %1").arg(p.recordCount()));
-    p.fieldByName("MwStC")->setValue(code);
+    // Numbered by the positions the invoice has with this one.
+    testdata::Fields fields{{"Menge", menge},
+                            {"Preis", preis},
+                            {"Bezeichnung", QString("Stück %1").arg(dbm->aPos.recordCount() + 1)},
+                            {"MwStC", code}};
     if (!text.isEmpty())
-        p.fieldByName("Text")->setValue(text);
-    p.post();
+        fields.append({"Text", text});
+    testdata::postPosition(*dbm, fields);
 }
 
 // A 2:1 logo, red with a white stripe along its foot (the integrated layout draws the colour of

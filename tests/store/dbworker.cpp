@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "folders.h"
+#include "invoicedata.h"
 #include "prompter.h"
 #include "tdbm.h"
 
@@ -30,11 +31,7 @@ public:
 
 void addPosition(TDBM &dbm, double price)
 {
-    dbm.aPos.append();
-    dbm.aPos.fieldByName("Menge")->setValue(1);
-    dbm.aPos.fieldByName("Preis")->setValue(price);
-    dbm.aPos.fieldByName("Bezeichnung")->setValue("Worker");
-    dbm.aPos.post();
+    testdata::postPosition(dbm, {{"Menge", 1}, {"Preis", price}, {"Bezeichnung", "Worker"}});
 }
 } // namespace
 

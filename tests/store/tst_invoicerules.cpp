@@ -1,6 +1,7 @@
 // The invoice and position rules on a real database: totals to the cent and to five cents,
 // VAT added and included, the VAT summary, numbering, SortNr, moving and deleting.
 #include "dberror.h"
+#include "invoicedata.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "settingsfile.h"
@@ -64,32 +65,22 @@ void TstInvoiceRules::cleanup()
 
 void TstInvoiceRules::addMwst(const QString &code, double rate)
 {
-    Dataset &m = m_dbm->aMwst;
-    m.append();
-    m.fieldByName("MwStC")->setValue(code);
-    m.fieldByName("Satz")->setValue(rate);
-    m.fieldByName("MwStText")->setValue(QString("Satz %1").arg(rate));
-    m.post();
+    testdata::postVatCode(*m_dbm, code, rate, QString("Satz %1").arg(rate));
 }
 
 void TstInvoiceRules::newInvoiceWritten()
 {
-    m_dbm->aAuftrag.append();
-    m_dbm->aAuftrag.fieldByName("Name")->setValue("Kunde");
-    m_dbm->aAuftrag.post();
+    testdata::postInvoice(*m_dbm, {{"Name", "Kunde"}});
 }
 
 void TstInvoiceRules::addPosition(double menge, double preis, const QString &code, double rabatt)
 {
-    Dataset &p = m_dbm->aPos;
-    p.append();
-    p.fieldByName("Menge")->setValue(menge);
-    p.fieldByName("Preis")->setValue(preis);
+    testdata::Fields fields{{"Menge", menge}, {"Preis", preis}};
     if (!code.isEmpty())
-        p.fieldByName("MwStC")->setValue(code);
+        fields.append({"MwStC", code});
     if (rabatt != 0)
-        p.fieldByName("Rabatt")->setValue(rabatt);
-    p.post();
+        fields.append({"Rabatt", rabatt});
+    testdata::postPosition(*m_dbm, fields);
 }
 
 QList<qlonglong> TstInvoiceRules::sortNrs()

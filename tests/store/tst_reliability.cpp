@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "dbrepair.h"
 #include "instancelock.h"
+#include "invoicedata.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "sqlconnection.h"
@@ -72,9 +73,7 @@ void TstReliability::init()
     ScriptedPrompter script;
     script.yes();
     QVERIFY(dbm.SetActive());
-    dbm.aAuftrag.append();
-    dbm.aAuftrag.fieldByName("Name")->setValue("Kunde");
-    dbm.aAuftrag.post();
+    testdata::postInvoice(dbm, {{"Name", "Kunde"}});
     m_file = dbm.FileName();
     dbm.CloseDB();
 }

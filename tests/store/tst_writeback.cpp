@@ -7,6 +7,7 @@
 #include "exportlines.h"
 #include "valuesetting.h"
 #include "dberror.h"
+#include "invoicedata.h"
 #include "sandbox.h"
 #include "scriptedprompter.h"
 #include "tdbm.h"
@@ -128,19 +129,12 @@ void TstWriteBack::cleanup()
 
 qlonglong TstWriteBack::newInvoice(const QString &name)
 {
-    m_dbm->aAuftrag.append();
-    m_dbm->aAuftrag.fieldByName("Name")->setValue(name);
-    m_dbm->aAuftrag.post();
-    return m_dbm->currentAuftrNr();
+    return testdata::postInvoice(*m_dbm, {{"Name", name}});
 }
 
 void TstWriteBack::addPosition(double menge, double preis)
 {
-    Dataset &p = m_dbm->aPos;
-    p.append();
-    p.fieldByName("Menge")->setValue(menge);
-    p.fieldByName("Preis")->setValue(preis);
-    p.post();
+    testdata::postPosition(*m_dbm, {{"Menge", menge}, {"Preis", preis}});
 }
 
 void TstWriteBack::addAddresses(const QStringList &names)

@@ -1,6 +1,7 @@
 #include "dialogscript.h"
 
 #include "dialogdriver.h"
+#include "unusedanswers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,6 +32,10 @@ DialogScript::DialogScript()
 DialogScript::~DialogScript()
 {
     setDialogDriver({});
+    QStringList unused;
+    for (const Step &s : std::as_const(m_steps))
+        unused.append(s.name);
+    failOnUnusedAnswers("DialogScript", unused);
 }
 
 DialogScript &DialogScript::press(const QString &buttonText)
@@ -40,7 +45,9 @@ DialogScript &DialogScript::press(const QString &buttonText)
 
 DialogScript &DialogScript::fill(const QStringList &texts, const QString &buttonText)
 {
-    m_steps.append([texts, buttonText](QDialog &d) {
+    const QString name = texts.isEmpty() ? "press(\"" + buttonText + "\")"
+                                         : "fill({\"" + texts.join("\", \"") + "\"}, \"" + buttonText + "\")";
+    m_steps.append({name, [texts, buttonText](QDialog &d) {
         const auto edits = d.findChildren<QLineEdit *>();
         for (int i = 0; i < texts.size() && i < edits.size(); ++i) {
             edits[i]->clear();
@@ -49,19 +56,19 @@ DialogScript &DialogScript::fill(const QStringList &texts, const QString &button
         QAbstractButton *b = findButton(d, buttonText);
         QVERIFY2(b, qPrintable("no button " + buttonText));
         QTest::mouseClick(b, Qt::LeftButton);
-    });
+    }});
     return *this;
 }
 
 DialogScript &DialogScript::escape()
 {
-    m_steps.append([](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    m_steps.append({"escape()", [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }});
     return *this;
 }
 
 DialogScript &DialogScript::inspect(std::function<void(QDialog &)> step)
 {
-    m_steps.append(std::move(step));
+    m_steps.append({"inspect(...)", std::move(step)});
     return *this;
 }
 
@@ -94,7 +101,7 @@ void DialogScript::handle(QDialog &dialog)
     if (m_steps.isEmpty()) {
         dialog.reject(); // nothing scripted: closed as Escape would
     } else {
-        m_steps.takeFirst()(dialog);
+        m_steps.takeFirst().run(dialog);
         if (dialog.isVisible())
             dialog.reject();
     }

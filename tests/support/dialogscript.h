@@ -36,8 +36,12 @@ public:
     int pending() const { return int(m_steps.size()); }
 
 private:
+    struct Step {
+        QString name; // as the script wrote it, for the message about steps left unused
+        std::function<void(QDialog &)> run;
+    };
     void handle(QDialog &dialog);
-    QList<std::function<void(QDialog &)>> m_steps;
+    QList<Step> m_steps;
     QList<SeenDialog> m_seen;
 };
 

@@ -1,6 +1,7 @@
 #include "scriptedprompter.h"
 
 #include "progress.h"
+#include "unusedanswers.h"
 
 #include <QQueue>
 
@@ -91,6 +92,19 @@ public:
     }
 };
 
+namespace {
+QString answerName(int result, const QString &text)
+{
+    switch (result) {
+    case mrYes: return "yes";
+    case mrYesToAll: return "yesToAll";
+    case mrNo: return "no";
+    case mrCancel: return "cancel";
+    default: return text.isNull() ? QString("ok") : "type(\"" + text + "\")";
+    }
+}
+} // namespace
+
 ScriptedPrompter::ScriptedPrompter() : m_impl(std::make_shared<Impl>())
 {
     m_previous = setPrompter(m_impl);
@@ -99,6 +113,14 @@ ScriptedPrompter::ScriptedPrompter() : m_impl(std::make_shared<Impl>())
 ScriptedPrompter::~ScriptedPrompter()
 {
     setPrompter(m_previous);
+    QStringList unused;
+    for (const Impl::Answer &a : std::as_const(m_impl->answers))
+        unused.append(answerName(a.result, a.text));
+    for (const FileChoice &f : std::as_const(m_impl->files))
+        unused.append("chooseFile(\"" + f.fileName + "\")");
+    for (qint64 done : std::as_const(m_impl->progressStops))
+        unused.append("stopProgressAt(" + QString::number(done) + ")");
+    failOnUnusedAnswers("ScriptedPrompter", unused);
 }
 
 ScriptedPrompter &ScriptedPrompter::stopProgressAt(qint64 done)

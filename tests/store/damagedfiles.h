@@ -1,7 +1,6 @@
 #pragma once
 // Database files of this program with damage made to measure, for the tests of checking,
-// repairing and restoring whole files. Not part of the support library: tests that need it add
-// damagedfiles.cpp to their sources (it needs the store).
+// repairing and restoring whole files. Part of the store's test data (it needs the schema).
 
 #include <QList>
 #include <QString>
