@@ -7,6 +7,8 @@
 #include "schema.h"
 #include "schemastep.h"
 #include "scriptedprompter.h"
+
+#include <QFileInfo>
 #include "sqlconnection.h"
 #include "sqlvalues.h"
 #include "tdbm.h"
@@ -257,7 +259,8 @@ void TstSchemaStep::cleanup()
 void TstSchemaStep::open()
 {
     ScriptedPrompter script;
-    script.yes(); // only asked for a missing file
+    if (!QFileInfo::exists(fileName()))
+        script.yes(); // a new database is offered only for a missing file
     QVERIFY(m_dbm->SetActive());
 }
 
