@@ -7,8 +7,6 @@
 #include "schema.h"
 #include "schemastep.h"
 #include "scriptedprompter.h"
-
-#include <QFileInfo>
 #include "sqlconnection.h"
 #include "sqlvalues.h"
 #include "tdbm.h"
@@ -16,6 +14,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
