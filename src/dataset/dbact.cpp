@@ -11,14 +11,9 @@ using db::Dataset;
 using db::DatasetState;
 
 namespace {
-bool editing(const Dataset &ds)
-{
-    return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
-}
-
 bool hasPending(const Dataset &ds)
 {
-    return editing(ds) || ds.changeCount() > 0;
+    return ds.isEditing() || ds.changeCount() > 0;
 }
 
 // The work of each command: the answer, or an exception.
@@ -117,7 +112,7 @@ bool edit(Dataset &ds)
 {
     if (!ds.canModify())
         return false;
-    if (editing(ds))
+    if (ds.isEditing())
         return true;
     if (ds.isEmpty())
         return false;
@@ -132,9 +127,9 @@ bool editOrAppend(Dataset &ds)
 
 bool post(Dataset &ds)
 {
-    if (editing(ds))
+    if (ds.isEditing())
         ds.post();
-    return !editing(ds);
+    return !ds.isEditing();
 }
 
 // Posts only an edit, or a new record something was typed into.

@@ -6,7 +6,6 @@
 #include "filterexpression.h"
 
 using db::Dataset;
-using db::DatasetState;
 using db::Field;
 using db::FieldKind;
 
@@ -38,11 +37,6 @@ Field *writableTarget(Dataset *target, const QString &name)
 QStringList expandedItems(Dataset *source, const QString &fieldList)
 {
     return dbFields(source, fieldList, "\n").split('\n', Qt::SkipEmptyParts);
-}
-
-bool editing(const Dataset &ds)
-{
-    return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
 }
 } // namespace
 
@@ -110,7 +104,7 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
                     } catch (const Error &) {
                     }
                 }
-                if (!editing(*target))
+                if (!target->isEditing())
                     target->append();
                 for (const QString &item : items) {
                     const CopyItem c = CopyItem::parse(item);
@@ -149,7 +143,7 @@ int dbCopyRecords(Dataset *source, Dataset *target, const QString &fieldList, co
             }
             if (!recordError.isEmpty()) {
                 dbErrorLog().append(recordError);
-                if (editing(*target))
+                if (target->isEditing())
                     target->cancel();
             }
             if (stop)

@@ -99,11 +99,6 @@ VCardItems itemsOf(const VCardMap &map, ValueOf valueOf)
             items.append({item, itemText(item, valueOf(field))});
     return items;
 }
-
-bool editing(const db::Dataset &ds)
-{
-    return ds.state() == db::DatasetState::Edit || ds.state() == db::DatasetState::Insert;
-}
 } // namespace
 
 QString AddressVCardMap()
@@ -163,7 +158,7 @@ QStringList VCardsOfRecords(db::Dataset *ds, const VCardMap &map, bool all, int 
         count = 1;
         return VCardLines(itemsOf(map, [ds](const QString &f) { return ds->fieldByName(f)->value(); }));
     }
-    if (editing(*ds))
+    if (ds->isEditing())
         ds->checkBrowseMode();
     QStringList lines;
     for (int row = 0; row < ds->recordCount(); ++row) {

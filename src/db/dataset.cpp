@@ -214,7 +214,7 @@ void Dataset::setState(DatasetState state)
 
 void Dataset::updateRecord()
 {
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+    if (isEditing())
         notify(DatasetEvent::UpdateData);
 }
 
@@ -225,14 +225,14 @@ void Dataset::checkBrowseMode()
     updateRecord();
     if (m_state == DatasetState::Insert && !m_bufferModified)
         cancel();
-    else if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+    else if (isEditing())
         post();
 }
 
 void Dataset::edit()
 {
     requireActive();
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+    if (isEditing())
         return;
     if (!canModify())
         throw DbError("Die Datenmenge kann nicht geändert werden: " + m_name);
@@ -284,12 +284,12 @@ void Dataset::startInsert(bool atEnd)
 void Dataset::post()
 {
     requireActive();
-    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+    if (!isEditing())
         return;
     notify(DatasetEvent::UpdateData);
     if (beforePost)
         beforePost(*this);
-    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+    if (!isEditing())
         return; // posted meanwhile, by what beforePost set off
     for (const auto &f : m_fields)
         if (f->required() && f->kind() != FieldKind::AutoInc &&
@@ -439,7 +439,7 @@ void Dataset::del()
 
 QVariant Dataset::fieldValue(int index) const
 {
-    if (m_state == DatasetState::Edit || m_state == DatasetState::Insert)
+    if (isEditing())
         return m_buffer.value(index);
     if (m_cursor < 0 || m_cursor >= recordCount())
         return {};
@@ -461,7 +461,7 @@ void Dataset::setFieldValue(int index, const QVariant &value)
     Field *f = field(index);
     if (!f)
         throw DbError(QString("%1: Feld %2 nicht gefunden").arg(m_name).arg(index));
-    if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
+    if (!isEditing())
         throw DbError(QString("%1: Datensatz ist nicht im Bearbeitungsmodus (Feld '%2')")
                           .arg(m_name, f->name()));
     if (f->readOnly())
@@ -479,7 +479,7 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= recordCount())
         return {};
-    if (row == m_cursor && (m_state == DatasetState::Edit || m_state == DatasetState::Insert))
+    if (row == m_cursor && isEditing())
         return m_buffer.value(fieldIndex);
     return m_view[row]->values.value(fieldIndex);
 }

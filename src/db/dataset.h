@@ -82,6 +82,11 @@ public:
     void close();
     bool active() const { return m_state != DatasetState::Inactive; }
     DatasetState state() const { return m_state; }
+    // In edit or insert state: the current record is a buffer not yet posted.
+    bool isEditing() const
+    {
+        return m_state == DatasetState::Edit || m_state == DatasetState::Insert;
+    }
     // Reads all rows again (pending changes are written first); the cursor stays on its row.
     void refresh();
     // When set, a filter made only of "field = constant" conditions fetches just the matching

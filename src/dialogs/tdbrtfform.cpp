@@ -295,7 +295,7 @@ void TDBRtfForm::exec(db::Dataset *ds, const QString &Feld, const QString &what)
     setDb(ds, Feld);
     m_what = what.isEmpty() ? Feld : what;
     m_original = ds->fieldByName(Feld)->value();
-    m_wasEditing = ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert;
+    m_wasEditing = ds->isEditing();
     m_save = false;
     setCurrentFile(kUntitled);
     const bool hadText = !Editor->document()->isEmpty();
@@ -335,7 +335,7 @@ bool TDBRtfForm::changedSinceOpened() const
 void TDBRtfForm::discardChanges(db::Dataset *ds)
 {
     unbind(); // stores nothing
-    if (ds->state() != db::DatasetState::Edit && ds->state() != db::DatasetState::Insert)
+    if (!ds->isEditing())
         return;
     if (!m_wasEditing) {
         dbAct(ds, "cancel", OnErrorShow);
@@ -537,7 +537,7 @@ bool TDBRtfForm::modified() const
     if (!Editor->document()->isModified())
         return false;
     const db::Dataset *ds = dataset();
-    return !ds || ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert;
+    return !ds || ds->isEditing();
 }
 
 void TDBRtfForm::updateStatus()

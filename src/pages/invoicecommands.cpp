@@ -8,20 +8,15 @@
 #include "texts.h"
 
 namespace {
-bool editing(const db::Dataset &ds)
-{
-    return ds.state() == db::DatasetState::Edit || ds.state() == db::DatasetState::Insert;
-}
-
 // Posts the dataset's pending edit; on failure the error is shown (once) and the edit dropped.
 void postOrDrop(db::Dataset &ds)
 {
-    if (!editing(ds))
+    if (!ds.isEditing())
         return;
     if (!RunGuarded([&ds] { dbPostIf(&ds, false, true); })) {
-        if (editing(ds))
+        if (ds.isEditing())
             ds.cancel();
-    } else if (editing(ds)) {
+    } else if (ds.isEditing()) {
         ds.checkBrowseMode(); // a new record nothing was typed into goes
     }
 }
@@ -29,7 +24,7 @@ void postOrDrop(db::Dataset &ds)
 
 bool InvoiceEditing(const TDBM &dbm)
 {
-    return editing(dbm.aAuftrag) || editing(dbm.aPos);
+    return dbm.aAuftrag.isEditing() || dbm.aPos.isEditing();
 }
 
 void InsertInvoiceNumber(TDBM &dbm)
@@ -74,9 +69,9 @@ void PostInvoiceAndPosition(TDBM &dbm)
 
 void CancelInvoiceAndPosition(TDBM &dbm)
 {
-    if (editing(dbm.aPos))
+    if (dbm.aPos.isEditing())
         dbm.aPos.cancel();
-    if (editing(dbm.aAuftrag))
+    if (dbm.aAuftrag.isEditing())
         dbm.aAuftrag.cancel();
 }
 
@@ -89,11 +84,11 @@ void PostOnLeaving(TDBM &dbm)
 void PostKeepingRefused(TDBM &dbm)
 {
     for (db::Dataset *ds : {&dbm.aPos, &dbm.aAuftrag}) {
-        if (!editing(*ds))
+        if (!ds->isEditing())
             continue;
         if (!RunGuarded([ds] { dbPostIf(ds, false, true); }))
             return;
-        if (editing(*ds))
+        if (ds->isEditing())
             ds->checkBrowseMode(); // a new record nothing was typed into goes
     }
 }

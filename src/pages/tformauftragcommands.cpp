@@ -254,7 +254,7 @@ void TFormAuftrag::takeOverTypedArticle(bool onPost)
         return;
     const QScopedValueRollback guard(m_takingOver, true);
     db::Dataset &pos = DBM->aPos;
-    if (pos.state() == db::DatasetState::Edit || pos.state() == db::DatasetState::Insert)
+    if (pos.isEditing())
         pos.updateRecord(); // the typed number goes into the position before the article's values
     ArticleToPositionByNumber(*DBM, typed, shownExtraFields());
 }

@@ -16,11 +16,6 @@ using db::DatasetState;
 using db::DbError;
 
 namespace {
-bool editing(const Dataset &ds)
-{
-    return ds.state() == DatasetState::Edit || ds.state() == DatasetState::Insert;
-}
-
 // A value as the decimal it was typed as.
 Decimal typed(const db::Field *field)
 {
@@ -85,7 +80,7 @@ void TDBM::deleteInvoiceWithPositions(Dataset &ds, const db::RecordValues &delet
 
 void TDBM::aPosBeforeInsert(Dataset &)
 {
-    if (editing(aAuftrag)) {
+    if (aAuftrag.isEditing()) {
         try {
             aAuftrag.post();
         } catch (const ReportedError &) {
@@ -93,7 +88,7 @@ void TDBM::aPosBeforeInsert(Dataset &)
         }
     }
     // The position belongs to a written invoice, never to a neighbour the cursor fell back to.
-    if (editing(aAuftrag) || currentAuftrNr() < 1)
+    if (aAuftrag.isEditing() || currentAuftrNr() < 1)
         throw DbError(Tr("dbm.e_no_order", "Auftrag fehlt!"));
 }
 
@@ -109,9 +104,9 @@ void TDBM::aPosBeforePost(Dataset &ds)
 {
     // A header edit typed beside the position is written first, in its own write: it must not
     // be lost if the position's write fails.
-    if (editing(aAuftrag)) {
+    if (aAuftrag.isEditing()) {
         aAuftrag.post();
-        if (!editing(ds))
+        if (!ds.isEditing())
             return; // the header's move already posted this position
     }
     const Decimal total = invoicemath::positionTotal(typed(ds.fieldByName("Preis")), typed(ds.fieldByName("Menge")),
@@ -191,9 +186,9 @@ Decimal TDBM::vatTotalOf(qlonglong nr, bool inclusive)
 
 void TDBM::recomputeHeader()
 {
-    if (editing(aPos))
+    if (aPos.isEditing())
         aPos.post();
-    if (editing(aAuftrag))
+    if (aAuftrag.isEditing())
         aAuftrag.post();
     const qlonglong nr = currentAuftrNr();
     if (nr < 1)
@@ -283,9 +278,9 @@ int TDBM::movePosition(const QString &t)
         return maxSortNr(nr);
     // What was typed is written before the move, by itself: a move that fails then takes back
     // only the move, never the typed values.
-    if (editing(aPos))
+    if (aPos.isEditing())
         aPos.post();
-    if (editing(aAuftrag))
+    if (aAuftrag.isEditing())
         aAuftrag.post();
     if (nr == 0 || aPos.isEmpty())
         return 0;
