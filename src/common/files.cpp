@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include "causes.h"
 #include "codepages.h"
 #include "errors.h"
 #include "folders.h"
@@ -23,6 +24,23 @@ struct Signature {
     QByteArray bytes;
     const char *kind;
 };
+
+// The text of a failure: %1 the file's name, %2 the cause (both inserted as they are).
+QString failureText(const QString &text, const QString &fileName, const QString &cause)
+{
+    const QString name = QDir::toNativeSeparators(fileName);
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (text[i] == '%' && (next == '1' || next == '2')) {
+            out += next == '1' ? name : cause;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::function<bool(const QString &)> &shellHandler()
 {
@@ -55,12 +73,27 @@ QString FileKindOf(const QByteArray &bytes)
     return {};
 }
 
+QByteArray ReadWholeFile(const QString &fileName, const QString &failure)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw IoError(failureText(failure, fileName, FileCause(f)));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFile::NoError)
+        throw IoError(failureText(failure, fileName, FileCause(f)));
+    return bytes;
+}
+
 QString LoadTextFile(const QString &fileName)
 {
     QFile f(NativeSeparators(fileName));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = f.readAll();
+    return TextOfFileBytes(f.readAll());
+}
+
+QString TextOfFileBytes(const QByteArray &bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -95,6 +128,23 @@ QString LinkResolved(const QString &name)
 bool CommitSaveFile(QSaveFile &file)
 {
     return file.flush() && file.commit();
+}
+
+void WriteFileAtomically(const QString &fileName, const std::function<void(QIODevice &)> &writer,
+                         const QString &failure)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IoError(failureText(failure, fileName, FileCause(file)));
+    writer(file); // what it raises drops the new file (QSaveFile's destructor)
+    if (!CommitSaveFile(file))
+        throw IoError(failureText(failure, fileName, FileCause(file)));
+}
+
+void WriteFileAtomically(const QString &fileName, const QByteArray &bytes, const QString &failure)
+{
+    WriteFileAtomically(
+        fileName, [&bytes](QIODevice &file) { file.write(bytes); }, failure);
 }
 
 bool SaveResourceToFile(const QString &name, const QString &fileName, const QString &type)

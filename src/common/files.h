@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
 class QSaveFile;
 
 // The kind word of the data's signature ("bmp", "jpg", "png", "gif", "pdf", ...), or empty.
@@ -16,11 +17,29 @@ QString FileKindOf(const QByteArray &bytes);
 // commit alone misses a buffered write that failed (a full disk, a size limit) and would put
 // the cut file in place of the old one. False leaves the old file as it was.
 bool CommitSaveFile(QSaveFile &file);
+
+// Writing a file whole or not at all: the bytes go to a new file beside it, which replaces the
+// old one only once every byte reached the disk (CommitSaveFile). When the file cannot be
+// written the old one stays as it was and IoError is raised with the text `failure`: %1 the
+// file's name (native separators), %2 the German cause (FileCause); either may be left out.
+inline constexpr char kFileNotWritten[] = "Die Datei %1 kann nicht geschrieben werden: %2";
+void WriteFileAtomically(const QString &fileName, const QByteArray &bytes,
+                         const QString &failure = kFileNotWritten);
+// The same for a file written in parts: writer writes into the device. What writer raises
+// leaves the old file whole and travels on.
+void WriteFileAtomically(const QString &fileName, const std::function<void(QIODevice &)> &writer,
+                         const QString &failure = kFileNotWritten);
 // The file a name stands for when it is written: a link's target (also when that is missing),
 // as the user sees the file it points to; any other name as it is.
 QString LinkResolved(const QString &name);
+// A file's bytes, all of them; raises IoError with the text `failure` (%1 and %2 as above) when
+// it cannot be opened or read.
+inline constexpr char kFileNotRead[] = "Die Datei %1 kann nicht gelesen werden: %2";
+QByteArray ReadWholeFile(const QString &fileName, const QString &failure = kFileNotRead);
 // The file as text: UTF-8 when its bytes are valid UTF-8, otherwise the Western code page.
 QString LoadTextFile(const QString &fileName);
+// Bytes read from a file as LoadTextFile takes them.
+QString TextOfFileBytes(const QByteArray &bytes);
 // A resource built into the program (":/rc/<name>" with "." read as "_"); empty when missing.
 QByteArray LoadResourceText(const QString &name, const QString &type = {});
 bool SaveResourceToFile(const QString &name, const QString &fileName = {},

@@ -1,5 +1,6 @@
 // File helpers: kinds, texts, resources, copying (with LZ expansion), folders, file search,
 // shell opening, version and recent lists.
+#include "causes.h"
 #include "errors.h"
 #include "files.h"
 #include "folders.h"
@@ -13,6 +14,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTest>
+#include <cerrno>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 // An SZDD file holding "ABCABCABCX": three literals, a back reference of six bytes, one literal.
@@ -52,6 +56,13 @@ private slots:
     void addRecent();
     void addRecentSaveFails();
     void commitSeesAFailedWrite();
+    void writeAtomically_data();
+    void writeAtomically();
+    void writeAtomicallyFails_data();
+    void writeAtomicallyFails();
+    void writerThatRaisesKeepsTheOldFile();
+    void readWholeFile_data();
+    void readWholeFile();
 };
 
 void TstFiles::fileKinds_data()
@@ -281,6 +292,127 @@ void TstFiles::commitSeesAFailedWrite()
     QVERIFY(!committed);
     QCOMPARE(box.readFile("rechnung.txt"), QByteArray("alt"));
     QCOMPARE(QDir(box.root()).entryList(QDir::Files), QStringList({"rechnung.txt"}));
+}
+
+// The two forms of an atomic write: the bytes at once, or through a writer in parts.
+void writeBoth(const QString &form, const QString &file, const QByteArray &bytes)
+{
+    if (form == "bytes")
+        WriteFileAtomically(file, bytes);
+    else
+        WriteFileAtomically(file, [&bytes](QIODevice &d) {
+            d.write(bytes.left(3));
+            d.write(bytes.mid(3));
+        });
+}
+
+void TstFiles::writeAtomically_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("bytes") << "bytes";
+    QTest::newRow("writer") << "writer";
+}
+
+void TstFiles::writeAtomically()
+{
+    QFETCH(QString, form);
+    Sandbox box;
+    box.writeFile("rechnung.txt", "alter Inhalt, länger als der neue");
+    writeBoth(form, box.path("rechnung.txt"), "neu");
+    QCOMPARE(box.readFile("rechnung.txt"), QByteArray("neu"));
+    writeBoth(form, box.path("neu.txt"), "Rechnung");
+    QCOMPARE(box.readFile("neu.txt"), QByteArray("Rechnung"));
+    QCOMPARE(QDir(box.root()).entryList(QDir::Files), QStringList({"neu.txt", "rechnung.txt"}));
+}
+
+// A folder that cannot be written (read-only; root, who writes there anyway, meets a full
+// disk instead) or a path running through a file: IoError with the German cause, the old file
+// as it was, nothing left beside it.
+void TstFiles::writeAtomicallyFails_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("error");
+    const int readOnly = geteuid() == 0 ? EFBIG : EACCES;
+    QTest::newRow("read-only folder, bytes") << "bytes" << "ordner/rechnung.txt" << readOnly;
+    QTest::newRow("read-only folder, writer") << "writer" << "ordner/rechnung.txt" << readOnly;
+    QTest::newRow("path through a file") << "bytes" << "ordner/rechnung.txt/neu.txt" << ENOTDIR;
+}
+
+void TstFiles::writeAtomicallyFails()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, target);
+    QFETCH(int, error);
+    Sandbox box;
+    box.writeFile("ordner/rechnung.txt", "alter Inhalt");
+    const QString folder = box.path("ordner");
+    std::optional<NoFileGrowth> full;
+    if (error != ENOTDIR) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (error == EFBIG)
+            full.emplace();
+    }
+    QString message;
+    try {
+        writeBoth(form, box.path(target), "neuer Inhalt");
+    } catch (const IoError &e) {
+        message = e.message();
+    }
+    full.reset();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!ErrnoCause(error).isEmpty());
+    QCOMPARE(message, "Die Datei " + QDir::toNativeSeparators(box.path(target)) +
+                          " kann nicht geschrieben werden: " + ErrnoCause(error));
+    QCOMPARE(box.readFile("ordner/rechnung.txt"), QByteArray("alter Inhalt"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"rechnung.txt"}));
+}
+
+// What the writer raises travels on; the half-written new file never takes the old one's place.
+void TstFiles::writerThatRaisesKeepsTheOldFile()
+{
+    Sandbox box;
+    box.writeFile("rechnung.txt", "alter Inhalt");
+    QVERIFY_THROWS_EXCEPTION(Error, WriteFileAtomically(box.path("rechnung.txt"), [](QIODevice &d) {
+                                 d.write("die Hälfte");
+                                 RaiseError("Abbruch");
+                             }));
+    QCOMPARE(box.readFile("rechnung.txt"), QByteArray("alter Inhalt"));
+    QCOMPARE(QDir(box.root()).entryList(QDir::Files), QStringList({"rechnung.txt"}));
+}
+
+void TstFiles::readWholeFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("failure"); // empty: the usual text
+    QTest::addColumn<QString>("expected"); // %1 the name, %2 the cause of ENOENT
+    QTest::newRow("present") << "rechnung.txt" << "" << "Rechnung\r\n";
+    QTest::newRow("missing") << "fehlt.txt" << ""
+                             << "Die Datei %1 kann nicht gelesen werden: %2";
+    QTest::newRow("missing, a name with a percent sign") << "Rabatt 100%2.txt" << ""
+                                                         << "Die Datei %1 kann nicht gelesen werden: %2";
+    QTest::newRow("missing, the caller's text") << "fehlt.fr3" << "Die Vorlage \"%1\" fehlt (%2)."
+                                                << "Die Vorlage \"%1\" fehlt (%2).";
+}
+
+void TstFiles::readWholeFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, failure);
+    QFETCH(QString, expected);
+    Sandbox box;
+    box.writeFile("rechnung.txt", "Rechnung\r\n");
+    const QString path = box.path(name);
+    QString got;
+    try {
+        got = QString::fromUtf8(failure.isEmpty() ? ReadWholeFile(path) : ReadWholeFile(path, failure));
+    } catch (const IoError &e) {
+        got = e.message();
+    }
+    // the cause first: the name may hold "%2" itself
+    QCOMPARE(got, QString(expected)
+                      .replace("%2", ErrnoCause(ENOENT))
+                      .replace("%1", QDir::toNativeSeparators(path)));
 }
 
 QTEST_GUILESS_MAIN(TstFiles)
