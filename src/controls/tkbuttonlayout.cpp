@@ -1,5 +1,5 @@
 // Copying attributes between buttons, placing a button beside another, chaining buttons in rows.
-#include "placing.h"
+#include "placebeside.h"
 #include "tkbutton.h"
 
 void TKButton::Clone(TKButton *bt, const QString &attr) const

@@ -1,4 +1,4 @@
-#include "placing.h"
+#include "placebeside.h"
 #include "tkpanel.h"
 
 #include <QEnterEvent>

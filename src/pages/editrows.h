@@ -2,7 +2,7 @@
 // The rows of the pages' edit panels: the first a little below the panel's top, each next one a
 // row step lower.
 
-#include "placing.h"
+#include "panelcontrols.h"
 
 constexpr int RowTop(int i)
 {

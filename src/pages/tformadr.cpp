@@ -4,7 +4,7 @@
 #include "editrows.h"
 #include "errors.h"
 #include "fieldvalues.h"
-#include "placing.h"
+#include "panelcontrols.h"
 #include "tbtdlg.h"
 #include "tdbmemoform.h"
 #include "tdbvcf.h"

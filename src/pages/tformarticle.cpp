@@ -7,7 +7,7 @@
 #include "extrafields.h"
 #include "fieldvalues.h"
 #include "lookupcombo.h"
-#include "placing.h"
+#include "panelcontrols.h"
 #include "tdbform.h"
 #include "tdbm.h"
 

@@ -4,7 +4,7 @@
 #include "editrows.h"
 #include "errors.h"
 #include "numbers.h"
-#include "placing.h"
+#include "panelcontrols.h"
 #include "slidepanel.h"
 #include "tbtdlg.h"
 #include "tdbframe.h"

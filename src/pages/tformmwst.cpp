@@ -1,6 +1,6 @@
 #include "tformmwst.h"
 
-#include "placing.h"
+#include "panelcontrols.h"
 #include "tdbm.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "placing.h"
+#include "placebeside.h"
 
 QRect PlaceBeside(const QRect &self, const QRect &other, const QString &attr, int spacing, const QMargins &margins)
 {

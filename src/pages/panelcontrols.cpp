@@ -1,4 +1,4 @@
-#include "placing.h"
+#include "panelcontrols.h"
 
 #include "dbcontrols.h"
 
