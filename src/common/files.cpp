@@ -154,11 +154,12 @@ bool SaveResourceToFile(const QString &name, const QString &fileName, const QStr
         return false;
     const QString target = ExpandFilePath(fileName.isEmpty() ? name : fileName);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly))
+    try {
+        WriteFileAtomically(target, data);
+        return true;
+    } catch (const IoError &) {
         return false;
-    f.write(data);
-    return CommitSaveFile(f);
+    }
 }
 
 bool CopyFileLZ(const QString &source, const QString &target)
@@ -297,8 +298,9 @@ void AddRecent(const QString &entry, StrArray &list, const QString &file, int ma
             list.removeLast();
     if (file.isEmpty())
         return;
-    QSaveFile f(ExpandFilePath(file));
-    if (!f.open(QIODevice::WriteOnly) || f.write((list.join("\r\n") + "\r\n").toUtf8()) < 0 ||
-        !CommitSaveFile(f))
+    try {
+        WriteFileAtomically(ExpandFilePath(file), (list.join("\r\n") + "\r\n").toUtf8());
+    } catch (const IoError &) {
         ShowError(Tr("e_save_file", "Datei kann nicht gesichert werden!"));
+    }
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
@@ -29,12 +28,8 @@ void IniFile::save() const
     const QString folder = QFileInfo(m_fileName).absolutePath();
     if (!QDir().mkpath(folder))
         throw IoError(QString("Der Ordner (%1) kann nicht erstellt werden!").arg(folder));
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw IoError(QString("Datei kann nicht gesichert werden! (%1)").arg(m_fileName));
-    f.write((m_lines.join("\r\n") + "\r\n").toUtf8());
-    if (!CommitSaveFile(f))
-        throw IoError(QString("Datei kann nicht gesichert werden! (%1)").arg(m_fileName));
+    WriteFileAtomically(m_fileName, (m_lines.join("\r\n") + "\r\n").toUtf8(),
+                        "Datei kann nicht gesichert werden! (%1)");
 }
 
 qsizetype IniFile::sectionStart(const QString &section) const

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 QByteArray encode(const QImage &image, const char *format, int quality = -1)
@@ -90,11 +89,12 @@ QImage Picture::image() const
 
 bool Picture::saveToFile(const QString &fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    try {
+        WriteFileAtomically(fileName, m_data);
+        return true;
+    } catch (const IoError &) {
         return false;
-    f.write(m_data);
-    return CommitSaveFile(f);
+    }
 }
 
 bool SaveImage(Picture &picture, const QString &fileName)

@@ -6,11 +6,11 @@
 #include "errors.h"
 #include "fieldlists.h"
 #include "fieldvalues.h"
+#include "files.h"
 #include "progress.h"
 #include "recordcopy.h"
 #include "textfields.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -122,10 +122,7 @@ int dbExportLines(Dataset *dataset, QStringList &lines, const QString &fieldList
 
 QStringList dbLoadLines(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Datei %1 kann nicht gelesen werden.").arg(fileName));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = ReadWholeFile(fileName, "Die Datei %1 kann nicht gelesen werden.");
     QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         text = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE)

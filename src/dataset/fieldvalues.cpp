@@ -11,8 +11,6 @@
 #include "textsearch.h"
 #include "userformats.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 using db::Dataset;
 using db::Field;
@@ -220,11 +218,12 @@ bool dbBlobToFile(const Dataset *ds, const QString &field, const QString &fileNa
     const QByteArray bytes = blobOf(ds, field);
     if (bytes.isEmpty() || fileName.isEmpty())
         return false;
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    try {
+        WriteFileAtomically(fileName, bytes);
+        return true;
+    } catch (const IoError &) {
         return false;
-    f.write(bytes);
-    return CommitSaveFile(f);
+    }
 }
 
 bool dbBlobFromFile(Dataset *ds, const QString &field, const QString &fileName)
@@ -238,11 +237,9 @@ bool dbBlobFromFile(Dataset *ds, const QString &field, const QString &fileName)
                 f->clear();
             return true;
         }
-        QFile in(fileName);
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
+        const QByteArray bytes = ReadWholeFile(fileName);
         if (dbAct(ds, "EditAdd"))
-            f->setValue(in.readAll());
+            f->setValue(bytes);
     } catch (const Error &) {
     }
     return false;

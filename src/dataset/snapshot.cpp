@@ -10,7 +10,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using db::Dataset;
 using db::DbError;
@@ -52,21 +51,21 @@ QList<FieldDef> snapshotDefs(const Dataset &dataset)
 
 void WriteSnapshotFile(const Dataset &dataset, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DbError(QString("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
-    QDataStream out(&file);
-    out.setVersion(kStreamVersion);
-    out.writeRawData(kMagic.constData(), int(kMagic.size()));
-    out << kVersion << qint32(dataset.fieldCount());
-    for (const db::Field *f : dataset.fields())
-        out << f->name() << db::kindName(f->kind()) << qint32(f->size()) << f->required() << qint32(f->precision());
-    out << qint32(dataset.recordCount());
-    for (int r = 0; r < dataset.recordCount(); ++r)
-        for (int i = 0; i < dataset.fieldCount(); ++i)
-            out << dataset.valueAt(r, i);
-    if (out.status() != QDataStream::Ok || !CommitSaveFile(file))
-        throw DbError(QString("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
+    // A failed write of the stream is seen by the file, which then is not committed.
+    const auto write = [&dataset](QIODevice &file) {
+        QDataStream out(&file);
+        out.setVersion(kStreamVersion);
+        out.writeRawData(kMagic.constData(), int(kMagic.size()));
+        out << kVersion << qint32(dataset.fieldCount());
+        for (const db::Field *f : dataset.fields())
+            out << f->name() << db::kindName(f->kind()) << qint32(f->size()) << f->required()
+                << qint32(f->precision());
+        out << qint32(dataset.recordCount());
+        for (int r = 0; r < dataset.recordCount(); ++r)
+            for (int i = 0; i < dataset.fieldCount(); ++i)
+                out << dataset.valueAt(r, i);
+    };
+    WriteFileAtomically(fileName, write, "Die Datei \"%1\" kann nicht geschrieben werden.");
 }
 
 std::unique_ptr<Dataset> ReadSnapshotFile(const QString &fileName)

@@ -21,6 +21,7 @@ bool dbSnapshotSave(db::Dataset *dataset, db::Dataset *snapshot, const QString &
 // empty after a load that was not refused).
 int dbSnapshotLoad(const QString &fileName, db::Dataset *dataset);
 
-// The file format itself; DbError with a German text for a damaged or foreign file.
+// The file format itself: writing raises IoError when the file cannot be written (the old one
+// stays), reading DbError with a German text for a damaged or foreign file.
 void WriteSnapshotFile(const db::Dataset &dataset, const QString &fileName);
 std::unique_ptr<db::Dataset> ReadSnapshotFile(const QString &fileName);

@@ -1,6 +1,5 @@
 #include "tdbvcf.h"
 
-#include "causes.h"
 #include "dialogdriver.h"
 #include "errors.h"
 #include "files.h"
@@ -8,14 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 TdbVcf *dbVcf = nullptr;
@@ -124,10 +120,7 @@ void TdbVcf::mkVCard(const QString &fileName, bool all)
     VCard = VCardsOfRecords(m_ds, m_map, all, ct);
     if (fileName.isEmpty())
         return;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(VCardFileBytes(VCard)) < 0 || !CommitSaveFile(file))
-        throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
+    WriteFileAtomically(fileName, VCardFileBytes(VCard), "Die Datei \"%1\" kann nicht geschrieben werden: %2");
 }
 
 void TdbVcf::btShowClick()
@@ -168,11 +161,7 @@ void TdbVcf::btImpClick()
     const QString fileName = AskFile(vcfRequest(FileRequest::Kind::Open));
     if (fileName.isEmpty() || !QFileInfo::exists(fileName) || !Confirm("VCards import?"))
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
-    readCards(VCardTextOfBytes(file.readAll()));
+    readCards(VCardTextOfBytes(ReadWholeFile(fileName, "Die Datei \"%1\" kann nicht gelesen werden: %2")));
 }
 
 void TdbVcf::readCards(const QString &text)

@@ -1,6 +1,5 @@
 #include "reportoutput.h"
 
-#include "causes.h"
 #include "dates.h"
 #include "errors.h"
 #include "files.h"
@@ -19,7 +18,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -50,13 +48,6 @@ void setPaper(QPrinter &printer, const PreparedPage &page)
 }
 
 } // namespace
-
-void writeFileSafely(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
-        throw IoError(QString("Die Datei %1 kann nicht geschrieben werden: %2").arg(fileName, FileCause(f)));
-}
 
 QString filterExtension(const QString &filter, int index)
 {
@@ -122,7 +113,7 @@ bool exportReport(const ReportTemplate &report, ReportData &data, const QString 
         // report is never held whole.
         PdfPageWriter pdf(pdfInfo(report, appTitle));
         prepareReport(report, data, [&pdf](PreparedPage &&page) { pdf.addPage(page); });
-        writeFileSafely(file, pdf.finish());
+        WriteFileAtomically(file, pdf.finish());
         return true;
     }
     return exportPages(prepareReport(report, data), report, appTitle, Now(), file);

@@ -34,7 +34,5 @@ bool exportPages(const PreparedReport &pages, const ReportTemplate &report, cons
 // The extension of the index-th (from 1) entry of a "name|patterns|..." file filter: its first
 // pattern, after the first "."; empty when there is no such entry.
 QString filterExtension(const QString &filter, int index);
-// Writes through a temporary file renamed into place; raises IoError with a German message.
-void writeFileSafely(const QString &fileName, const QByteArray &bytes);
 
 } // namespace report

@@ -1,7 +1,7 @@
 #include "templateeditor.h"
 
-#include "causes.h"
 #include "errors.h"
+#include "files.h"
 #include "invoicenames.h"
 #include "linenumberedit.h"
 #include "messages.h"
@@ -16,7 +16,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -205,7 +204,7 @@ bool TemplateEditor::btSaveClick()
             return false;
     }
     try {
-        writeFileSafely(m_fileName, bytes.bytes);
+        WriteFileAtomically(m_fileName, bytes.bytes);
     } catch (const IoError &e) {
         MsgBox(QString("Die Vorlage wurde nicht gespeichert; die Datei bleibt, wie sie war.\n%1").arg(e.message()), "e");
         return false;
@@ -280,10 +279,7 @@ TemplateEditor *EditReport(const QString &fileName, QWidget *parent)
         QByteArray text;
         bool readOnly = false;
         if (QFileInfo(file).isFile()) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                throw IoError(QString("Die Vorlage %1 kann nicht gelesen werden: %2").arg(QDir::toNativeSeparators(file), FileCause(f)));
-            text = f.readAll();
+            text = ReadWholeFile(file, "Die Vorlage %1 kann nicht gelesen werden: %2");
         } else {
             // Any other built-in template is shown, never written: a copy in the report folder
             // would take the place of the built-in layout in every print.

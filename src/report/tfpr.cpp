@@ -1,9 +1,9 @@
 #include "tfpr.h"
 
-#include "causes.h"
 #include "commandtable.h"
 #include "encoding.h"
 #include "errors.h"
+#include "files.h"
 #include "folders.h"
 #include "messages.h"
 #include "paths.h"
@@ -76,15 +76,6 @@ QString baseName(const QString &file)
     return base;
 }
 
-// A file's text, or raises IoError.
-QByteArray readFile(const QString &fileName)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Datei %1 kann nicht gelesen werden: %2").arg(fileName, FileCause(f)));
-    return f.readAll();
-}
-
 } // namespace
 
 TFPr::TFPr() : ReportPath(defaultReportPath()), Title(AppTitle()) {}
@@ -122,7 +113,7 @@ bool TFPr::LoadFromFile(const QString &name, bool reload)
     if (!QFileInfo(file).isFile())
         return false;
     if (reload || file != ReportFileName) {
-        Report = loadTemplate(readFile(file), Names);
+        Report = loadTemplate(ReadWholeFile(file), Names);
         ReportFileName = file;
     }
     return true;
@@ -304,7 +295,7 @@ int TFPr::SaveAllRep(const QString &folder, int option, const QString &names, QS
             }
         }
         try {
-            writeFileSafely(file, resourceTemplate(line));
+            WriteFileAtomically(file, resourceTemplate(line));
             ++written;
         } catch (const IoError &e) {
             if (failures) // not counted; the caller tells the user when it asked for them

@@ -1,16 +1,13 @@
 #include "pdfexport.h"
 
-#include "causes.h"
 #include "errors.h"
 #include "files.h"
 #include "pagepainter.h"
 #include "pdffinish.h"
 #include "reportfonts.h"
 
-#include <QDir>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace report {
 
@@ -64,10 +61,7 @@ QByteArray pdfBytes(const PreparedReport &report, const PdfInfo &info)
 void writePdf(const PreparedReport &report, const PdfInfo &info, const QString &fileName)
 {
     const QByteArray bytes = pdfBytes(report, info);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file))
-        throw IoError(QString("Die Datei %1 konnte nicht geschrieben werden: %2")
-                          .arg(QDir::toNativeSeparators(fileName), FileCause(file)));
+    WriteFileAtomically(fileName, bytes, "Die Datei %1 konnte nicht geschrieben werden: %2");
 }
 
 } // namespace report

@@ -1,7 +1,6 @@
 // The picture tab and the binary-data tab: the bytes of one binary field of the current
 // record. What is loaded or deleted here reaches the field only when the user closes with OK.
 #include "tdbtool.h"
-#include "causes.h"
 #include "tooltabs.h"
 
 #include "dbact.h"
@@ -13,13 +12,11 @@
 #include "userformats.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -202,11 +199,7 @@ void TdbTool::loadBlob()
     const QString file = askFile(FileRequest::Kind::Open, "alle Dateien (*.*)|*.*", FileName);
     if (file.isEmpty())
         return;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw IoError("\"" + file + "\" " + Tr("TdbTool.e_not_read", "kann nicht gelesen werden:") + " " +
-                      FileCause(in));
-    m_blob = in.readAll();
+    m_blob = ReadWholeFile(file, "\"%1\" " + Tr("TdbTool.e_not_read", "kann nicht gelesen werden:") + " %2");
     FileName = file;
     FileExt = QFileInfo(file).suffix();
     m_changed = true;
@@ -220,10 +213,8 @@ void TdbTool::saveBlob()
     const QString file = askFile(FileRequest::Kind::Save, "alle Dateien (*.*)|*.*", FileName);
     if (file.isEmpty())
         return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(m_blob) != m_blob.size() || !CommitSaveFile(out))
-        throw IoError("\"" + file + "\" " + Tr("TdbTool.e_not_saved", "kann nicht gespeichert werden.") + " " +
-                      FileCause(out));
+    WriteFileAtomically(file, m_blob,
+                        "\"%1\" " + Tr("TdbTool.e_not_saved", "kann nicht gespeichert werden.") + " %2");
     Msg("\"" + file + "\" " + Tr("i_save", "gesichert"), "i");
 }
 

@@ -1,6 +1,5 @@
 #include "tooltabs.h"
 
-#include "causes.h"
 #include "errors.h"
 #include "fieldlists.h"
 #include "files.h"
@@ -10,10 +9,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace tooltabs {
 
@@ -96,11 +93,9 @@ void pushHistory(QComboBox *box, const QString &value)
 
 QStringList readLines(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw IoError(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(fileName, FileCause(f)));
+    const QByteArray bytes = ReadWholeFile(fileName, "Die Datei \"%1\" kann nicht gelesen werden: %2");
     static const QRegularExpression lineBreak("\r\n|\n|\r");
-    QStringList lines = LoadTextFile(fileName).split(lineBreak);
+    QStringList lines = TextOfFileBytes(bytes).split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -108,12 +103,10 @@ QStringList readLines(const QString &fileName)
 
 void writeLines(const QString &fileName, const QStringList &lines)
 {
-    QSaveFile f(fileName);
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
-        throw IoError(QString("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(fileName, FileCause(f)));
+    WriteFileAtomically(fileName, bytes, "Die Datei \"%1\" kann nicht geschrieben werden: %2");
 }
 
 // Asks whether the lines are to be printed; prints them with the title.
