@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include "errors.h"
 #include "files.h"
 #include "gifwriter.h"
 
