@@ -1,6 +1,5 @@
 #include "documentwindow.h"
 
-#include "causes.h"
 #include "dialogdriver.h"
 #include "errors.h"
 #include "files.h"
@@ -18,7 +17,6 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -125,10 +123,10 @@ bool DocumentWindow::saveAs()
 
 bool DocumentWindow::saveFile(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(fileContents()) < 0 || !CommitSaveFile(file)) {
-        ShowError(text("e_save", "Fehler beim Speichern") + "\n" + QDir::toNativeSeparators(fileName) + ": "
-                  + FileCause(file));
+    try {
+        WriteFileAtomically(fileName, fileContents(), text("e_save", "Fehler beim Speichern") + "\n%1: %2");
+    } catch (const IoError &e) {
+        ShowError(e.message());
         return false;
     }
     setCurrentFile(fileName);
