@@ -87,6 +87,9 @@ private slots:
     void rowsReadBackAfterWrite();
     void refreshShowsOtherInstances();
     void oddStoredValuesAreNoConflict();
+    void invoiceWriteRefusedByTheFile_data();
+    void invoiceWriteRefusedByTheFile();
+    void companyRefusedRaisesUnshown();
 
 private:
     qlonglong newInvoice(const QString &name);
@@ -633,6 +636,90 @@ void TstWriteBack::oddStoredValuesAreNoConflict()
     m_dbm->aPos.fieldByName("SortNr")->setValue(7);
     m_dbm->aPos.post();
     QCOMPARE(m_other->value(QString("select SortNr from AufPos where AuftrNr = %1").arg(nr)), QString("7"));
+}
+
+void TstWriteBack::invoiceWriteRefusedByTheFile_data()
+{
+    QTest::addColumn<QString>("trigger"); // what the file refuses
+    QTest::addColumn<QString>("action");
+    QTest::newRow("invoice deleted, its positions refused")
+        << "before delete on AufPos begin select raise(abort, 'gesperrt'); end" << "delete invoice";
+    QTest::newRow("invoice deleted, its positions roll back")
+        << "before delete on AufPos begin select raise(rollback, 'gesperrt'); end" << "delete invoice";
+    QTest::newRow("position deleted, header refused")
+        << "before update on Auftrag begin select raise(abort, 'gesperrt'); end" << "delete position";
+    QTest::newRow("position changed, header rolls back")
+        << "before update on Auftrag begin select raise(rollback, 'gesperrt'); end" << "change position";
+}
+
+void TstWriteBack::invoiceWriteRefusedByTheFile()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, action);
+    const qlonglong first = newInvoice("Erste");
+    addPosition(1, 10);
+    addPosition(2, 10);
+    const qlonglong second = newInvoice("Zweite");
+    addPosition(1, 5);
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+    QVERIFY(m_other->exec("create trigger refused " + trigger));
+
+    const qsizetype shown = m_script->texts().size();
+    m_script->ok();
+    if (action == "delete invoice") {
+        QVERIFY(!dbAct(&m_dbm->aAuftrag, "del1", 0));
+    } else if (action == "delete position") {
+        QVERIFY(!dbAct(&m_dbm->aPos, "del1", 0));
+    } else {
+        m_dbm->aPos.last();
+        m_dbm->aPos.edit();
+        m_dbm->aPos.fieldByName("Menge")->setValue(7);
+        QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->aPos.post());
+        QCOMPARE(m_dbm->aPos.state(), DatasetState::Edit);
+        QCOMPARE(m_dbm->aPos.fieldByName("Menge")->asFloat(), 7.0);
+        m_dbm->aPos.cancel();
+    }
+    QCOMPARE(m_script->texts().size(), shown + 1);
+    QVERIFY(failedWithUpdateError());
+    // Nothing of it in the file, nothing pending, the cache as the file holds it.
+    QCOMPARE(m_other->value("select count(*) from Auftrag").toInt(), 2);
+    QCOMPARE(fileSum(first), QString("30.0"));
+    QCOMPARE(fileTotal(first), QString("30.0"));
+    QCOMPARE(fileSum(second), QString("5.0"));
+    QCOMPARE(m_dbm->aAuftrag.changeCount(), 0);
+    QCOMPARE(m_dbm->aPos.changeCount(), 0);
+    QCOMPARE(m_dbm->aAuftrag.recordCount(), 2);
+    QCOMPARE(m_dbm->currentAuftrNr(), first);
+    QCOMPARE(m_dbm->aPos.recordCount(), 2);
+    QCOMPARE(cached("Total"), 30.0);
+
+    // Once the file takes it, the delete takes header and positions of that invoice only.
+    QVERIFY(m_other->exec("drop trigger refused"));
+    QVERIFY(dbAct(&m_dbm->aAuftrag, "del1", 0));
+    QCOMPARE(m_other->value("select group_concat(AuftrNr) from Auftrag"), QString::number(second));
+    QCOMPARE(m_other->value("select count(*) from AufPos").toInt(), 1);
+    QCOMPARE(fileSum(second), QString("5.0"));
+}
+
+void TstWriteBack::companyRefusedRaisesUnshown()
+{
+    Dataset &f = m_dbm->aFirma;
+    const QString before = m_other->value("select Name from Firma");
+    QVERIFY(m_other->exec("create trigger refused before update on Firma begin select raise(abort, 'gesperrt'); end"));
+    QVERIFY(m_other->exec("create trigger refusedNew before insert on Firma begin select raise(abort, 'gesperrt'); end"));
+    const qsizetype shown = m_script->texts().size();
+    const bool inserting = f.isEmpty();
+    if (inserting)
+        f.append();
+    else
+        f.edit();
+    f.fieldByName("Name")->setValue("Neu getippt");
+    QVERIFY_THROWS_EXCEPTION(DbError, f.post());
+    QCOMPARE(m_script->texts().size(), shown); // the caller tells
+    QCOMPARE(f.changeCount(), 0);
+    QCOMPARE(f.state(), inserting ? DatasetState::Insert : DatasetState::Edit);
+    QCOMPARE(f.fieldByName("Name")->asString(), QString("Neu getippt"));
+    QCOMPARE(m_other->value("select Name from Firma"), before);
 }
 
 QTEST_GUILESS_MAIN(TstWriteBack)
