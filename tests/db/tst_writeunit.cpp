@@ -116,16 +116,19 @@ void TstWriteUnit::positionWithHeader_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<bool>("lockHeld");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("new position written") << true << 5.0 << false << "written";
-    QTest::newRow("changed position written") << false << 5.0 << false << "written";
-    QTest::newRow("lock refused, new position") << true << 5.0 << true << "lock refused";
-    QTest::newRow("lock refused, changed position") << false << 5.0 << true << "lock refused";
-    QTest::newRow("header refused, new position") << true << 2000.0 << false << "write refused";
-    QTest::newRow("header refused, changed position") << false << 2000.0 << false << "write refused";
-    QTest::newRow("header's trigger rolls back, new position") << true << 666.0 << false << "write refused";
-    QTest::newRow("header's trigger rolls back, changed position") << false << 666.0 << false << "write refused";
-    QTest::newRow("position's trigger refuses, new position") << true << 777.0 << false << "write refused";
-    QTest::newRow("position's trigger refuses, changed position") << false << 777.0 << false << "write refused";
+    QTest::addColumn<bool>("readHeld"); // the commit cannot finish
+    QTest::newRow("new position written") << true << 5.0 << false << "written" << false;
+    QTest::newRow("changed position written") << false << 5.0 << false << "written" << false;
+    QTest::newRow("lock refused, new position") << true << 5.0 << true << "lock refused" << false;
+    QTest::newRow("lock refused, changed position") << false << 5.0 << true << "lock refused" << false;
+    QTest::newRow("header refused, new position") << true << 2000.0 << false << "write refused" << false;
+    QTest::newRow("header refused, changed position") << false << 2000.0 << false << "write refused" << false;
+    QTest::newRow("header's trigger rolls back, new position") << true << 666.0 << false << "write refused" << false;
+    QTest::newRow("header's trigger rolls back, changed position") << false << 666.0 << false << "write refused" << false;
+    QTest::newRow("position's trigger refuses, new position") << true << 777.0 << false << "write refused" << false;
+    QTest::newRow("position's trigger refuses, changed position") << false << 777.0 << false << "write refused" << false;
+    QTest::newRow("commit fails, new position") << true << 5.0 << false << "write refused" << true;
+    QTest::newRow("commit fails, changed position") << false << 5.0 << false << "write refused" << true;
 }
 
 void TstWriteUnit::positionWithHeader()
@@ -134,6 +137,11 @@ void TstWriteUnit::positionWithHeader()
     QFETCH(double, amount);
     QFETCH(bool, lockHeld);
     QFETCH(QString, outcome);
+    QFETCH(bool, readHeld);
+    if (readHeld) {
+        QCOMPARE(sqlite3_exec(m_other, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(fileValue("select count(*) from Kopf"), "1");
+    }
     if (lockHeld)
         QCOMPARE(sqlite3_exec(m_other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ScriptedPrompter script;
