@@ -238,6 +238,9 @@ void TstWriteUnit::foreignExceptionTakesBack()
     m_pos->post();
     QCOMPARE(fileValue("select count(*) || '/' || sum(Betrag) from Pos"), "1/7.0");
     QCOMPARE(fileValue("select Summe || '/' || Stand from Kopf"), "7.0/1");
+    QCOMPARE(m_kopf->fieldByName("Stand")->asInteger(), 1); // read back at its own commit
+    QCOMPARE(m_kopf->changeCount(), 0);
+    QCOMPARE(m_pos->changeCount(), 0);
     QCOMPARE(script.unexpected(), 0);
 }
 

@@ -71,6 +71,7 @@ private slots:
     void positionPostedBeforeInvoiceMoves_data();
     void positionPostedBeforeInvoiceMoves();
     void emptyPositionDroppedBeforeInvoiceMoves();
+    void moveRefusedLeavesOrder_data();
     void moveRefusedLeavesOrder();
     void deleteAllAfterRefusal();
     void bulkStopsAtLockNotTaken_data();
@@ -323,8 +324,16 @@ void TstWriteBack::emptyPositionDroppedBeforeInvoiceMoves()
     QCOMPARE(m_dbm->aPos.state(), DatasetState::Browse);
 }
 
+void TstWriteBack::moveRefusedLeavesOrder_data()
+{
+    QTest::addColumn<bool>("secondRefused");
+    QTest::newRow("commit fails") << false;
+    QTest::newRow("second row refused") << true;
+}
+
 void TstWriteBack::moveRefusedLeavesOrder()
 {
+    QFETCH(bool, secondRefused);
     const qlonglong nr = newInvoice("Kunde");
     addPosition(1, 10);
     addPosition(1, 20);
@@ -332,11 +341,19 @@ void TstWriteBack::moveRefusedLeavesOrder()
                                   "(select Preis, SortNr from AufPos where AuftrNr=%1 order by Preis)").arg(nr);
     QCOMPARE(m_other->value(order), QString("10.0:10,20.0:20"));
     QVERIFY(m_dbm->aPos.locate("Preis", {20}));
-    QVERIFY(m_other->holdReadLock()); // both rows are written, the commit cannot finish
+    if (secondRefused) // the first row is written, the second refused by the file
+        QVERIFY(m_other->exec("create trigger refused before update of SortNr on AufPos when new.Preis = 20 "
+                              "begin select raise(abort, 'gesperrt'); end"));
+    else
+        QVERIFY(m_other->holdReadLock()); // both rows are written, the commit cannot finish
+    const qsizetype shown = m_script->texts().size();
     m_script->ok();
     QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->movePosition("-1"));
+    QCOMPARE(m_script->texts().size(), shown + 1);
     QVERIFY(failedWithUpdateError());
     m_other->release();
+    if (secondRefused)
+        QVERIFY(m_other->exec("drop trigger refused"));
     QCOMPARE(m_other->value(order), QString("10.0:10,20.0:20"));
     QCOMPARE(m_dbm->aPos.changeCount(), 0);
     QCOMPARE(m_dbm->aPos.valueAt(0, m_dbm->aPos.fieldByName("Preis")->index()).toDouble(), 10.0);
