@@ -264,6 +264,7 @@ private:
     std::vector<Change> m_log;
     std::vector<Change> m_written; // written inside the caller's transaction, not yet committed
     bool m_keepWritten = false;
+    std::optional<PostedInput> m_editBeforeWrite; // an edit typed when the write-back began
     std::optional<PostedInput> m_lastPosted;
     QString m_lastApplyError;
     quint64 m_nextRowId = 1;

@@ -82,6 +82,8 @@ private slots:
     void positionPostedWhileHeaderLeavesFilter();
     void positionForDeletedInvoiceRefused();
     void headerTypedBesidePositionKept();
+    void headerTypedKeptWhenPositionDeleted_data();
+    void headerTypedKeptWhenPositionDeleted();
     void headerComparedWithTheFile();
     void refusedDeleteKeepsCursor();
     void refreshReloadsPositions();
@@ -589,6 +591,45 @@ void TstWriteBack::headerTypedBesidePositionKept()
     m_dbm->aPos.post();
     QCOMPARE(m_other->value(QString("select Name || '/' || Total from Auftrag where AuftrNr=%1").arg(nr)),
              QString("Neu getippt/50.0"));
+}
+
+void TstWriteBack::headerTypedKeptWhenPositionDeleted_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::newRow("delete written") << true;
+    QTest::newRow("commit fails") << false;
+}
+
+void TstWriteBack::headerTypedKeptWhenPositionDeleted()
+{
+    // The header joins the position's write for its amounts. The edit typed into the header
+    // stays an edit, with the amounts the file has; posted later, it writes no stale amount.
+    QFETCH(bool, written);
+    const qlonglong nr = newInvoice("Alt");
+    addPosition(1, 10);
+    addPosition(2, 10);
+    m_dbm->aAuftrag.edit();
+    m_dbm->aAuftrag.fieldByName("Name")->setValue("Neu getippt");
+    if (!written) {
+        QVERIFY(m_other->holdReadLock()); // the commit cannot finish
+        m_script->ok();
+        QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->aPos.del());
+        QVERIFY(failedWithUpdateError());
+        m_other->release();
+    } else {
+        m_dbm->aPos.del();
+    }
+    const QString total = written ? "10.0" : "30.0"; // the last position added, 2 x 10, deleted
+    QCOMPARE(m_dbm->aPos.recordCount(), written ? 1 : 2);
+    QCOMPARE(fileSum(nr), total);
+    QCOMPARE(fileTotal(nr), total);
+    QCOMPARE(m_dbm->aAuftrag.state(), DatasetState::Edit);
+    QCOMPARE(m_dbm->aAuftrag.fieldByName("Name")->asString(), QString("Neu getippt"));
+    QCOMPARE(m_dbm->aAuftrag.fieldByName("Total")->asFloat(), total.toDouble());
+    QCOMPARE(m_other->value(QString("select Name from Auftrag where AuftrNr=%1").arg(nr)), QString("Alt"));
+    m_dbm->aAuftrag.post();
+    QCOMPARE(m_other->value(QString("select Name || '/' || Total from Auftrag where AuftrNr=%1").arg(nr)),
+             "Neu getippt/" + total);
 }
 
 void TstWriteBack::headerComparedWithTheFile()
