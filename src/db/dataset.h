@@ -163,7 +163,9 @@ public:
     // beginWriteBack on are kept until endWriteBack. Committed: the rows written are read back
     // from the table, so the cache holds what the file holds. Not committed (rolled back):
     // every written and pending change is taken back, and the rows involved take their state
-    // from the table again (a row another instance deleted drops out).
+    // from the table again (a row another instance deleted drops out); an edit in progress
+    // when the write-back began is editing again as it was. A row read back while it is being
+    // edited passes the table's values on to the fields not typed.
     void beginWriteBack();
     void readBackWritten(); // inside the transaction, before the commit
     void endWriteBack(bool committed);
