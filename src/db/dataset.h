@@ -168,7 +168,9 @@ public:
     // beginWriteBack on are kept until endWriteBack. Committed: the rows written are read back
     // from the table, so the cache holds what the file holds. Not committed (rolled back):
     // every written and pending change is taken back, and the rows involved take their state
-    // from the table again (a row another instance deleted drops out).
+    // from the table again (a row another instance deleted drops out); an edit in progress
+    // when the write-back began is editing again as it was. A row read back while it is being
+    // edited passes the table's values on to the fields not typed.
     void beginWriteBack();
     void readBackWritten(); // inside the transaction, before the commit
     void endWriteBack(bool committed);
@@ -269,6 +271,7 @@ private:
     std::vector<Change> m_log;
     std::vector<Change> m_written; // written inside the caller's transaction, not yet committed
     bool m_keepWritten = false;
+    std::optional<PostedInput> m_editBeforeWrite; // an edit typed when the write-back began
     std::optional<PostedInput> m_lastPosted;
     QString m_lastApplyError;
     quint64 m_nextRowId = 1;

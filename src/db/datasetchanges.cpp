@@ -4,6 +4,7 @@
 #include "dberror.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -114,6 +115,9 @@ void Dataset::beginWriteBack()
 {
     m_written.clear();
     m_keepWritten = true;
+    m_editBeforeWrite.reset();
+    if (m_state == DatasetState::Edit && m_bufferModified)
+        m_editBeforeWrite = PostedInput{false, m_buffer, keyOf(*m_view[m_cursor])};
 }
 
 void Dataset::readBackWritten()
@@ -151,9 +155,11 @@ void Dataset::endWriteBack(bool committed)
     std::vector<Change> changes = std::move(m_written);
     m_written.clear();
     m_keepWritten = false;
+    const std::optional<PostedInput> typed = std::exchange(m_editBeforeWrite, std::nullopt);
     if (!active() || committed)
         return;
     // Rolled back: every change is taken back, newest first; then the table has the last word.
+    // An edit typed here when the write began, not part of it, is offered again as it was.
     if (m_state != DatasetState::Browse)
         cancel();
     for (Change &c : m_log)
@@ -182,6 +188,8 @@ void Dataset::endWriteBack(bool committed)
         if (std::find(m_rows.begin(), m_rows.end(), row) != m_rows.end())
             readBackRow(row, locator);
     notify(DatasetEvent::RecordChanged);
+    if (typed)
+        restoreInput(*typed);
 }
 
 void Dataset::readBackRow(const std::shared_ptr<Row> &row, const QVector<QVariant> &locator)
@@ -197,6 +205,10 @@ void Dataset::readBackRow(const std::shared_ptr<Row> &row, const QVector<QVarian
         return; // unreadable just now: the cache keeps what it has
     }
     const int pos = viewIndexOf(row.get());
+    // The record being edited: what was not typed takes the table's value too, so that posting
+    // the edit does not write back what the row held before (an invoice's old amounts).
+    const bool edited = fresh && m_state == DatasetState::Edit && pos >= 0 && pos == m_cursor;
+    const QVector<QVariant> untyped = edited ? denseOf(*row) : QVector<QVariant>();
     if (fresh && pending != m_log.end()) {
         // The table's values come in where that change left the row as it was, both in the
         // row and in what the change starts from.
@@ -210,6 +222,10 @@ void Dataset::readBackRow(const std::shared_ptr<Row> &row, const QVector<QVarian
     } else if (fresh) {
         row->values.assign(*fresh);
     }
+    if (edited)
+        for (int i = 0; i < fieldCount() && i < m_buffer.size(); ++i)
+            if (CompareValues(m_buffer[i], untyped.value(i), m_fields[i]->kind(), false) == 0)
+                m_buffer[i] = row->values.value(i);
     if (fresh || pending != m_log.end()) {
         if (pos >= 0)
             notify(DatasetEvent::RowChanged, nullptr, pos);

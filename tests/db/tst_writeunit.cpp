@@ -12,6 +12,7 @@
 #include "writeunit.h"
 
 #include <QTest>
+#include <new>
 #include <sqlite3.h>
 
 using namespace db;
@@ -22,6 +23,11 @@ const char *kSchema = R"(
 CREATE TABLE Kopf (Nr INTEGER PRIMARY KEY, Summe FLOAT CHECK (Summe < 1000), Stand INTEGER DEFAULT 0);
 CREATE TRIGGER gezaehlt AFTER UPDATE OF Summe ON Kopf BEGIN UPDATE Kopf SET Stand = Stand + 1 WHERE Nr = NEW.Nr; END;
 CREATE TABLE Pos (Nr INTEGER PRIMARY KEY AUTOINCREMENT, KopfNr INTEGER, Betrag FLOAT);
+-- Refusals by trigger: a header sum of 666 takes the whole transaction back at once, a
+-- position amount of 777 is refused alone.
+CREATE TRIGGER kopfgesperrt BEFORE UPDATE OF Summe ON Kopf WHEN NEW.Summe = 666 BEGIN SELECT RAISE(ROLLBACK, 'Kopf gesperrt'); END;
+CREATE TRIGGER posneu BEFORE INSERT ON Pos WHEN NEW.Betrag = 777 BEGIN SELECT RAISE(ABORT, 'Position gesperrt'); END;
+CREATE TRIGGER posgeaendert BEFORE UPDATE ON Pos WHEN NEW.Betrag = 777 BEGIN SELECT RAISE(ABORT, 'Position gesperrt'); END;
 INSERT INTO Kopf (Nr, Summe) VALUES (1, 3);
 INSERT INTO Pos (KopfNr, Betrag) VALUES (1, 3);
 )";
@@ -34,6 +40,8 @@ private slots:
     void cleanup();
     void positionWithHeader_data();
     void positionWithHeader();
+    void foreignExceptionTakesBack_data();
+    void foreignExceptionTakesBack();
 
 private:
     QString fileValue(const QString &sql) const;
@@ -42,6 +50,7 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     std::unique_ptr<Dataset> m_kopf, m_pos;
     sqlite3 *m_other = nullptr; // another instance on the same file
+    QString m_failAt; // where an exception not of the program's own is thrown
 };
 
 void TstWriteUnit::init()
@@ -57,7 +66,12 @@ void TstWriteUnit::init()
     SqlConnection &connection = *m_connection;
     m_kopf = std::make_unique<Dataset>("aKopf");
     m_kopf->setProvider(std::make_shared<TableProvider>(connection, "Kopf"));
-    m_kopf->afterPost = [&connection](Dataset &ds) { WriteUnit::writeBack(connection, ds, WriteUnit::Report::Box); };
+    m_kopf->afterPost = [this, &connection](Dataset &ds) {
+        WriteUnit::writeBack(connection, ds, WriteUnit::Report::Box, [this](WriteUnit &) {
+            if (m_failAt == "in the header's write")
+                throw std::bad_alloc();
+        });
+    };
     m_pos = std::make_unique<Dataset>("aPos");
     m_pos->setProvider(std::make_shared<TableProvider>(connection, "Pos"));
     // The header carries the amount of the position last posted, written in the same unit.
@@ -67,6 +81,8 @@ void TstWriteUnit::init()
             m_kopf->edit();
             m_kopf->fieldByName("Summe")->setValue(amount);
             m_kopf->post(); // its own write-back joins this one
+            if (m_failAt == "after the header's write")
+                throw std::bad_alloc();
         });
     };
     m_kopf->open();
@@ -100,12 +116,19 @@ void TstWriteUnit::positionWithHeader_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<bool>("lockHeld");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("new position written") << true << 5.0 << false << "written";
-    QTest::newRow("changed position written") << false << 5.0 << false << "written";
-    QTest::newRow("lock refused, new position") << true << 5.0 << true << "lock refused";
-    QTest::newRow("lock refused, changed position") << false << 5.0 << true << "lock refused";
-    QTest::newRow("header refused, new position") << true << 2000.0 << false << "write refused";
-    QTest::newRow("header refused, changed position") << false << 2000.0 << false << "write refused";
+    QTest::addColumn<bool>("readHeld"); // the commit cannot finish
+    QTest::newRow("new position written") << true << 5.0 << false << "written" << false;
+    QTest::newRow("changed position written") << false << 5.0 << false << "written" << false;
+    QTest::newRow("lock refused, new position") << true << 5.0 << true << "lock refused" << false;
+    QTest::newRow("lock refused, changed position") << false << 5.0 << true << "lock refused" << false;
+    QTest::newRow("header refused, new position") << true << 2000.0 << false << "write refused" << false;
+    QTest::newRow("header refused, changed position") << false << 2000.0 << false << "write refused" << false;
+    QTest::newRow("header's trigger rolls back, new position") << true << 666.0 << false << "write refused" << false;
+    QTest::newRow("header's trigger rolls back, changed position") << false << 666.0 << false << "write refused" << false;
+    QTest::newRow("position's trigger refuses, new position") << true << 777.0 << false << "write refused" << false;
+    QTest::newRow("position's trigger refuses, changed position") << false << 777.0 << false << "write refused" << false;
+    QTest::newRow("commit fails, new position") << true << 5.0 << false << "write refused" << true;
+    QTest::newRow("commit fails, changed position") << false << 5.0 << false << "write refused" << true;
 }
 
 void TstWriteUnit::positionWithHeader()
@@ -114,6 +137,11 @@ void TstWriteUnit::positionWithHeader()
     QFETCH(double, amount);
     QFETCH(bool, lockHeld);
     QFETCH(QString, outcome);
+    QFETCH(bool, readHeld);
+    if (readHeld) {
+        QCOMPARE(sqlite3_exec(m_other, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(fileValue("select count(*) from Kopf"), "1");
+    }
     if (lockHeld)
         QCOMPARE(sqlite3_exec(m_other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ScriptedPrompter script;
@@ -166,6 +194,53 @@ void TstWriteUnit::positionWithHeader()
         QCOMPARE(m_pos->recordCount(), 1);
         QCOMPARE(m_pos->fieldByName("Betrag")->asFloat(), 3.0);
     }
+    QCOMPARE(script.unexpected(), 0);
+}
+
+void TstWriteUnit::foreignExceptionTakesBack_data()
+{
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<bool>("inserting");
+    for (const char *at : {"in the header's write", "after the header's write"}) {
+        QTest::addRow("%s, new position", at) << QString(at) << true;
+        QTest::addRow("%s, changed position", at) << QString(at) << false;
+    }
+}
+
+void TstWriteUnit::foreignExceptionTakesBack()
+{
+    QFETCH(QString, failAt);
+    QFETCH(bool, inserting);
+    ScriptedPrompter script;
+    m_failAt = failAt;
+    if (inserting) {
+        m_pos->append();
+        m_pos->fieldByName("KopfNr")->setValue(1);
+    } else {
+        m_pos->edit();
+    }
+    m_pos->fieldByName("Betrag")->setValue(5);
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, m_pos->post());
+    // Travelled on unreported, with nothing written and nothing pending.
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(fileValue("select count(*) || '/' || sum(Betrag) from Pos"), "1/3.0");
+    QCOMPARE(fileValue("select Summe || '/' || Stand from Kopf"), "3.0/0");
+    QCOMPARE(m_kopf->changeCount(), 0);
+    QCOMPARE(m_pos->changeCount(), 0);
+    QCOMPARE(m_kopf->fieldByName("Summe")->asFloat(), 3.0);
+    QCOMPARE(m_pos->recordCount(), 1);
+
+    // No unit is left running: the next post is a write of its own, committed.
+    m_failAt.clear();
+    if (m_pos->state() == DatasetState::Browse)
+        m_pos->edit();
+    m_pos->fieldByName("Betrag")->setValue(7);
+    m_pos->post();
+    QCOMPARE(fileValue("select count(*) || '/' || sum(Betrag) from Pos"), "1/7.0");
+    QCOMPARE(fileValue("select Summe || '/' || Stand from Kopf"), "7.0/1");
+    QCOMPARE(m_kopf->fieldByName("Stand")->asInteger(), 1); // read back at its own commit
+    QCOMPARE(m_kopf->changeCount(), 0);
+    QCOMPARE(m_pos->changeCount(), 0);
     QCOMPARE(script.unexpected(), 0);
 }
 

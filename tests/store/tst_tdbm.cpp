@@ -34,6 +34,8 @@ private slots:
     void writeBackErrorUndone();
     void exec();
     void externalAddressBook();
+    void externalAddressBookWrites_data();
+    void externalAddressBookWrites();
     void folderCannotBeMade();
 
 private:
@@ -52,6 +54,7 @@ void TstTdbm::cleanup()
 {
     m_dbm.reset();
     m_box.reset();
+    SqlConnection::setBusyTimeoutMs(10000);
 }
 
 void TstTdbm::createDb()
@@ -291,6 +294,66 @@ void TstTdbm::externalAddressBook()
     QVERIFY(m_dbm->SetActive());
     QCOMPARE(m_dbm->dbAdresse.dataset(), &m_dbm->aAdresse);
     QCOMPARE(script.asked().size(), 0);
+}
+
+void TstTdbm::externalAddressBookWrites_data()
+{
+    QTest::addColumn<QString>("locked"); // the file another instance holds the write lock of
+    QTest::newRow("nothing locked") << "";
+    QTest::newRow("program's file locked") << "auftrag";
+    QTest::newRow("address book locked") << "extern";
+}
+
+void TstTdbm::externalAddressBookWrites()
+{
+    // The external book is written on its own connection: the program's file has no part in it.
+    QFETCH(QString, locked);
+    createDb();
+    m_dbm->CloseDB();
+    const QString book = m_box->path("extern.auf");
+    {
+        SqlConnection ext("ext");
+        ext.open(book, true);
+        ext.runScript("create table Adresse (Adrnr integer primary key autoincrement, Name varchar(30));"
+                      "insert into Adresse (Name) values ('Extern');");
+    }
+    IniWrite({}, "AdrDB", "1");
+    RegWrite({}, "AdrDB", book);
+    SqlConnection::setBusyTimeoutMs(150); // no wait for the lock held below
+    QVERIFY(m_dbm->SetActive());
+    Dataset &a = m_dbm->ADOAdresse;
+    QVERIFY(a.active());
+
+    SqlConnection other("other");
+    if (!locked.isEmpty()) {
+        other.open(locked == "extern" ? book : m_dbm->FileName());
+        other.exec("BEGIN IMMEDIATE");
+    }
+    ScriptedPrompter script;
+    a.edit();
+    a.fieldByName("Name")->setValue("Neu getippt");
+    if (locked == "extern") {
+        script.ok();
+        QVERIFY_THROWS_EXCEPTION(WriteLockError, a.post());
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().startsWith("Fehler update\n\n"));
+        QCOMPARE(a.state(), DatasetState::Edit);
+        QCOMPARE(a.fieldByName("Name")->asString(), QString("Neu getippt"));
+        a.cancel();
+    } else {
+        a.post();
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(a.state(), DatasetState::Browse);
+    }
+    QCOMPARE(a.changeCount(), 0);
+    if (other.isOpen())
+        other.exec("ROLLBACK");
+    SqlConnection check("check");
+    check.open(book);
+    QCOMPARE(check.queryValue("select Name from Adresse").toString(),
+             locked == "extern" ? QString("Extern") : QString("Neu getippt"));
+    QCOMPARE(a.fieldByName("Name")->asString(), check.queryValue("select Name from Adresse").toString());
+    QCOMPARE(m_dbm->ABSDatabase1.queryValue("select count(*) from Adresse where Name = 'Neu getippt'").toInt(), 0);
 }
 
 void TstTdbm::folderCannotBeMade()

@@ -71,6 +71,7 @@ private slots:
     void positionPostedBeforeInvoiceMoves_data();
     void positionPostedBeforeInvoiceMoves();
     void emptyPositionDroppedBeforeInvoiceMoves();
+    void moveRefusedLeavesOrder_data();
     void moveRefusedLeavesOrder();
     void deleteAllAfterRefusal();
     void bulkStopsAtLockNotTaken_data();
@@ -81,12 +82,17 @@ private slots:
     void positionPostedWhileHeaderLeavesFilter();
     void positionForDeletedInvoiceRefused();
     void headerTypedBesidePositionKept();
+    void headerTypedKeptWhenPositionDeleted_data();
+    void headerTypedKeptWhenPositionDeleted();
     void headerComparedWithTheFile();
     void refusedDeleteKeepsCursor();
     void refreshReloadsPositions();
     void rowsReadBackAfterWrite();
     void refreshShowsOtherInstances();
     void oddStoredValuesAreNoConflict();
+    void invoiceWriteRefusedByTheFile_data();
+    void invoiceWriteRefusedByTheFile();
+    void companyRefusedRaisesUnshown();
 
 private:
     qlonglong newInvoice(const QString &name);
@@ -320,8 +326,16 @@ void TstWriteBack::emptyPositionDroppedBeforeInvoiceMoves()
     QCOMPARE(m_dbm->aPos.state(), DatasetState::Browse);
 }
 
+void TstWriteBack::moveRefusedLeavesOrder_data()
+{
+    QTest::addColumn<bool>("secondRefused");
+    QTest::newRow("commit fails") << false;
+    QTest::newRow("second row refused") << true;
+}
+
 void TstWriteBack::moveRefusedLeavesOrder()
 {
+    QFETCH(bool, secondRefused);
     const qlonglong nr = newInvoice("Kunde");
     addPosition(1, 10);
     addPosition(1, 20);
@@ -329,11 +343,19 @@ void TstWriteBack::moveRefusedLeavesOrder()
                                   "(select Preis, SortNr from AufPos where AuftrNr=%1 order by Preis)").arg(nr);
     QCOMPARE(m_other->value(order), QString("10.0:10,20.0:20"));
     QVERIFY(m_dbm->aPos.locate("Preis", {20}));
-    QVERIFY(m_other->holdReadLock()); // both rows are written, the commit cannot finish
+    if (secondRefused) // the first row is written, the second refused by the file
+        QVERIFY(m_other->exec("create trigger refused before update of SortNr on AufPos when new.Preis = 20 "
+                              "begin select raise(abort, 'gesperrt'); end"));
+    else
+        QVERIFY(m_other->holdReadLock()); // both rows are written, the commit cannot finish
+    const qsizetype shown = m_script->texts().size();
     m_script->ok();
     QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->movePosition("-1"));
+    QCOMPARE(m_script->texts().size(), shown + 1);
     QVERIFY(failedWithUpdateError());
     m_other->release();
+    if (secondRefused)
+        QVERIFY(m_other->exec("drop trigger refused"));
     QCOMPARE(m_other->value(order), QString("10.0:10,20.0:20"));
     QCOMPARE(m_dbm->aPos.changeCount(), 0);
     QCOMPARE(m_dbm->aPos.valueAt(0, m_dbm->aPos.fieldByName("Preis")->index()).toDouble(), 10.0);
@@ -571,6 +593,45 @@ void TstWriteBack::headerTypedBesidePositionKept()
              QString("Neu getippt/50.0"));
 }
 
+void TstWriteBack::headerTypedKeptWhenPositionDeleted_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::newRow("delete written") << true;
+    QTest::newRow("commit fails") << false;
+}
+
+void TstWriteBack::headerTypedKeptWhenPositionDeleted()
+{
+    // The header joins the position's write for its amounts. The edit typed into the header
+    // stays an edit, with the amounts the file has; posted later, it writes no stale amount.
+    QFETCH(bool, written);
+    const qlonglong nr = newInvoice("Alt");
+    addPosition(1, 10);
+    addPosition(2, 10);
+    m_dbm->aAuftrag.edit();
+    m_dbm->aAuftrag.fieldByName("Name")->setValue("Neu getippt");
+    if (!written) {
+        QVERIFY(m_other->holdReadLock()); // the commit cannot finish
+        m_script->ok();
+        QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->aPos.del());
+        QVERIFY(failedWithUpdateError());
+        m_other->release();
+    } else {
+        m_dbm->aPos.del();
+    }
+    const QString total = written ? "10.0" : "30.0"; // the last position added, 2 x 10, deleted
+    QCOMPARE(m_dbm->aPos.recordCount(), written ? 1 : 2);
+    QCOMPARE(fileSum(nr), total);
+    QCOMPARE(fileTotal(nr), total);
+    QCOMPARE(m_dbm->aAuftrag.state(), DatasetState::Edit);
+    QCOMPARE(m_dbm->aAuftrag.fieldByName("Name")->asString(), QString("Neu getippt"));
+    QCOMPARE(m_dbm->aAuftrag.fieldByName("Total")->asFloat(), total.toDouble());
+    QCOMPARE(m_other->value(QString("select Name from Auftrag where AuftrNr=%1").arg(nr)), QString("Alt"));
+    m_dbm->aAuftrag.post();
+    QCOMPARE(m_other->value(QString("select Name || '/' || Total from Auftrag where AuftrNr=%1").arg(nr)),
+             "Neu getippt/" + total);
+}
+
 void TstWriteBack::headerComparedWithTheFile()
 {
     const qlonglong nr = newInvoice("A");
@@ -633,6 +694,90 @@ void TstWriteBack::oddStoredValuesAreNoConflict()
     m_dbm->aPos.fieldByName("SortNr")->setValue(7);
     m_dbm->aPos.post();
     QCOMPARE(m_other->value(QString("select SortNr from AufPos where AuftrNr = %1").arg(nr)), QString("7"));
+}
+
+void TstWriteBack::invoiceWriteRefusedByTheFile_data()
+{
+    QTest::addColumn<QString>("trigger"); // what the file refuses
+    QTest::addColumn<QString>("action");
+    QTest::newRow("invoice deleted, its positions refused")
+        << "before delete on AufPos begin select raise(abort, 'gesperrt'); end" << "delete invoice";
+    QTest::newRow("invoice deleted, its positions roll back")
+        << "before delete on AufPos begin select raise(rollback, 'gesperrt'); end" << "delete invoice";
+    QTest::newRow("position deleted, header refused")
+        << "before update on Auftrag begin select raise(abort, 'gesperrt'); end" << "delete position";
+    QTest::newRow("position changed, header rolls back")
+        << "before update on Auftrag begin select raise(rollback, 'gesperrt'); end" << "change position";
+}
+
+void TstWriteBack::invoiceWriteRefusedByTheFile()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, action);
+    const qlonglong first = newInvoice("Erste");
+    addPosition(1, 10);
+    addPosition(2, 10);
+    const qlonglong second = newInvoice("Zweite");
+    addPosition(1, 5);
+    QVERIFY(m_dbm->aAuftrag.locate("AuftrNr", {first}));
+    QVERIFY(m_other->exec("create trigger refused " + trigger));
+
+    const qsizetype shown = m_script->texts().size();
+    m_script->ok();
+    if (action == "delete invoice") {
+        QVERIFY(!dbAct(&m_dbm->aAuftrag, "del1", 0));
+    } else if (action == "delete position") {
+        QVERIFY(!dbAct(&m_dbm->aPos, "del1", 0));
+    } else {
+        m_dbm->aPos.last();
+        m_dbm->aPos.edit();
+        m_dbm->aPos.fieldByName("Menge")->setValue(7);
+        QVERIFY_THROWS_EXCEPTION(ReportedError, m_dbm->aPos.post());
+        QCOMPARE(m_dbm->aPos.state(), DatasetState::Edit);
+        QCOMPARE(m_dbm->aPos.fieldByName("Menge")->asFloat(), 7.0);
+        m_dbm->aPos.cancel();
+    }
+    QCOMPARE(m_script->texts().size(), shown + 1);
+    QVERIFY(failedWithUpdateError());
+    // Nothing of it in the file, nothing pending, the cache as the file holds it.
+    QCOMPARE(m_other->value("select count(*) from Auftrag").toInt(), 2);
+    QCOMPARE(fileSum(first), QString("30.0"));
+    QCOMPARE(fileTotal(first), QString("30.0"));
+    QCOMPARE(fileSum(second), QString("5.0"));
+    QCOMPARE(m_dbm->aAuftrag.changeCount(), 0);
+    QCOMPARE(m_dbm->aPos.changeCount(), 0);
+    QCOMPARE(m_dbm->aAuftrag.recordCount(), 2);
+    QCOMPARE(m_dbm->currentAuftrNr(), first);
+    QCOMPARE(m_dbm->aPos.recordCount(), 2);
+    QCOMPARE(cached("Total"), 30.0);
+
+    // Once the file takes it, the delete takes header and positions of that invoice only.
+    QVERIFY(m_other->exec("drop trigger refused"));
+    QVERIFY(dbAct(&m_dbm->aAuftrag, "del1", 0));
+    QCOMPARE(m_other->value("select group_concat(AuftrNr) from Auftrag"), QString::number(second));
+    QCOMPARE(m_other->value("select count(*) from AufPos").toInt(), 1);
+    QCOMPARE(fileSum(second), QString("5.0"));
+}
+
+void TstWriteBack::companyRefusedRaisesUnshown()
+{
+    Dataset &f = m_dbm->aFirma;
+    const QString before = m_other->value("select Name from Firma");
+    QVERIFY(m_other->exec("create trigger refused before update on Firma begin select raise(abort, 'gesperrt'); end"));
+    QVERIFY(m_other->exec("create trigger refusedNew before insert on Firma begin select raise(abort, 'gesperrt'); end"));
+    const qsizetype shown = m_script->texts().size();
+    const bool inserting = f.isEmpty();
+    if (inserting)
+        f.append();
+    else
+        f.edit();
+    f.fieldByName("Name")->setValue("Neu getippt");
+    QVERIFY_THROWS_EXCEPTION(DbError, f.post());
+    QCOMPARE(m_script->texts().size(), shown); // the caller tells
+    QCOMPARE(f.changeCount(), 0);
+    QCOMPARE(f.state(), inserting ? DatasetState::Insert : DatasetState::Edit);
+    QCOMPARE(f.fieldByName("Name")->asString(), QString("Neu getippt"));
+    QCOMPARE(m_other->value("select Name from Firma"), before);
 }
 
 QTEST_GUILESS_MAIN(TstWriteBack)
