@@ -21,24 +21,87 @@ QString text(const ReportDataset &ds, const QString &field)
 
 } // namespace
 
+namespace {
+
+// A run of pattern text that only joins two placeholders ("/", " - ", " "); brackets and
+// words are not.
+bool isSeparator(const QString &literal)
+{
+    if (literal.isEmpty())
+        return false;
+    for (const QChar c : literal)
+        if (!c.isSpace() && !QStringLiteral("/-.,:;|_").contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString invoiceNumberText(QString pattern, const ReportDataset &invoice)
 {
     if (pattern.isEmpty())
         pattern = "Nr. #R/#Z";
     const QString nr = text(invoice, "AuftrNr"), znr = text(invoice, "AuftrZNr");
-    pattern.replace("#1", nr).replace("#2", znr);
-    pattern.replace("#a", nr, Qt::CaseInsensitive);
-    pattern.replace("#z", znr, Qt::CaseInsensitive);
-    pattern.replace("#r", text(invoice, "Rechnung"), Qt::CaseInsensitive);
-    if (pattern.contains('#')) {
-        const QDate d = invoice.value("Datum").toDate();
-        const std::pair<const char *, QString> parts[] = {
-            {"#jjjj", d.toString("yyyy")}, {"#jj", d.toString("yy")}, {"#mm", d.toString("MM")},
-            {"#tt", d.toString("dd")},     {"#m", d.toString("M")},   {"#t", d.toString("d")}};
-        for (const auto &[code, value] : parts)
-            pattern.replace(code, value, Qt::CaseInsensitive);
+    const QDate d = invoice.value("Datum").toDate();
+    // Longest code first where one begins another; "#1" and "#2" only as written.
+    const std::pair<QString, QString> codes[] = {
+        {"#1", nr},
+        {"#2", znr},
+        {"#a", nr},
+        {"#z", znr},
+        {"#r", text(invoice, "Rechnung")},
+        {"#jjjj", d.isValid() ? d.toString("yyyy") : QString()},
+        {"#jj", d.isValid() ? d.toString("yy") : QString()},
+        {"#mm", d.isValid() ? d.toString("MM") : QString()},
+        {"#tt", d.isValid() ? d.toString("dd") : QString()},
+        {"#m", d.isValid() ? d.toString("M") : QString()},
+        {"#t", d.isValid() ? d.toString("d") : QString()}};
+    // The pattern as literal runs and placeholder values, read once from the left, so a value
+    // holding "#" is never read as a code.
+    struct Piece {
+        QString text;
+        bool value;
+    };
+    QList<Piece> pieces;
+    QString literal;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const std::pair<QString, QString> *found = nullptr;
+        if (pattern[i] == '#')
+            for (const auto &code : codes) {
+                const Qt::CaseSensitivity cs = code.first[1].isDigit() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+                if (QStringView(pattern).mid(i).startsWith(code.first, cs)) {
+                    found = &code;
+                    break;
+                }
+            }
+        if (!found) {
+            literal += pattern[i++];
+            continue;
+        }
+        pieces.append({literal, false});
+        literal.clear();
+        pieces.append({found->second, true});
+        i += found->first.size();
     }
-    return pattern;
+    pieces.append({literal, false});
+    // A placeholder that gives nothing takes one separator with it, the one before it or else
+    // the one after: "Nr. #R/#Z" without an additional number gives "Nr. 2024101", not
+    // "Nr. 2024101/", and "#JJJJ-#Z-#R" without one "2024-101".
+    QList<bool> dropped(pieces.size(), false);
+    const auto dropSeparator = [&](qsizetype i) {
+        if (i < 0 || i >= pieces.size() || dropped[i] || pieces[i].value || !isSeparator(pieces[i].text))
+            return false;
+        dropped[i] = true;
+        return true;
+    };
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        if (pieces[i].value && pieces[i].text.isEmpty() && !dropSeparator(i - 1))
+            dropSeparator(i + 1);
+    QString out;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        if (!dropped[i])
+            out += pieces[i].text;
+    return out;
 }
 
 QString numberList(const ReportDataset &invoice)

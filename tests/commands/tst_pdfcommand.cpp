@@ -84,7 +84,7 @@ void TstPdfCommand::writesTheInvoice()
     if (qEnvironmentVariableIsSet("KOLVANE_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("KOLVANE_KEEP_PDF") + "/command.pdf");
     const QString text = pdfText(pdf);
-    for (const char *expected : {"Muster AG", "Nr. 2017/", "Seite: 1", "Seite: 2", "Übertrag", "59,85",
+    for (const char *expected : {"Muster AG", "Nr. 2017", "Seite: 1", "Seite: 2", "Übertrag", "59,85",
                                  "Mit Garantie", "Summe CHF", "133,35", "Seite 2, "})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     const QString info = toolOutput("pdfinfo", {pdf});

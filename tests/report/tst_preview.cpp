@@ -490,7 +490,7 @@ void TstPreview::savesThePreviewedPages()
     QVERIFY(asked.filter.endsWith("|SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt"));
     const QString file = m_f->box->path("Rechnung.pdf");
     QCOMPARE(pdfPageCount(file), w->Blatt->pageCount());
-    QVERIFY(pdfText(file).contains("Nr. 2017/"));
+    QVERIFY(pdfText(file).contains("Nr. 2017"));
     QCOMPARE(opened, QStringList({m_f->box->root()}));
     // An existing file is overwritten only when the user says so (a name with its extension
     // is asked about by the save dialog itself; one without it, here).

@@ -245,7 +245,7 @@ void TstTemplateEditor::previewShowsTheEditedText()
     TFPrWindow *w = m_f->runner->window();
     QVERIFY(w && w->isVisible());
     QVERIFY(pagesContain(*w->pages(), "Entwurf Blatt 1"));
-    QVERIFY(pagesContain(*w->pages(), "Nr. 2017/")); // the current invoice, through the invoice print
+    QVERIFY(pagesContain(*w->pages(), "Nr. 2017")); // the current invoice, through the invoice print
     QCOMPARE(w->statusText->text(), QString("Auftrag1 (Editor)"));
     QCOMPARE(m_f->box->readFile("Documents/Kolvane/report/Auftrag1.fr3"), saved); // not written
     QVERIFY(editor->isModified());

@@ -267,7 +267,7 @@ void TstTfPr::exportThroughTheSaveDialog()
     QCOMPARE(asked.filter, reportSaveFilter());
     QVERIFY(asked.filter.startsWith("PDF Dokument (*.pdf)|*.pdf|Word Dokument (*.rtf)|*.rtf|Word Dokument (*.docx)|*.docx|"));
     QVERIFY(asked.filter.endsWith("|SVG-Grafikdatei (*.svg)|*.svg|Text (*.txt)|*.txt"));
-    QVERIFY(pdfText(m_f->box->path("Rechnung.pdf")).contains("Nr. 2017/"));
+    QVERIFY(pdfText(m_f->box->path("Rechnung.pdf")).contains("Nr. 2017"));
     QCOMPARE(opened, QStringList({m_f->box->root()})); // the folder of the file
 
     m_f->script->chooseFile(QString()); // cancelled: nothing written, nothing opened
@@ -279,7 +279,7 @@ void TstTfPr::exportThroughTheSaveDialog()
     QCOMPARE(opened.size(), 1);
     m_f->script->chooseFile(m_f->box->path("Rechnung.txt")); // the extension chooses the format
     QVERIFY(m_f->rep->Pr("e"));
-    QVERIFY(QString::fromUtf8(m_f->box->readFile("Rechnung.txt")).contains("Nr. 2017/"));
+    QVERIFY(QString::fromUtf8(m_f->box->readFile("Rechnung.txt")).contains("Nr. 2017"));
     QCOMPARE(opened.size(), 2);
 }
 
@@ -373,7 +373,7 @@ void TstTfPr::previewInTheWindow()
     bool number = false;
     for (const PageItem &item : w->pages()->pages.first().items)
         if (const auto *t = std::get_if<TextItem>(&item))
-            number = number || t->text.contains("Nr. 2017/");
+            number = number || t->text.contains("Nr. 2017");
     QVERIFY(number);
     QCOMPARE(m_f->script->texts().size(), before); // nothing to tell
     QVERIFY(!opened);                               // no outside viewer

@@ -90,7 +90,7 @@ void TstTfRep::onePageInvoice()
     if (qEnvironmentVariableIsSet("KOLVANE_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("KOLVANE_KEEP_PDF") + "/onepage.pdf");
     const QString text = pdfText(pdf);
-    for (const char *expected : {"Rechnung", "Nr. 2017/", "Seite: 1", "Menge", "Bezeichnung", "Total CHF",
+    for (const char *expected : {"Rechnung", "Nr. 2017", "Seite: 1", "Menge", "Bezeichnung", "Total CHF",
                                  "1.000,00", "40,50", "Lieferung frei Haus", "Stück 3", "Summe CHF", "MwSt",
                                  "1.040,50", "1.120,62", "7,70%", "Bahnhofstrasse 1, 3000 Bern", "Seite 1, 14.03.2026", "Bern, 14.03.2026"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
@@ -178,19 +178,34 @@ void TstTfRep::invoiceNumber_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QVariant>("rechnung");
+    QTest::addColumn<QString>("zusatz");
+    QTest::addColumn<QVariant>("datum");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default, no additional number") << "" << QVariant(2017) << "Nr. 2017/";
-    QTest::newRow("year and number") << "#jjjj-#1" << QVariant(5) << "2020-17";
-    QTest::newRow("short date parts") << "#tt.#mm.#jj #t/#m" << QVariant(5) << "08.06.20 8/6";
-    QTest::newRow("ignoring case") << "R#R A#A" << QVariant(5) << "R5 A17";
+    const QVariant june8 = QDate(2020, 6, 8);
+    QTest::newRow("default") << "" << QVariant(2017) << "A7" << june8 << "Nr. 2017/A7";
+    // A separator beside a placeholder that gives nothing is left out with it.
+    QTest::newRow("default, no additional number") << "" << QVariant(2017) << "" << june8 << "Nr. 2017";
+    QTest::newRow("default, no invoice number") << "" << QVariant() << "A7" << june8 << "Nr. A7";
+    QTest::newRow("nothing in the middle") << "#jjjj-#Z-#R" << QVariant(5) << "" << june8 << "2020-5";
+    QTest::newRow("no date") << "#jjjj/#R" << QVariant(5) << "" << QVariant() << "5";
+    QTest::newRow("blank between") << "#R #Z" << QVariant(5) << "" << june8 << "5";
+    QTest::newRow("text beside stays") << "RE-#R (#Z)" << QVariant(5) << "" << june8 << "RE-5 ()";
+    QTest::newRow("year and number") << "#jjjj-#1" << QVariant(5) << "" << june8 << "2020-17";
+    QTest::newRow("short date parts") << "#tt.#mm.#jj #t/#m" << QVariant(5) << "" << june8 << "08.06.20 8/6";
+    QTest::newRow("ignoring case") << "R#R A#A" << QVariant(5) << "" << june8 << "R5 A17";
+    QTest::newRow("#1 and #2 only as written") << "#1/#2" << QVariant(5) << "A7" << june8 << "17/A7";
+    // A value is data: a "#" in it is not read as a code.
+    QTest::newRow("code inside a value") << "#R/#Z" << QVariant(5) << "#jj" << june8 << "5/#jj";
 }
 
 void TstTfRep::invoiceNumber()
 {
     QFETCH(QString, pattern);
     QFETCH(QVariant, rechnung);
+    QFETCH(QString, zusatz);
+    QFETCH(QVariant, datum);
     QFETCH(QString, expected);
-    MemoryDataset inv({"AuftrNr", "Rechnung", "AuftrZNr", "Datum"}, {{17LL, rechnung, "", QDate(2020, 6, 8)}});
+    MemoryDataset inv({"AuftrNr", "Rechnung", "AuftrZNr", "Datum"}, {{17LL, rechnung, zusatz, datum}});
     QCOMPARE(invoiceNumberText(pattern, inv), expected);
 }
 

@@ -167,6 +167,6 @@ QString convertWithLibreOffice(const QString &file, const QString &format, const
 
 QStringList invoiceTexts()
 {
-    return {"Muster AG", "Meier", "Nr. 2017/", QString::fromUtf8("Stück 1"),
+    return {"Muster AG", "Meier", "Nr. 2017", QString::fromUtf8("Stück 1"),
             QString::fromUtf8("Lieferung frei Haus – Łódź €"), "1.000,00", "40,50"};
 }

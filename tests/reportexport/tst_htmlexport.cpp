@@ -59,7 +59,7 @@ void TstHtmlExport::onePagePerFileParsedStrictly()
                                             "print(''.join(doc.find('body').itertext()))",
                                             {m_f->box->path(name)});
         QVERIFY2(parsed.ok, qPrintable(name + ": " + parsed.err));
-        QVERIFY(parsed.out.contains("Nr. 2017/"));
+        QVERIFY(parsed.out.contains("Nr. 2017"));
     }
     const QString first = QString::fromUtf8(m_f->box->readFile(files.first()));
     QVERIFY(first.contains(QString::fromUtf8("Stück 1<")));

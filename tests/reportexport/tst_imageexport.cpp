@@ -92,7 +92,7 @@ void TstImageExport::svgDrawing()
     const QString text = QString::fromUtf8(m_f->box->readFile("Rechnung.svg"));
     QVERIFY(text.contains("<title>Auftrag</title>"));
     QVERIFY(text.contains(QString::fromUtf8("Stück 62")));
-    QVERIFY(text.contains("Nr. 2017/"));
+    QVERIFY(text.contains("Nr. 2017"));
     // The logo on each page is embedded as itself: no one-pixel stand-in is left.
     const QRegularExpression embedded("base64,([A-Za-z0-9+/=]+)\"");
     int pictures = 0;

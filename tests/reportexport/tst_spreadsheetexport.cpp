@@ -138,7 +138,7 @@ void TstSpreadsheetExport::textsNumbersAndPicture()
     for (const QJsonValue &t : book["texts"].toArray())
         texts.append(t.toString());
     const QString all = texts.join('\n');
-    for (const QString &expected : {QString("Muster AG"), QString("Meier"), QString("Nr. 2017/"), QString::fromUtf8("Stück 1"),
+    for (const QString &expected : {QString("Muster AG"), QString("Meier"), QString("Nr. 2017"), QString::fromUtf8("Stück 1"),
                                     QString::fromUtf8("Lieferung frei Haus – Łódź €"), QString("Total CHF")})
         QVERIFY2(all.contains(expected), qPrintable(expected + "\n" + all));
     QVERIFY(!all.contains("1.000,00")); // amounts are numbers

@@ -84,7 +84,7 @@ void TstTextExport::pagesDividedByFormFeed()
     QVERIFY(pages.first().contains(QString::fromUtf8("Stück 1 ")));
     QVERIFY(pages.last().contains(QString::fromUtf8("Stück 62")));
     for (const QString &page : pages)
-        QVERIFY(page.contains("Nr. 2017/"));
+        QVERIFY(page.contains("Nr. 2017"));
 }
 
 void TstTextExport::failureLeavesTheFileAsItWas()
