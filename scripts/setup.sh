@@ -11,6 +11,7 @@ packages=(
     openbox imagemagick xdotool python3-vobject
     libxlsxwriter-dev libxml2-utils python3-openpyxl python3-xlrd python3-html5lib libreoffice-calc-nogui
     python3-odf libzip-dev librsvg2-bin sqlite3 fonts-crosextra-carlito python3-docx unrtf locales
+    iso-codes
 )
 
 missing=()
