@@ -11,17 +11,27 @@ bool isNull(const QVariant &v)
 }
 } // namespace
 
+bool RowData::stored(int index) const
+{
+    return index >= 0 && index < kMaskBits && (m_mask[index / 64] >> (index % 64)) & 1;
+}
+
 int RowData::slotOf(int index) const
 {
-    const quint64 below = index == 0 ? 0 : (m_mask & (~quint64(0) >> (kMaskBits - index)));
-    return std::popcount(below);
+    int slot = 0;
+    for (int w = 0; w < index / 64; ++w)
+        slot += std::popcount(m_mask[w]);
+    const int bit = index % 64;
+    if (bit > 0)
+        slot += std::popcount(m_mask[index / 64] & (~quint64(0) >> (64 - bit)));
+    return slot;
 }
 
 const QVariant *RowData::find(int index) const
 {
     if (m_dense)
         return index >= 0 && index < m_values.size() ? &m_values[index] : nullptr;
-    if (index < 0 || index >= kMaskBits || !(m_mask & (quint64(1) << index)))
+    if (!stored(index))
         return nullptr;
     return &m_values[slotOf(index)];
 }
@@ -46,24 +56,25 @@ void RowData::set(int index, const QVariant &value)
         m_values[index] = value;
         return;
     }
-    const quint64 bit = quint64(1) << index;
+    quint64 &word = m_mask[index / 64];
+    const quint64 bit = quint64(1) << (index % 64);
     const int slot = slotOf(index);
     if (isNull(value)) {
-        if (m_mask & bit) {
+        if (word & bit) {
             m_values.removeAt(slot);
-            m_mask &= ~bit;
+            word &= ~bit;
         }
-    } else if (m_mask & bit) {
+    } else if (word & bit) {
         m_values[slot] = value;
     } else {
         m_values.insert(slot, value);
-        m_mask |= bit;
+        word |= bit;
     }
 }
 
 void RowData::assign(const QVector<QVariant> &dense)
 {
-    m_mask = 0;
+    m_mask = {};
     m_dense = dense.size() > kMaskBits;
     if (m_dense) {
         m_values = dense;
@@ -76,14 +87,15 @@ void RowData::assign(const QVector<QVariant> &dense)
     int present = 0;
     for (int i = 0; i < count; ++i)
         if (!in[i].isNull()) { // also true for an invalid value
-            m_mask |= quint64(1) << i;
+            m_mask[i / 64] |= quint64(1) << (i % 64);
             ++present;
         }
     m_values.clear();
     m_values.resize(present);
     QVariant *out = m_values.data();
-    for (quint64 rest = m_mask; rest != 0; rest &= rest - 1)
-        *out++ = in[std::countr_zero(rest)];
+    for (int w = 0; w < kMaskWords; ++w)
+        for (quint64 rest = m_mask[w]; rest != 0; rest &= rest - 1)
+            *out++ = in[w * 64 + std::countr_zero(rest)];
 }
 
 QVector<QVariant> RowData::dense(int count) const
@@ -95,9 +107,9 @@ QVector<QVariant> RowData::dense(int count) const
         return out;
     }
     int slot = 0;
-    for (int i = 0; i < kMaskBits; ++i)
-        if (m_mask & (quint64(1) << i))
-            out[i] = m_values[slot++];
+    for (int w = 0; w < kMaskWords; ++w)
+        for (quint64 rest = m_mask[w]; rest != 0; rest &= rest - 1)
+            out[w * 64 + std::countr_zero(rest)] = m_values[slot++];
     return out;
 }
 
@@ -105,7 +117,10 @@ int RowData::size() const
 {
     if (m_dense)
         return int(m_values.size());
-    return m_mask == 0 ? 0 : kMaskBits - std::countl_zero(m_mask);
+    for (int w = kMaskWords - 1; w >= 0; --w)
+        if (m_mask[w] != 0)
+            return w * 64 + 64 - std::countl_zero(m_mask[w]);
+    return 0;
 }
 
 } // namespace db

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
+
 namespace db {
 
 class RowData {
@@ -20,11 +22,17 @@ public:
     QVector<QVariant> dense(int count) const;
     // One past the highest stored index.
     int size() const;
+    // How many values the row keeps: what it costs in memory.
+    int keptValues() const { return int(m_values.size()); }
 
 private:
     int slotOf(int index) const; // place in m_values of a stored index
-    static constexpr int kMaskBits = 64;
-    quint64 m_mask = 0;
+    bool stored(int index) const;
+    // Two words: an invoice header has grown past 64 columns, and a row past the mask keeps
+    // every value, which doubles what a loaded table needs.
+    static constexpr int kMaskWords = 2;
+    static constexpr int kMaskBits = 64 * kMaskWords;
+    std::array<quint64, kMaskWords> m_mask{};
     bool m_dense = false; // more fields than bits: every value kept
     QVector<QVariant> m_values;
 };

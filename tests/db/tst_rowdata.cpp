@@ -12,6 +12,8 @@ private slots:
     void matchesDenseModel_data();
     void matchesDenseModel();
     void assignAndDense();
+    void wideRowKeepsOnlyItsValues_data();
+    void wideRowKeepsOnlyItsValues();
 };
 
 void TstRowData::matchesDenseModel_data()
@@ -19,8 +21,10 @@ void TstRowData::matchesDenseModel_data()
     QTest::addColumn<int>("fields");
     QTest::newRow("narrow") << 5;
     QTest::newRow("invoice header") << 48;
-    QTest::newRow("mask edge") << 64;
-    QTest::newRow("wider than the mask") << 70;
+    QTest::newRow("first word's edge") << 64;
+    QTest::newRow("invoice header with the seller's data") << 70;
+    QTest::newRow("mask edge") << 128;
+    QTest::newRow("wider than the mask") << 140;
 }
 
 void TstRowData::matchesDenseModel()
@@ -53,6 +57,34 @@ void TstRowData::assignAndDense()
     QCOMPARE(row.size(), 4);
     row.set(3, QVariant());
     QCOMPARE(row.size(), 0);
+}
+
+void TstRowData::wideRowKeepsOnlyItsValues_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("invoice header with the seller's data") << 70 << 3;
+    QTest::newRow("as wide as the mask") << 128 << 3;
+    QTest::newRow("wider than the mask: every value") << 129 << 129;
+}
+
+void TstRowData::wideRowKeepsOnlyItsValues()
+{
+    QFETCH(int, fields);
+    QFETCH(int, kept);
+    QVector<QVariant> dense(fields);
+    dense[0] = 1;
+    dense[63] = QString("Meier");
+    dense[fields - 1] = 2.5;
+    RowData row;
+    row.assign(dense);
+    QCOMPARE(row.keptValues(), kept);
+    QCOMPARE(row.size(), fields);
+    QCOMPARE(row.dense(fields), dense);
+    if (kept < fields) { // a compact row ends at its last value
+        row.set(fields - 1, QVariant());
+        QCOMPARE(row.size(), 64);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstRowData)
