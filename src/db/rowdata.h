@@ -1,7 +1,7 @@
 #pragma once
 // The values of one cached row, kept compactly: only the values that are not null are stored,
 // with one bit per field telling which ones are there. Most columns of a wide table (an invoice
-// header has 47) are empty, so a loaded table needs about half the memory.
+// header has 66) are empty, so a loaded table needs about half the memory.
 
 #include <QVariant>
 #include <QVector>
