@@ -1,5 +1,6 @@
 #include "tformfirma.h"
 
+#include "companychecks.h"
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "errors.h"
@@ -72,7 +73,10 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     bodyLayout->setContentsMargins(10, 6, 10, 6);
     layout->addWidget(body, 1);
 
-    // One column, so that a narrow window can still show the page.
+    // The settings in one column, so that a narrow window can still show them; the seller's
+    // data beside them, above the footers.
+    auto *row = new QHBoxLayout;
+    auto *column = new QVBoxLayout;
     auto *top = new QVBoxLayout;
     auto *form = new QFormLayout;
     eOrt = boundEdit(body, "eOrt", "Ort");
@@ -92,9 +96,13 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     eMwstArt->setItems({"zuzüglich MwSt (Betrag netto)", "inklusive MwSt (Betrag brutto)"});
     BindDbControl(eMwstArt, &DBM->dbFirma, "MwStArt")->setItemValues({"1", "2"});
     top->addWidget(eMwstArt, 0, Qt::AlignLeft);
-    bodyLayout->addLayout(top);
-
-    buildParams(body);
+    column->addLayout(top);
+    buildParams(body, column);
+    column->addStretch(1);
+    row->addLayout(column);
+    gFirma = buildCompanyData(body);
+    row->addWidget(gFirma, 1, Qt::AlignTop);
+    bodyLayout->addLayout(row);
 
     auto *gFuss = new QGroupBox("Fusszeile", body);
     gFuss->setObjectName("gFuss");
@@ -121,7 +129,64 @@ TFormFirma::~TFormFirma()
     }
 }
 
-void TFormFirma::buildParams(QWidget *parent)
+QLineEdit *TFormFirma::companyField(QWidget *parent, const QString &field, int width, int typedLimit)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName("e" + field);
+    DbControlBinding *binding = BindDbControl(e, &DBM->dbFirma, field);
+    if (typedLimit > 0)
+        binding->setTypedLimit(typedLimit);
+    if (width > 0)
+        e->setMaximumWidth(width);
+    m_companyEdits.insert(field, e);
+    return e;
+}
+
+// Two columns: address and tax numbers on the left, contact and bank on the right.
+QGroupBox *TFormFirma::buildCompanyData(QWidget *parent)
+{
+    auto *group = new QGroupBox("Firmendaten", parent);
+    group->setObjectName("gFirma");
+    auto *columns = new QHBoxLayout(group);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    for (QFormLayout *f : {left, right})
+        f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const auto pair = [&](QLineEdit *a, QLineEdit *b) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return h;
+    };
+    left->addRow("Firmenname", companyField(group, "Name", 0));
+    left->addRow("Strasse", companyField(group, "Strasse", 0));
+    left->addRow("Zusatz", companyField(group, "Zusatz", 0));
+    // The same place as "Ort" above: the invoice's place line and the seller's address agree.
+    auto *ort = boundEdit(group, "eAdrOrt", "Ort");
+    left->addRow("PLZ / Ort", pair(companyField(group, "PLZ", 70), ort));
+    left->addRow("Land (ISO)", companyField(group, "LandISO", 160, 40)); // a name or car code is typed
+    left->addRow("USt-IdNr.", companyField(group, "UStId", 200, 30));
+    left->addRow("Steuernummer", companyField(group, "StNr", 200));
+    left->addRow("Handelsregister", companyField(group, "HRNr", 0));
+    left->addRow("Währung (ISO)", companyField(group, "WaehrungISO", 60));
+    right->addRow("Kontakt", companyField(group, "Kontakt", 0));
+    right->addRow("Telefon", companyField(group, "Telefon", 200));
+    right->addRow("E-Mail", companyField(group, "EMail", 0));
+    // The scheme of the address (the code list of electronic addresses) beside it.
+    right->addRow("Elektronische Adresse",
+                  pair(companyField(group, "EAdrSchema", 50), companyField(group, "EAdresse", 0)));
+    right->addRow("IBAN", companyField(group, "IBAN", 0, 42)); // typed in groups of four
+    right->addRow("BIC", companyField(group, "BIC", 120));
+    right->addRow("Kontoinhaber", companyField(group, "Kontoinhaber", 0));
+    right->addRow("QR-IBAN", companyField(group, "QRIBAN", 0, 26));
+    columns->addLayout(left, 1);
+    columns->addSpacing(12);
+    columns->addLayout(right, 1);
+    InstallCompanyChecks(DBM->aFirma);
+    return group;
+}
+
+void TFormFirma::buildParams(QWidget *parent, QVBoxLayout *column)
 {
     auto *box = new QVBoxLayout;
     box->setSpacing(2);
@@ -134,7 +199,7 @@ void TFormFirma::buildParams(QWidget *parent)
     box->addWidget(eRgNrDisp);
     box->addWidget(helpLine(parent, "#A = Auftrags-Nr., #R = Rechnungs Nr., #Z = Zusatz Nr., "
                                     "#JJ(JJ) = Jahr, #M(M) = Monat, #T(T) = Tag"));
-    static_cast<QVBoxLayout *>(parent->layout())->addLayout(box);
+    column->addLayout(box);
 
     gZFeld = new QGroupBox("Zusatzfelder in Position anzeigen (Name eingeben)", parent);
     gZFeld->setObjectName("gZFeld");
@@ -146,7 +211,7 @@ void TFormFirma::buildParams(QWidget *parent)
         zLayout->addRow("Feld" + n, eZFeld[i]);
     }
     gZFeld->hide();
-    parent->layout()->addWidget(gZFeld);
+    column->addWidget(gZFeld);
 
     // The parameters live in the data module's model; an edit goes there at once.
     for (const auto &[edit, name] : paramEdits())
@@ -179,6 +244,7 @@ int TFormFirma::vatMode() const
 
 void TFormFirma::init()
 {
+    InstallCompanyChecks(DBM->aFirma); // the fields are made anew when another file's table differs
     if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", OnErrorShow))
         DBM->LoadParam();
     loadParams();
