@@ -178,7 +178,7 @@ QGroupBox *TFormFirma::buildCompanyData(QWidget *parent)
     right->addRow("IBAN", companyField(group, "IBAN", 0, 42)); // typed in groups of four
     right->addRow("BIC", companyField(group, "BIC", 120));
     right->addRow("Kontoinhaber", companyField(group, "Kontoinhaber", 0));
-    right->addRow("QR-IBAN", companyField(group, "QRIBAN", 0, 26));
+    right->addRow("QR-IBAN", companyField(group, "QRIBAN", 0, 42)); // any IBAN typed is told why it is none
     columns->addLayout(left, 1);
     columns->addSpacing(12);
     columns->addLayout(right, 1);
