@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -73,10 +74,17 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     bodyLayout->setContentsMargins(10, 6, 10, 6);
     layout->addWidget(body, 1);
 
-    // The settings in one column, so that a narrow window can still show them; the seller's
-    // data beside them, above the footers.
-    auto *row = new QHBoxLayout;
-    auto *column = new QVBoxLayout;
+    // The settings in a column of fixed width, so that its wrapped help lines take a known
+    // height; the seller's data beside them, above the footers. A low window shortens the
+    // footers, never the settings.
+    auto *settings = new QWidget(body);
+    settings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(settings);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QWidget(settings);
+    left->setFixedWidth(260);
+    auto *column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
     auto *top = new QVBoxLayout;
     auto *form = new QFormLayout;
     eOrt = boundEdit(body, "eOrt", "Ort");
@@ -99,10 +107,10 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     column->addLayout(top);
     buildParams(body, column);
     column->addStretch(1);
-    row->addLayout(column);
-    gFirma = buildCompanyData(body);
-    row->addWidget(gFirma, 1, Qt::AlignTop);
-    bodyLayout->addLayout(row);
+    row->addWidget(left, 0, Qt::AlignTop);
+    tFirma = buildCompanyData(body);
+    row->addWidget(tFirma, 1, Qt::AlignTop);
+    bodyLayout->addWidget(settings);
 
     auto *gFuss = new QGroupBox("Fusszeile", body);
     gFuss->setObjectName("gFuss");
@@ -114,7 +122,10 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     for (QPlainTextEdit *m : {eFussL, eFussM, eFussR})
         memos->addWidget(m);
     fussLayout->addLayout(memos, 1);
-    fussLayout->addWidget(helpLine(gFuss, " Felder: #d = Datum, #t = Zeit, (#p = Seite)"));
+    // Short enough for one line; unwrapped, it lets a low window shorten the footers.
+    QLabel *fussHelp = helpLine(gFuss, " Felder: #d = Datum, #t = Zeit, (#p = Seite)");
+    fussHelp->setWordWrap(false);
+    fussLayout->addWidget(fussHelp);
     bodyLayout->addWidget(gFuss, 1);
 
     DBM->companyRound05 = [this] { return round05(); };
@@ -142,48 +153,55 @@ QLineEdit *TFormFirma::companyField(QWidget *parent, const QString &field, int w
     return e;
 }
 
-// Two columns: address and tax numbers on the left, contact and bank on the right.
-QGroupBox *TFormFirma::buildCompanyData(QWidget *parent)
+// Two tabs, so that the seller's data takes no more height than the settings beside it.
+QTabWidget *TFormFirma::buildCompanyData(QWidget *parent)
 {
-    auto *group = new QGroupBox("Firmendaten", parent);
-    group->setObjectName("gFirma");
-    auto *columns = new QHBoxLayout(group);
-    auto *left = new QFormLayout;
-    auto *right = new QFormLayout;
-    for (QFormLayout *f : {left, right})
-        f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const auto pair = [&](QLineEdit *a, QLineEdit *b) {
+    auto *tabs = new QTabWidget(parent);
+    tabs->setObjectName("tFirma");
+    const auto tab = [tabs](const QString &title) {
+        auto *page = new QWidget(tabs);
+        auto *form = new QFormLayout(page);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->setContentsMargins(8, 6, 8, 4); // closely set: the footers below keep their place
+        form->setVerticalSpacing(3);
+        tabs->addTab(page, title);
+        return form;
+    };
+    const auto pair = [](QLineEdit *a, QLineEdit *b) {
         auto *h = new QHBoxLayout;
+        h->setSpacing(6);
         h->addWidget(a);
         h->addWidget(b, 1);
         return h;
     };
-    left->addRow("Firmenname", companyField(group, "Name", 0));
-    left->addRow("Strasse", companyField(group, "Strasse", 0));
-    left->addRow("Zusatz", companyField(group, "Zusatz", 0));
-    // The same place as "Ort" above: the invoice's place line and the seller's address agree.
-    auto *ort = boundEdit(group, "eAdrOrt", "Ort");
-    left->addRow("PLZ / Ort", pair(companyField(group, "PLZ", 70), ort));
-    left->addRow("Land (ISO)", companyField(group, "LandISO", 160, 40)); // a name or car code is typed
-    left->addRow("USt-IdNr.", companyField(group, "UStId", 200, 30));
-    left->addRow("Steuernummer", companyField(group, "StNr", 200));
-    left->addRow("Handelsregister", companyField(group, "HRNr", 0));
-    left->addRow("Währung (ISO)", companyField(group, "WaehrungISO", 60));
-    right->addRow("Kontakt", companyField(group, "Kontakt", 0));
-    right->addRow("Telefon", companyField(group, "Telefon", 200));
-    right->addRow("E-Mail", companyField(group, "EMail", 0));
-    // The scheme of the address (the code list of electronic addresses) beside it.
-    right->addRow("Elektronische Adresse",
-                  pair(companyField(group, "EAdrSchema", 50), companyField(group, "EAdresse", 0)));
-    right->addRow("IBAN", companyField(group, "IBAN", 0, 42)); // typed in groups of four
-    right->addRow("BIC", companyField(group, "BIC", 120));
-    right->addRow("Kontoinhaber", companyField(group, "Kontoinhaber", 0));
-    right->addRow("QR-IBAN", companyField(group, "QRIBAN", 0, 42)); // any IBAN typed is told why it is none
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
+
+    QFormLayout *address = tab("Anschrift und Steuer");
+    QWidget *in = address->parentWidget();
+    address->addRow("Firmenname", companyField(in, "Name", 0));
+    address->addRow("Strasse", companyField(in, "Strasse", 0));
+    address->addRow("Zusatz", companyField(in, "Zusatz", 0));
+    // The same place as "Ort" beside: the invoice's place line and the seller's address agree.
+    address->addRow("PLZ / Ort", pair(companyField(in, "PLZ", 70), boundEdit(in, "eAdrOrt", "Ort")));
+    address->addRow("Land (ISO)", companyField(in, "LandISO", 160, 40)); // a name or car code is typed
+    address->addRow("USt-IdNr.", companyField(in, "UStId", 200, 30));
+    address->addRow("Steuernummer", companyField(in, "StNr", 200));
+    address->addRow("Handelsregister", companyField(in, "HRNr", 0));
+
+    QFormLayout *bank = tab("Kontakt und Bank");
+    in = bank->parentWidget();
+    bank->addRow("Kontakt", companyField(in, "Kontakt", 0));
+    bank->addRow("Telefon", companyField(in, "Telefon", 200));
+    bank->addRow("E-Mail", companyField(in, "EMail", 0));
+    // The scheme of the address (from the code list of electronic addresses) before it.
+    bank->addRow("Elektronische Adresse", pair(companyField(in, "EAdrSchema", 50), companyField(in, "EAdresse", 0)));
+    bank->addRow("IBAN", companyField(in, "IBAN", 260, 42)); // typed in groups of four
+    bank->addRow("BIC", companyField(in, "BIC", 120));
+    bank->addRow("Kontoinhaber", companyField(in, "Kontoinhaber", 0));
+    bank->addRow("QR-IBAN", companyField(in, "QRIBAN", 260, 42)); // any IBAN typed is told why it is none
+    bank->addRow("Währung (ISO)", companyField(in, "WaehrungISO", 60));
+
     InstallCompanyChecks(DBM->aFirma);
-    return group;
+    return tabs;
 }
 
 void TFormFirma::buildParams(QWidget *parent, QVBoxLayout *column)

@@ -11,6 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QTabWidget;
 class RadioGroup;
 class QVBoxLayout;
 class TKButton;
@@ -38,7 +39,7 @@ public:
     RadioGroup *eMwstArt;
     QPlainTextEdit *eFussL, *eFussM, *eFussR;
     QGroupBox *gZFeld;
-    QGroupBox *gFirma; // the seller's data, beside the settings above
+    QTabWidget *tFirma; // the seller's data, beside the settings
     // The edit of a column of the seller's data ("Strasse", "IBAN"); null for another name.
     QLineEdit *companyEdit(const QString &field) const { return m_companyEdits.value(field); }
     QLineEdit *eZFeld[3];
@@ -46,7 +47,7 @@ public:
 
 private:
     void buildParams(QWidget *parent, QVBoxLayout *column);
-    QGroupBox *buildCompanyData(QWidget *parent);
+    QTabWidget *buildCompanyData(QWidget *parent);
     QLineEdit *companyField(QWidget *parent, const QString &field, int width, int typedLimit = 0);
     void loadParams();
     QList<QPair<QLineEdit *, QString>> paramEdits() const;

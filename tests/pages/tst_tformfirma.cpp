@@ -14,9 +14,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
 
@@ -145,6 +148,13 @@ void typeOver(QLineEdit *edit, const QString &text)
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, c, Qt::NoModifier);
 }
+
+void showTabOf(QTabWidget *tabs, QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (const int i = tabs->indexOf(w); i >= 0)
+            tabs->setCurrentIndex(i);
+}
 } // namespace
 
 void TstTFormFirma::sellerDataTypedLands_data()
@@ -190,6 +200,7 @@ void TstTFormFirma::sellerDataTypedLands()
     QFETCH(QString, stored);
     auto *e = m_page->findChild<QLineEdit *>(edit);
     QVERIFY(e);
+    showTabOf(m_page->tFirma, e);
     QVERIFY(e->isVisibleTo(m_page));
     typeOver(e, typed);
     QCOMPARE(e->text(), typed); // the edit takes the typed form whole, spaces and all
@@ -227,6 +238,7 @@ void TstTFormFirma::wrongSellerDataRefused()
     typeOver(m_page->companyEdit("Strasse"), "Hauptstraße 5");
     QLineEdit *e = m_page->companyEdit(column);
     QVERIFY(e);
+    showTabOf(m_page->tFirma, e);
     typeOver(e, typed);
     ScriptedPrompter script;
     script.ok();
@@ -247,15 +259,32 @@ void TstTFormFirma::wrongSellerDataRefused()
 void TstTFormFirma::sellerDataBesideSettings()
 {
     // The settings keep their place at the top left; the seller's data stands to their right,
-    // above the footers.
-    m_fx->host()->resize(1000, 700);
+    // above the footers, in the room the main window's first size leaves the page.
+    // KOLVANE_SHOTS=<folder> saves the page there.
+    typeOver(m_page->companyEdit("Name"), "Muster Möbel GmbH");
+    typeOver(m_page->companyEdit("IBAN"), "DE89 3704 0044 0532 0130 00");
+    typeOver(m_page->companyEdit("Kontoinhaber"), "Muster Möbel GmbH");
+    m_fx->host()->resize(790, 520);
+    m_page->resize(790, 520);
     QApplication::processEvents();
-    const QRect group = m_page->gFirma->geometry();
+    QTest::qWait(100);
+    const QString shots = qEnvironmentVariable("KOLVANE_SHOTS");
+    for (int tab = 0; tab < m_page->tFirma->count(); ++tab) {
+        m_page->tFirma->setCurrentIndex(tab);
+        QTest::qWait(20);
+        if (!shots.isEmpty())
+            QVERIFY(m_fx->host()->grab().save(QDir(shots).filePath(QString("company_page_%1.png").arg(tab + 1))));
+    }
+    QVERIFY(m_page->minimumSizeHint().width() <= 790);
+    QVERIFY(m_page->minimumSizeHint().height() <= 520);
+    const auto onPage = [this](const QWidget *w) { return QRect(w->mapTo(m_page, QPoint()), w->size()); };
+    const QRect tabs = onPage(m_page->tFirma);
     for (QWidget *w : {static_cast<QWidget *>(m_page->eOrt), static_cast<QWidget *>(m_page->eMwstArt),
                        static_cast<QWidget *>(m_page->eRgNrDisp)})
-        QVERIFY(w->geometry().right() < group.left());
-    QVERIFY(group.bottom() < m_page->eFussL->parentWidget()->geometry().top());
-    QVERIFY(m_page->eOrt->geometry().top() < 30);
+        QVERIFY(onPage(w).right() < tabs.left());
+    QVERIFY(tabs.bottom() < onPage(m_page->eFussL->parentWidget()).top());
+    QVERIFY(onPage(m_page->eOrt).top() < 60); // below the tool bar, as before
+    QVERIFY(m_page->eMwstArt->height() >= m_page->eMwstArt->minimumSizeHint().height()); // footers give way
 }
 
 QTEST_MAIN(TstTFormFirma)
