@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using db::DatasetState;
@@ -158,7 +159,7 @@ void DbControlBinding::load()
     m_loading = true;
     if (auto *e = qobject_cast<QLineEdit *>(m_control)) {
         // A longer value stored before stays whole in the edit.
-        e->setMaxLength(std::max(textLimit(f), f ? int(f->asString().size()) : 0));
+        e->setMaxLength(std::max({textLimit(f), m_typedLimit, f ? int(f->asString().size()) : 0}));
         NumberStyle style = f ? numberStyleOf(f->name()) : NumberStyle::Plain;
         if (style == NumberStyle::Plain && m_amount)
             style = NumberStyle::Amount;

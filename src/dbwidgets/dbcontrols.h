@@ -44,6 +44,10 @@ public:
     void setAmount(bool on);
     // The most characters an edit bound to the field takes: a text field's size.
     static int textLimit(const db::Field *f);
+    // An edit whose field keeps a shorter form of the typed text (an IBAN without its spaces,
+    // a country code for its name) takes up to this many characters; the field's own check
+    // sees that the stored form fits.
+    void setTypedLimit(int limit) { m_typedLimit = limit; load(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +70,7 @@ private:
     bool m_loading = false;
     bool m_modified = false;
     bool m_amount = false;
+    int m_typedLimit = 0;
     db::Dataset *m_lookup = nullptr;
     QString m_keyField, m_listField;
     QStringList m_itemValues;

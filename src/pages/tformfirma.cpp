@@ -1,5 +1,6 @@
 #include "tformfirma.h"
 
+#include "companychecks.h"
 #include "dbact.h"
 #include "dbcontrols.h"
 #include "errors.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -72,7 +74,17 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     bodyLayout->setContentsMargins(10, 6, 10, 6);
     layout->addWidget(body, 1);
 
-    // One column, so that a narrow window can still show the page.
+    // The settings in a column of fixed width, so that its wrapped help lines take a known
+    // height; the seller's data beside them, above the footers. A low window shortens the
+    // footers, never the settings.
+    auto *settings = new QWidget(body);
+    settings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(settings);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QWidget(settings);
+    left->setFixedWidth(260);
+    auto *column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
     auto *top = new QVBoxLayout;
     auto *form = new QFormLayout;
     eOrt = boundEdit(body, "eOrt", "Ort");
@@ -92,9 +104,13 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     eMwstArt->setItems({"zuzüglich MwSt (Betrag netto)", "inklusive MwSt (Betrag brutto)"});
     BindDbControl(eMwstArt, &DBM->dbFirma, "MwStArt")->setItemValues({"1", "2"});
     top->addWidget(eMwstArt, 0, Qt::AlignLeft);
-    bodyLayout->addLayout(top);
-
-    buildParams(body);
+    column->addLayout(top);
+    buildParams(body, column);
+    column->addStretch(1);
+    row->addWidget(left, 0, Qt::AlignTop);
+    tFirma = buildCompanyData(body);
+    row->addWidget(tFirma, 1, Qt::AlignTop);
+    bodyLayout->addWidget(settings);
 
     auto *gFuss = new QGroupBox("Fusszeile", body);
     gFuss->setObjectName("gFuss");
@@ -106,7 +122,10 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     for (QPlainTextEdit *m : {eFussL, eFussM, eFussR})
         memos->addWidget(m);
     fussLayout->addLayout(memos, 1);
-    fussLayout->addWidget(helpLine(gFuss, " Felder: #d = Datum, #t = Zeit, (#p = Seite)"));
+    // Short enough for one line; unwrapped, it lets a low window shorten the footers.
+    QLabel *fussHelp = helpLine(gFuss, " Felder: #d = Datum, #t = Zeit, (#p = Seite)");
+    fussHelp->setWordWrap(false);
+    fussLayout->addWidget(fussHelp);
     bodyLayout->addWidget(gFuss, 1);
 
     DBM->companyRound05 = [this] { return round05(); };
@@ -121,7 +140,71 @@ TFormFirma::~TFormFirma()
     }
 }
 
-void TFormFirma::buildParams(QWidget *parent)
+QLineEdit *TFormFirma::companyField(QWidget *parent, const QString &field, int width, int typedLimit)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName("e" + field);
+    DbControlBinding *binding = BindDbControl(e, &DBM->dbFirma, field);
+    if (typedLimit > 0)
+        binding->setTypedLimit(typedLimit);
+    if (width > 0)
+        e->setMaximumWidth(width);
+    m_companyEdits.insert(field, e);
+    return e;
+}
+
+// Two tabs, so that the seller's data takes no more height than the settings beside it.
+QTabWidget *TFormFirma::buildCompanyData(QWidget *parent)
+{
+    auto *tabs = new QTabWidget(parent);
+    tabs->setObjectName("tFirma");
+    const auto tab = [tabs](const QString &title) {
+        auto *page = new QWidget(tabs);
+        auto *form = new QFormLayout(page);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->setContentsMargins(8, 6, 8, 4); // closely set: the footers below keep their place
+        form->setVerticalSpacing(3);
+        tabs->addTab(page, title);
+        return form;
+    };
+    const auto pair = [](QLineEdit *a, QLineEdit *b) {
+        auto *h = new QHBoxLayout;
+        h->setSpacing(6);
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return h;
+    };
+
+    QFormLayout *address = tab("Anschrift und Steuer");
+    QWidget *in = address->parentWidget();
+    address->addRow("Firmenname", companyField(in, "Name", 0));
+    address->addRow("Strasse", companyField(in, "Strasse", 0));
+    address->addRow("Zusatz", companyField(in, "Zusatz", 0));
+    // The same place as "Ort" beside: the invoice's place line and the seller's address agree.
+    address->addRow("PLZ / Ort", pair(companyField(in, "PLZ", 70), boundEdit(in, "eAdrOrt", "Ort")));
+    address->addRow("Land (ISO)", companyField(in, "LandISO", 160, 40)); // a name or car code is typed
+    address->addRow("USt-IdNr.", companyField(in, "UStId", 200, 30));
+    address->addRow("Steuernummer", companyField(in, "StNr", 200));
+    address->addRow("Handelsregister", companyField(in, "HRNr", 0));
+
+    QFormLayout *bank = tab("Kontakt und Bank");
+    in = bank->parentWidget();
+    bank->addRow("Kontakt", companyField(in, "Kontakt", 0));
+    bank->addRow("Telefon", companyField(in, "Telefon", 200));
+    bank->addRow("E-Mail", companyField(in, "EMail", 0));
+    // The scheme of the address (from the code list of electronic addresses) before it.
+    bank->addRow("Elektronische Adresse", pair(companyField(in, "EAdrSchema", 50), companyField(in, "EAdresse", 0)));
+    bank->addRow("IBAN", companyField(in, "IBAN", 260, 42)); // typed in groups of four
+    bank->addRow("BIC", companyField(in, "BIC", 120));
+    bank->addRow("Kontoinhaber", companyField(in, "Kontoinhaber", 0));
+    bank->addRow("QR-IBAN", companyField(in, "QRIBAN", 260, 42)); // any IBAN typed is told why it is none
+    bank->addRow("Währung (ISO)", companyField(in, "WaehrungISO", 60));
+
+    InstallCompanyChecks(DBM->aFirma);
+    return tabs;
+}
+
+void TFormFirma::buildParams(QWidget *parent, QVBoxLayout *column)
 {
     auto *box = new QVBoxLayout;
     box->setSpacing(2);
@@ -134,7 +217,7 @@ void TFormFirma::buildParams(QWidget *parent)
     box->addWidget(eRgNrDisp);
     box->addWidget(helpLine(parent, "#A = Auftrags-Nr., #R = Rechnungs Nr., #Z = Zusatz Nr., "
                                     "#JJ(JJ) = Jahr, #M(M) = Monat, #T(T) = Tag"));
-    static_cast<QVBoxLayout *>(parent->layout())->addLayout(box);
+    column->addLayout(box);
 
     gZFeld = new QGroupBox("Zusatzfelder in Position anzeigen (Name eingeben)", parent);
     gZFeld->setObjectName("gZFeld");
@@ -146,7 +229,7 @@ void TFormFirma::buildParams(QWidget *parent)
         zLayout->addRow("Feld" + n, eZFeld[i]);
     }
     gZFeld->hide();
-    parent->layout()->addWidget(gZFeld);
+    column->addWidget(gZFeld);
 
     // The parameters live in the data module's model; an edit goes there at once.
     for (const auto &[edit, name] : paramEdits())
@@ -179,6 +262,7 @@ int TFormFirma::vatMode() const
 
 void TFormFirma::init()
 {
+    InstallCompanyChecks(DBM->aFirma); // the fields are made anew when another file's table differs
     if (!DBM->ParamBeingEdited() && dbAct(&DBM->aFirma, "refresh", OnErrorShow))
         DBM->LoadParam();
     loadParams();

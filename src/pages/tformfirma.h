@@ -1,15 +1,19 @@
 #pragma once
 // The company page: the single company record (place, currency, rounding, how VAT is shown,
-// footers, letterhead and logo) and the invoice number format kept in its parameters. The
+// footers, letterhead and logo; the seller's address, tax numbers, contact and bank) and the invoice number format kept in its parameters. The
 // invoice rules read rounding and VAT mode from here, so that an unsaved change counts.
 
 #include "pageform.h"
+
+#include <QHash>
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QTabWidget;
 class RadioGroup;
+class QVBoxLayout;
 class TKButton;
 
 class TFormFirma : public PageForm {
@@ -35,13 +39,20 @@ public:
     RadioGroup *eMwstArt;
     QPlainTextEdit *eFussL, *eFussM, *eFussR;
     QGroupBox *gZFeld;
+    QTabWidget *tFirma; // the seller's data, beside the settings
+    // The edit of a column of the seller's data ("Strasse", "IBAN"); null for another name.
+    QLineEdit *companyEdit(const QString &field) const { return m_companyEdits.value(field); }
     QLineEdit *eZFeld[3];
     TKButton *btKopf, *btLogo;
 
 private:
-    void buildParams(QWidget *parent);
+    void buildParams(QWidget *parent, QVBoxLayout *column);
+    QTabWidget *buildCompanyData(QWidget *parent);
+    QLineEdit *companyField(QWidget *parent, const QString &field, int width, int typedLimit = 0);
     void loadParams();
     QList<QPair<QLineEdit *, QString>> paramEdits() const;
+
+    QHash<QString, QLineEdit *> m_companyEdits;
 };
 
 extern TFormFirma *FormFirma;
