@@ -109,6 +109,8 @@ TFormFirma::TFormFirma(QWidget *parent) : PageForm(parent)
     column->addStretch(1);
     row->addWidget(left, 0, Qt::AlignTop);
     tFirma = buildCompanyData(body);
+    // A narrow window cuts the seller's data on the right rather than widening the window.
+    tFirma->setSizePolicy(QSizePolicy::Ignored, tFirma->sizePolicy().verticalPolicy());
     row->addWidget(tFirma, 1, Qt::AlignTop);
     bodyLayout->addWidget(settings);
 
